@@ -1,0 +1,99 @@
+#include "platform/device/Log.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+#include "platform/device/LogCapture.h"
+#include "platform/device/detail/LogSink.h"
+
+namespace Engine {
+
+namespace {
+
+// Function-local statics so logging from static initialisers of other files is safe.
+std::vector<LogCapture*>& Captures() {
+    static std::vector<LogCapture*> captures;
+    return captures;
+}
+
+std::string FormatV(const char* format, va_list args) {
+    va_list copy;
+    va_copy(copy, args);
+    char small[512];
+    const int needed = std::vsnprintf(small, sizeof small, format, copy);
+    va_end(copy);
+    if (needed < 0) return std::string("(bad log format) ") + format;
+    if (static_cast<size_t>(needed) < sizeof small) return std::string(small, static_cast<size_t>(needed));
+    std::string text(static_cast<size_t>(needed), '\0');
+    std::vsnprintf(text.data(), text.size() + 1, format, args);
+    return text;
+}
+
+}  // namespace
+
+namespace detail {
+
+std::mutex& LogSinkMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+void AttachCapture(LogCapture* capture) {
+    std::lock_guard<std::mutex> lock(LogSinkMutex());
+    Captures().push_back(capture);
+}
+
+void DetachCapture(LogCapture* capture) {
+    std::lock_guard<std::mutex> lock(LogSinkMutex());
+    auto& captures = Captures();
+    captures.erase(std::remove(captures.begin(), captures.end(), capture), captures.end());
+}
+
+}  // namespace detail
+
+const char* LogLevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+    }
+    return "info";
+}
+
+void Log::Write(LogLevel level, const std::string& text) {
+    std::lock_guard<std::mutex> lock(detail::LogSinkMutex());
+    bool silent = false;
+    for (LogCapture* capture : Captures()) {
+        capture->Record(level, text);
+        silent = silent || capture->SilencesStderr();
+    }
+    if (!silent) std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), text.c_str());
+}
+
+void Log::Infof(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = FormatV(format, args);
+    va_end(args);
+    Write(LogLevel::Info, text);
+}
+
+void Log::Warningf(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = FormatV(format, args);
+    va_end(args);
+    Write(LogLevel::Warning, text);
+}
+
+void Log::Errorf(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = FormatV(format, args);
+    va_end(args);
+    Write(LogLevel::Error, text);
+}
+
+}  // namespace Engine

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+// printf-style format checking where the compiler supports it.
+#if defined(__GNUC__) || defined(__clang__)
+#define JELLY_PRINTF_FORMAT(fmtIndex, firstArg) __attribute__((format(printf, fmtIndex, firstArg)))
+#else
+#define JELLY_PRINTF_FORMAT(fmtIndex, firstArg)
+#endif
+
+namespace Engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+/// "info", "warning" or "error": the tag written in front of each line.
+const char* LogLevelName(LogLevel level);
+
+/// The process-wide platform log. Lines go to stderr as "[info] text", "[warning] text", "[error] text",
+/// and to every live LogCapture. Safe to call from any thread (a mutex guards the sink).
+class Log {
+public:
+    Log() = delete;
+
+    /// Writes one line at the given level.
+    static void Write(LogLevel level, const std::string& text);
+
+    static void Info(const std::string& text) { Write(LogLevel::Info, text); }
+    static void Warning(const std::string& text) { Write(LogLevel::Warning, text); }
+    static void Error(const std::string& text) { Write(LogLevel::Error, text); }
+
+    /// printf-style variants; the format is checked at compile time.
+    static void Infof(const char* format, ...) JELLY_PRINTF_FORMAT(1, 2);
+    static void Warningf(const char* format, ...) JELLY_PRINTF_FORMAT(1, 2);
+    static void Errorf(const char* format, ...) JELLY_PRINTF_FORMAT(1, 2);
+};
+
+}  // namespace Engine
