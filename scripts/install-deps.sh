@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, running and testing the game need.
+# Safe to run again; run as root (or with sudo) on Debian 12.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config git
+  libsdl2-dev libsdl2-mixer-dev libepoxy-dev libgl-dev libegl-dev
+  libbullet-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libstb-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xdotool x11-utils mesa-utils libgl1-mesa-dri
+  fonts-dejavu-core fonts-comfortaa fonts-font-awesome
+)
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then
+  sudo_cmd=(sudo)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: everything is already installed"
+  exit 0
+fi
+
+# Another apt run (unattended upgrades on a fresh machine) may hold the lock: wait and retry.
+apt_retry() {
+  local tries=0
+  until "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=120 "$@"; do
+    tries=$((tries + 1))
+    if [ "$tries" -ge 5 ]; then
+      echo "install-deps: apt-get $* failed $tries times" >&2
+      return 1
+    fi
+    echo "install-deps: apt-get busy or failed, retrying in 10 s ($tries)" >&2
+    sleep 10
+  done
+}
+
+echo "install-deps: installing ${missing[*]}"
+apt_retry update
+apt_retry install -y --no-install-recommends "${missing[@]}"

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/core/FrameClock.h"
+
+namespace Engine {
+
+class Scene;
+class Resources;
+class PrefStore;
+class Random;
+class Device;
+class TaskScheduler;
+class PhysicsWorld;
+class Input;
+class AudioSystem;
+class Presenter;
+
+struct RuntimeOptions {
+    bool headless = true;
+    std::string assetsRoot = "assets";
+    /// Folder of the save file; empty keeps the preference store in memory (tests).
+    std::string dataFolder;
+    bool seeded = false;
+    uint32_t seed = 0;
+};
+
+/// The running engine: the scene and every service components use (clock, resources, saved
+/// preferences, random numbers, device facts, tasks, physics, input, audio). One per process in
+/// the game; tests make as many as they like.
+class Runtime {
+public:
+    explicit Runtime(const RuntimeOptions& options = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    /// One frame, in the order every system relies on:
+    ///  1 input, 2 pending starts, 3 fixed steps (components, physics, triggers),
+    ///  4 updates, 5 tasks waiting on the frame, 6 after-frame callbacks, 7 drawing,
+    ///  8 tasks waiting on the end of the frame, 9 destruction and a requested reload.
+    /// `realElapsed` is the real time since the last frame (the headless runner passes a fixed value).
+    void Frame(double realElapsed);
+
+    Scene& GetScene() { return *scene_; }
+    const FrameClock& Clock() const { return clock_; }
+    FrameClock& MutableClock() { return clock_; }
+    Resources& GetResources() { return *resources_; }
+    PrefStore& Prefs() { return *prefs_; }
+    Random& GetRandom() { return *random_; }
+    Device& GetDevice() { return *device_; }
+    TaskScheduler& Tasks() { return *tasks_; }
+    PhysicsWorld& Physics() { return *physics_; }
+    Input& GetInput() { return *input_; }
+    AudioSystem& Audio() { return *audio_; }
+    bool Headless() const { return options_.headless; }
+    const RuntimeOptions& Options() const { return options_; }
+
+    /// The drawing of phase 7; null draws nothing.
+    void SetPresenter(Presenter* presenter) { presenter_ = presenter; }
+
+    /// Frames per second the main loop aims for; -1 leaves it to the platform (vsync).
+    void SetTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond; }
+    int TargetFrameRate() const { return targetFrameRate_; }
+
+    /// The app goes to the background: saved preferences are flushed, audio pauses.
+    void EnterBackground();
+    void EnterForeground();
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
+private:
+    double NextRealTime(double realElapsed);
+    void RunSafePoint();
+
+    RuntimeOptions options_;
+    FrameClock clock_;
+    std::unique_ptr<Resources> resources_;
+    std::unique_ptr<PrefStore> prefs_;
+    std::unique_ptr<Random> random_;
+    std::unique_ptr<Device> device_;
+    std::unique_ptr<TaskScheduler> tasks_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<Scene> scene_;  // last: its components reach the services while being destroyed
+    Presenter* presenter_ = nullptr;
+    int targetFrameRate_ = -1;
+    double headlessRealTime_ = 0;
+    bool quitRequested_ = false;
+};
+
+}  // namespace Engine

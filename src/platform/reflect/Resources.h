@@ -1,0 +1,59 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <utility>
+
+#include "platform/reflect/Asset.h"
+
+namespace Engine {
+
+/// Loads content by resource path ("Levels/Room_07" -> <assets>/Levels/Room_07.json), once:
+/// loaded objects are cached and shared until nothing refers to them (UnloadUnused).
+class Resources {
+public:
+    /// Builds a resource of one C++ type from its path; returns null and fills `error` on failure.
+    using Loader = std::function<std::shared_ptr<const void>(Resources&, const std::string& path, std::string& error)>;
+
+    explicit Resources(std::string assetsRoot = "assets");
+
+    const std::string& Root() const { return root_; }
+    void SetRoot(std::string root);
+    /// The file behind a resource path with the given extension (".json", ".png", ...).
+    std::string FilePath(const std::string& resourcePath, const std::string& extension) const;
+    bool Exists(const std::string& resourcePath, const std::string& extension) const;
+
+    /// The resource of type T at `path`, or an empty Asset when it is missing or broken (the reason
+    /// goes to `error` when given, and is logged otherwise).
+    template <class T>
+    Asset<T> Load(const std::string& path, std::string* error = nullptr) {
+        std::string reason;
+        auto object = LoadErased(typeid(T), path, reason);
+        if (!object) Report(path, reason, error);
+        return Asset<T>(std::static_pointer_cast<const T>(object), path);
+    }
+    std::shared_ptr<const void> LoadErased(std::type_index type, const std::string& path, std::string& error);
+
+    /// Drops cached resources that nothing else holds.
+    void UnloadUnused();
+    /// Drops every cached resource (the asset checker reloads from scratch).
+    void ClearCache() { cache_.clear(); }
+
+    /// Registers the loader of one resource type (process-wide, from static initialisers).
+    static void RegisterLoader(std::type_index type, Loader loader);
+    static bool HasLoader(std::type_index type);
+
+private:
+    void Report(const std::string& path, const std::string& reason, std::string* error) const;
+
+    std::string root_;
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> cache_;
+};
+
+/// Reads a whole file; false when it cannot be read.
+bool ReadTextFile(const std::string& filePath, std::string& out);
+
+}  // namespace Engine

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math/Quat.h"
+#include "platform/math/Vec3.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/SceneNode.h"
+
+namespace Engine {
+
+class Runtime;
+class Template;
+
+/// Owns every node (and through them every component) of the running game, runs the component
+/// phases of the frame, defers destruction to safe points and reloads the scene on request.
+class Scene {
+public:
+    explicit Scene(Runtime& runtime);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Runtime& GetRuntime() const { return runtime_; }
+
+    // --- nodes
+    /// A new active node under `parent` (null: a root), with an identity local pose.
+    SceneNode& CreateNode(std::string name, SceneNode* parent = nullptr);
+    const std::vector<SceneNode*>& Roots() const { return roots_; }
+    /// The node at a path from the roots ("Game/Managers/Audio"), or null.
+    SceneNode* FindNode(std::string_view path) const;
+    int NodeCount() const { return static_cast<int>(nodes_.size()); }
+
+    // --- templates
+    /// Instantiates a loaded template under `parent`: its root's pose becomes the clone's local
+    /// pose (or, with worldPoseStays, its world pose). OnCreate / OnEnable of the clone's
+    /// components run, in file order, before this returns.
+    SceneNode& Instantiate(const Template& source, SceneNode* parent = nullptr, bool worldPoseStays = false);
+    /// Instantiates at a world position and rotation.
+    SceneNode& Instantiate(const Template& source, Vec3 position, Quat rotation, SceneNode* parent = nullptr);
+
+    // --- destruction
+    /// The node (with its subtree and components) reads as destroyed at once and gets no more
+    /// callbacks but OnDisable / OnDestroy, which run at the next safe point of the frame.
+    void Destroy(SceneNode& node);
+    void Destroy(Component& component);
+    /// Destroys after `seconds` of frame time.
+    void Destroy(SceneNode& node, float seconds);
+
+    // --- queries over the whole scene, in creation order
+    template <class T>
+    T* FindComponentOfType(bool includeInactive = false) const {
+        for (Component* c : components_) {
+            if (!c->IsAlive() || (!includeInactive && !c->Node().ActiveInHierarchy())) continue;
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    void FindComponentsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+        for (Component* c : components_) {
+            if (!c->IsAlive() || (!includeInactive && !c->Node().ActiveInHierarchy())) continue;
+            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        }
+    }
+    template <class T>
+    std::vector<T*> FindComponentsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        FindComponentsOfType<T>(out, includeInactive);
+        return out;
+    }
+
+    // --- scene file and reload
+    /// Loads the scene file (a template instantiated at the root). Returns false, logging the
+    /// reason, when the file is missing or broken.
+    bool Load(const std::string& resourcePath);
+    const std::string& ScenePath() const { return scenePath_; }
+    /// Asks for the scene to be reloaded at the end of this frame. Asking twice reloads once.
+    void RequestReload() { reloadRequested_ = true; }
+    bool ReloadRequested() const { return reloadRequested_; }
+    /// Destroys every node not kept across reloads and loads the scene file again.
+    void Reload();
+    /// Destroys every node, kept ones included (the runtime's shutdown).
+    void Clear();
+
+    // --- the component phases of the frame (called by Runtime::Frame)
+    void RunPendingStarts();
+    void RunFixedStep();
+    void RunUpdate();
+    void RunAfterFrame();
+    /// Runs the OnDisable / OnDestroy of everything destroyed since the last call, then frees it.
+    void FlushDestroyed();
+    /// Destroys nodes whose timed destruction is due.
+    void RunTimedDestroys(double now);
+
+private:
+    friend class SceneNode;
+    friend class TemplateInstantiator;
+
+    SceneNode& NewNode(std::string name, SceneNode* parent);  // not yet activated
+    void ActivateNewTree(SceneNode& root);
+    void Register(Component& component);
+    void QueueStart(Component& component);
+    void QueueDestroy(SceneNode& node);
+    void QueueDestroy(Component& component);
+    void OnNodeDeactivated(SceneNode& node);
+    void AddRoot(SceneNode& node);
+    void RemoveRoot(SceneNode& node);
+    template <class Callback>
+    void ForEachLiveComponent(Callback&& callback);
+
+    struct TimedDestroy {
+        Ref<SceneNode> node;
+        double when;
+    };
+
+    Runtime& runtime_;
+    std::vector<std::unique_ptr<SceneNode>> nodes_;
+    std::vector<SceneNode*> roots_;
+    std::vector<Component*> components_;  // creation order; the per-frame phases walk this list
+    std::vector<Component*> startQueue_;
+    std::vector<Component*> destroyedComponents_;
+    std::vector<SceneNode*> destroyedNodes_;
+    std::vector<TimedDestroy> timedDestroys_;
+    std::string scenePath_;
+    bool reloadRequested_ = false;
+    bool componentsDirty_ = false;  // some component died: compact the list at the flush
+};
+
+}  // namespace Engine
