@@ -1,0 +1,33 @@
+#pragma once
+
+// Plain records (saved profiles, settings, progress) to and from compact JSON through their
+// field tables: one object, no whitespace, fields in declared order, every field always written.
+// Reading fills an existing record: missing fields keep their values, unknown keys are ignored,
+// and text that is not valid JSON is reported as a failure, never a crash.
+
+#include <string>
+
+#include "platform/reflect/Reflect.h"
+
+namespace Engine {
+namespace RecordJson {
+
+std::string WriteErased(const TypeInfo& type, const void* record);
+bool ReadErased(const TypeInfo& type, const std::string& text, void* record, std::string* error);
+
+/// The record as compact JSON. Floats use the shortest text that reads back to the same float,
+/// and integral floats keep a trailing ".0".
+template <class T>
+std::string Write(const T& record) {
+    return WriteErased(TypeInfoOf<T>(), &record);
+}
+
+/// Fills `record` from `text`; false (with the reason in `error`) when the text is not a JSON
+/// object. On failure the record may be partly filled: read into a copy when that matters.
+template <class T>
+bool Read(const std::string& text, T& record, std::string* error = nullptr) {
+    return ReadErased(TypeInfoOf<T>(), text, &record, error);
+}
+
+}  // namespace RecordJson
+}  // namespace Engine
