@@ -23,7 +23,7 @@ std::string Write(const T& record) {
 }
 
 /// Fills `record` from `text`; false (with the reason in `error`) when the text is not a JSON
-/// object. On failure the record may be partly filled: read into a copy when that matters.
+/// object or a present field has the wrong type. On failure the record is left untouched.
 template <class T>
 bool Read(const std::string& text, T& record, std::string* error = nullptr) {
     return ReadErased(TypeInfoOf<T>(), text, &record, error);
