@@ -60,25 +60,23 @@ Vec3 Quat::EulerAngles() const {
     Quat q = Normalize(*this);
     double qx = q.x, qy = q.y, qz = q.z, qw = q.w;
     // The entries of R = Ry·Rx·Rz that the three angles can be read from.
+    double m00 = 1.0 - 2.0 * (qy * qy + qz * qz);
+    double m01 = 2.0 * (qx * qy - qw * qz);
     double m02 = 2.0 * (qx * qz + qw * qy);
     double m12 = 2.0 * (qy * qz - qw * qx);  // −sin(x)
-    double m22 = 1.0 - 2.0 * (qx * qx + qy * qy);
-    double m10 = 2.0 * (qx * qy + qw * qz);
-    double m11 = 1.0 - 2.0 * (qx * qx + qz * qz);
-    double m00 = 1.0 - 2.0 * (qy * qy + qz * qz);
     double m20 = 2.0 * (qx * qz - qw * qy);
+    double m21 = 2.0 * (qy * qz + qw * qx);
+    double m22 = 1.0 - 2.0 * (qx * qx + qy * qy);
 
     double cosX = std::sqrt(m02 * m02 + m22 * m22);
     double ax = std::atan2(-m12, cosX);  // in [−π/2, π/2]
-    double ay = 0.0;
-    double az = 0.0;
-    if (cosX > 1e-6) {
-        ay = std::atan2(m02, m22);
-        az = std::atan2(m10, m11);
-    } else {
-        // Looking straight up or down: only y ∓ z is defined, so put it all in y.
-        ay = std::atan2(-m20, m00);
-    }
+    // Looking straight up or down only y ∓ z is defined, so put it all in y.
+    double ay = cosX > 1e-6 ? std::atan2(m02, m22) : std::atan2(-m20, m00);
+    // z comes from what is left once y is undone (the first row of Rx·Rz is (cos z, −sin z, 0)). Reading it
+    // from R directly would be as ill-conditioned as y near the poles, and the two errors would not cancel.
+    double cy = std::cos(ay);
+    double sy = std::sin(ay);
+    double az = std::atan2(-(cy * m01 - sy * m21), cy * m00 - sy * m20);
     constexpr double kToDeg = 180.0 / 3.14159265358979323846;
     return {static_cast<float>(ShiftIntoTurn(ax) * kToDeg), static_cast<float>(ShiftIntoTurn(ay) * kToDeg),
             static_cast<float>(ShiftIntoTurn(az) * kToDeg)};
@@ -168,9 +166,18 @@ Quat Quat::Inverse(const Quat& q) {
 }
 
 float Quat::Angle(const Quat& a, const Quat& b) {
-    float d = Dot(a, b);
-    if (d > 1.0f - kEqualTolerance) return 0.0f;
-    return 2.0f * std::acos(Mathf::Min(std::fabs(d), 1.0f)) * Mathf::kRad2Deg;
+    if (a == b) return 0.0f;
+    // For unit quaternions this is 2·acos(|a·b|). Dividing the lengths out (in double) keeps the rounding in
+    // stored components from reading as a few hundredths of a degree between q and a copy of −q.
+    auto dotD = [](const Quat& p, const Quat& q) {
+        return static_cast<double>(p.x) * q.x + static_cast<double>(p.y) * q.y + static_cast<double>(p.z) * q.z +
+               static_cast<double>(p.w) * q.w;
+    };
+    double dot = dotD(a, b);
+    double lengths = std::sqrt(dotD(a, a) * dotD(b, b));
+    if (lengths <= 0.0) return 0.0f;
+    double c = std::fabs(dot) / lengths;
+    return static_cast<float>(2.0 * std::acos(c < 1.0 ? c : 1.0) * (180.0 / 3.14159265358979323846));
 }
 
 Quat Quat::Normalize(const Quat& q) {

@@ -42,7 +42,8 @@ struct Quat {
     /// The opposite rotation (q · Inverse(q) is identity); identity for a zero quaternion.
     static Quat Inverse(const Quat& q);
     static constexpr float Dot(const Quat& a, const Quat& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
-    /// Angle in degrees between two rotations, in [0, 180]. q and −q are 0 apart even though they compare unequal.
+    /// Angle in degrees between two rotations, in [0, 180]: 0 when they compare equal, and q and −q are 0 apart
+    /// even though they compare unequal.
     static float Angle(const Quat& a, const Quat& b);
     /// q scaled to unit length; identity when its magnitude is below Mathf::kEpsilon.
     static Quat Normalize(const Quat& q);
