@@ -6,9 +6,13 @@
 
 namespace Engine {
 
-LogCapture::LogCapture(bool silenceStderr) : silenceStderr(silenceStderr) { detail::AttachCapture(this); }
+LogCapture::LogCapture(bool silenceStderr) : silenceStderr(silenceStderr) {
+    detail::AttachCapture(this);
+}
 
-LogCapture::~LogCapture() { detail::DetachCapture(this); }
+LogCapture::~LogCapture() {
+    detail::DetachCapture(this);
+}
 
 std::vector<LogLine> LogCapture::Lines() const {
     std::lock_guard<std::mutex> lock(detail::LogSinkMutex());
@@ -28,6 +32,8 @@ void LogCapture::Clear() {
     lines.clear();
 }
 
-void LogCapture::Record(LogLevel level, const std::string& text) { lines.push_back(LogLine{level, text}); }
+void LogCapture::Record(LogLevel level, const std::string& text) {
+    lines.push_back(LogLine{level, text});
+}
 
 }  // namespace Engine
