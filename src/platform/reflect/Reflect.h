@@ -19,6 +19,7 @@
 #include "platform/reflect/Asset.h"
 #include "platform/reflect/TypeInfo.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Layers.h"
 #include "platform/scene/Ref.h"
 
 namespace Engine {
@@ -83,6 +84,8 @@ FieldType FieldTypeOf() {
         type.kind = FieldKind::Rgba;
     } else if constexpr (std::is_same_v<T, KeyCurve>) {
         type.kind = FieldKind::Curve;
+    } else if constexpr (std::is_same_v<T, LayerMask>) {
+        type.kind = FieldKind::LayerMask;
     } else if constexpr (std::is_enum_v<T>) {
         type.kind = FieldKind::Enum;
         type.enumGet = [](const void* p) { return static_cast<int>(*static_cast<const T*>(p)); };

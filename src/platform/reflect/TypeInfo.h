@@ -18,7 +18,7 @@ class TypeInfo;
 /// written through this one table.
 enum class FieldKind {
     Bool, Int, Int64, Float, Double, String,
-    Vec2, Vec3, Quat, Rgba, Curve,
+    Vec2, Vec3, Quat, Rgba, Curve, LayerMask,
     Enum, List, Record,
     NodeRef,       // Ref<SceneNode>: a node of the same file, by path
     ComponentRef,  // Ref<T>: a component of the same file, by "node/path" or "node/path:Type"

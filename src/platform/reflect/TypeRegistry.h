@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -15,6 +16,8 @@ public:
     static const TypeInfo* FindComponent(const std::string& name);
     static const TypeInfo* FindConfig(const std::string& name);
     static const TypeInfo* FindConfig(std::type_index type);
+    /// The C++ type registered for a config name (what Resources loads it as).
+    static std::optional<std::type_index> FindConfigType(const std::string& name);
     static std::vector<const TypeInfo*> AllComponents();
     static std::vector<const TypeInfo*> AllConfigs();
 

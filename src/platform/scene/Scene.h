@@ -91,13 +91,16 @@ public:
     void RunFixedStep();
     void RunUpdate();
     void RunAfterFrame();
-    /// Runs the OnDisable / OnDestroy of everything destroyed since the last call, then frees it.
-    void FlushDestroyed();
+    /// Runs OnDisable / OnDestroy of what was destroyed since the last call (a safe point).
+    void RunDestroyCallbacks();
+    /// The end of the frame: runs the remaining destroy callbacks and frees the memory.
+    void FreeDestroyed();
     /// Destroys nodes whose timed destruction is due.
     void RunTimedDestroys(double now);
 
 private:
     friend class SceneNode;
+    friend class Component;
     friend class TemplateInstantiator;
 
     SceneNode& NewNode(std::string name, SceneNode* parent);  // not yet activated
@@ -127,6 +130,7 @@ private:
     std::vector<TimedDestroy> timedDestroys_;
     std::string scenePath_;
     bool reloadRequested_ = false;
+    size_t callbacksDone_ = 0;
     bool componentsDirty_ = false;  // some component died: compact the list at the flush
 };
 

@@ -166,6 +166,7 @@ public:
 
 private:
     friend class Scene;
+    friend class TemplateInstantiator;
     SceneNode(Scene& scene, std::string name);
 
     void RefreshActiveInHierarchy(bool parentActive);

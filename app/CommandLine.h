@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace JellyArms {
+
+/// What the player or a tool asked for on the command line.
+struct CommandLine {
+    bool help = false;
+    bool headless = false;
+    bool checkAssets = false;
+    int frames = -1;  // -1: until the game quits
+    std::string dataDir;
+    std::string assetsDir;  // empty: the folder next to the executable
+    bool seeded = false;
+    uint32_t seed = 0;
+    std::string scene = "Scenes/Game";
+    int windowWidth = 540;
+    int windowHeight = 960;
+    std::string screenshot;  // written after the last frame
+};
+
+/// Parses the arguments; false with a message when one is unknown or malformed.
+bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& error);
+
+/// The --help text.
+const char* UsageText();
+
+}  // namespace JellyArms

@@ -1,0 +1,69 @@
+#include "platform/reflect/AssetChecker.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "platform/reflect/Resources.h"
+#include "platform/reflect/TypeRegistry.h"
+#include "platform/scene/Template.h"
+
+namespace Engine {
+
+namespace fs = std::filesystem;
+
+bool AssetChecker::CheckAll() {
+    problems_.clear();
+    filesChecked_ = 0;
+    std::error_code ec;
+    if (!fs::is_directory(root_, ec)) {
+        problems_.push_back(root_ + ": no such content folder");
+        return false;
+    }
+    std::vector<std::string> files;
+    for (auto it = fs::recursive_directory_iterator(root_, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (it->is_regular_file() && it->path().extension() == ".json") {
+            files.push_back(fs::relative(it->path(), root_).generic_string());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    for (const std::string& file : files) CheckJsonFile(file);
+    return problems_.empty();
+}
+
+void AssetChecker::CheckJsonFile(const std::string& relativePath) {
+    ++filesChecked_;
+    const std::string resourcePath = relativePath.substr(0, relativePath.size() - 5);  // drop ".json"
+    const std::string file = root_ + "/" + relativePath;
+    std::string text;
+    if (!ReadTextFile(file, text)) {
+        problems_.push_back(file + ": cannot be read");
+        return;
+    }
+    const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
+    if (document.is_discarded() || !document.is_object()) {
+        problems_.push_back(file + ": not valid JSON (truncated or mistyped)");
+        return;
+    }
+    // A fresh cache per file, so each file's own problems are reported against it.
+    Resources resources(root_);
+    std::string error;
+    if (document.contains("root")) {
+        if (!Template::Load(resources, resourcePath, error)) problems_.push_back(error);
+        return;
+    }
+    if (auto type = document.find("type"); type != document.end() && type->is_string()) {
+        const auto configType = TypeRegistry::FindConfigType(type->get<std::string>());
+        if (!configType) {
+            problems_.push_back(file + ", field 'type': unknown config type '" + type->get<std::string>() + "'");
+            return;
+        }
+        if (!resources.LoadErased(*configType, resourcePath, error)) problems_.push_back(error);
+        return;
+    }
+    if (document.contains("events")) return;  // recorded input scripts are checked by their reader
+    problems_.push_back(file + ": unknown kind of content file (neither a template with \"root\" nor a config with \"type\")");
+}
+
+}  // namespace Engine

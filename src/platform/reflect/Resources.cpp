@@ -1,0 +1,104 @@
+#include "platform/reflect/Resources.h"
+
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+#include "platform/device/Log.h"
+
+namespace Engine {
+
+namespace {
+
+std::map<std::type_index, Resources::Loader>& Loaders() {
+    static std::map<std::type_index, Resources::Loader> loaders;
+    return loaders;
+}
+
+bool IsSafeResourcePath(const std::string& path) {
+    // Resource paths name files under the content folder and never leave it.
+    if (path.empty() || path[0] == '/' || path.find('\\') != std::string::npos) return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        if (slash == std::string::npos) slash = path.size();
+        const std::string part = path.substr(start, slash - start);
+        if (part.empty() || part == "..") return false;
+        start = slash + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ReadTextFile(const std::string& filePath, std::string& out) {
+    std::ifstream in(filePath, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    out = buffer.str();
+    return true;
+}
+
+Resources::Resources(std::string assetsRoot) : root_(std::move(assetsRoot)) {}
+
+void Resources::SetRoot(std::string root) {
+    root_ = std::move(root);
+    cache_.clear();
+}
+
+std::string Resources::FilePath(const std::string& resourcePath, const std::string& extension) const {
+    return root_ + "/" + resourcePath + extension;
+}
+
+bool Resources::Exists(const std::string& resourcePath, const std::string& extension) const {
+    if (!IsSafeResourcePath(resourcePath)) return false;
+    struct stat info {};
+    return stat(FilePath(resourcePath, extension).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::shared_ptr<const void> Resources::LoadErased(std::type_index type, const std::string& path, std::string& error) {
+    const auto key = std::make_pair(type, path);
+    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+    if (!IsSafeResourcePath(path)) {
+        error = "\"" + path + "\" is not a resource path (folders/Name, no '..')";
+        return nullptr;
+    }
+    auto loader = Loaders().find(type);
+    if (loader == Loaders().end()) {
+        error = std::string("no loader for this kind of resource (") + type.name() + ")";
+        return nullptr;
+    }
+    auto object = loader->second(*this, path, error);
+    if (object) cache_[key] = object;
+    return object;
+}
+
+void Resources::UnloadUnused() {
+    // Dropping one resource may release others it held: repeat until nothing changes.
+    for (bool dropped = true; dropped;) {
+        dropped = false;
+        for (auto it = cache_.begin(); it != cache_.end();) {
+            if (it->second.use_count() == 1) {
+                it = cache_.erase(it);
+                dropped = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+void Resources::Report(const std::string& path, const std::string& reason, std::string* error) const {
+    if (error) {
+        *error = reason;
+    } else {
+        Log::Error("cannot load resource \"" + path + "\": " + reason);
+    }
+}
+
+void Resources::RegisterLoader(std::type_index type, Loader loader) { Loaders()[type] = std::move(loader); }
+
+bool Resources::HasLoader(std::type_index type) { return Loaders().count(type) != 0; }
+
+}  // namespace Engine

@@ -1,0 +1,372 @@
+#include "platform/scene/Template.h"
+
+#include <set>
+
+#include "platform/reflect/Resources.h"
+#include "platform/reflect/TypeRegistry.h"
+#include "platform/reflect/detail/FieldCodec.h"
+#include "platform/scene/Layers.h"
+#include "platform/scene/detail/TemplateInstantiator.h"
+#include "platform/scene/detail/TemplateNode.h"
+
+namespace Engine {
+
+using nlohmann::json;
+
+namespace {
+
+/// Paths of the templates being loaded right now, to refuse a template that instances itself.
+std::set<std::string>& TemplatesInProgress() {
+    static std::set<std::string> inProgress;
+    return inProgress;
+}
+
+std::string NodeWhere(const std::string& file, const std::string& nodePath) {
+    return file + ": node '" + nodePath + "'";
+}
+
+class TemplateParser {
+public:
+    TemplateParser(Resources& resources, std::string file) : resources_(resources), file_(std::move(file)) {}
+
+    bool ParseNode(const json& j, TemplateNode& out, const std::string& parentPath, std::string& error);
+    bool CheckComponents(const TemplateNode& node, const TemplateNode& fileRoot, const std::string& nodePath,
+                         std::string& error);
+
+private:
+    bool ParseVec3(const json& j, const char* key, std::optional<Vec3>& out, const std::string& where, std::string& error);
+    bool ParseComponent(const json& j, TemplateComponent& out, const std::string& where, std::string& error);
+    bool CheckFields(const TypeInfo& type, const json& fields, const TemplateNode& fileRoot, const std::string& where,
+                     std::string& error);
+
+    Resources& resources_;
+    std::string file_;
+};
+
+bool TemplateParser::ParseVec3(const json& j, const char* key, std::optional<Vec3>& out, const std::string& where,
+                               std::string& error) {
+    auto it = j.find(key);
+    if (it == j.end()) return true;
+    if (std::string(key) == "scale" && it->is_number()) {
+        const float s = it->get<float>();
+        out = Vec3{s, s, s};
+        return true;
+    }
+    Vec3 v;
+    FieldReadContext context;
+    std::string reason;
+    if (!ReadFieldValue(FieldTypeOf<Vec3>(), *it, &v, context, reason)) {
+        error = where + ", field '" + key + "': " + reason;
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+bool TemplateParser::ParseComponent(const json& j, TemplateComponent& out, const std::string& where, std::string& error) {
+    if (!j.is_object()) {
+        error = where + ": a component is an object with a \"type\"";
+        return false;
+    }
+    auto typeIt = j.find("type");
+    if (typeIt == j.end() || !typeIt->is_string()) {
+        error = where + ", field 'type': every component names its type";
+        return false;
+    }
+    const std::string typeName = typeIt->get<std::string>();
+    out.type = TypeRegistry::FindComponent(typeName);
+    if (!out.type) {
+        error = where + ", field 'type': unknown component type '" + typeName + "'";
+        return false;
+    }
+    if (!out.type->createComponent) {
+        error = where + ", field 'type': '" + typeName + "' is abstract and cannot be placed";
+        return false;
+    }
+    out.fields = j;
+    out.fields.erase("type");
+    return true;
+}
+
+bool TemplateParser::ParseNode(const json& j, TemplateNode& out, const std::string& parentPath, std::string& error) {
+    if (!j.is_object()) {
+        error = file_ + ": node under '" + parentPath + "' is not an object";
+        return false;
+    }
+    if (auto it = j.find("name"); it != j.end()) {
+        if (!it->is_string()) {
+            error = file_ + ": node under '" + parentPath + "', field 'name': expected a text";
+            return false;
+        }
+        out.name = it->get<std::string>();
+    }
+    if (auto it = j.find("template"); it != j.end()) {
+        const std::string where = NodeWhere(file_, parentPath.empty() ? out.name : parentPath + "/" + out.name);
+        if (!it->is_string()) {
+            error = where + ", field 'template': expected a resource path";
+            return false;
+        }
+        std::string reason;
+        out.instanced = resources_.Load<Template>(it->get<std::string>(), &reason).Shared();
+        if (!out.instanced) {
+            error = where + ", field 'template': cannot load \"" + it->get<std::string>() + "\": " + reason;
+            return false;
+        }
+        if (out.name.empty()) out.name = out.instanced->Root().name;
+    }
+    const std::string path = parentPath.empty() ? out.name : parentPath + "/" + out.name;
+    const std::string where = NodeWhere(file_, path);
+
+    static const std::set<std::string> kKeys = {"name",       "active",    "layer",     "position", "rotation",
+                                                "scale",      "template",  "components", "overrides", "children"};
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (!kKeys.count(it.key())) {
+            error = where + ", field '" + it.key() + "': unknown node field";
+            return false;
+        }
+    }
+    if (auto it = j.find("active"); it != j.end()) {
+        if (!it->is_boolean()) {
+            error = where + ", field 'active': expected true or false";
+            return false;
+        }
+        out.active = it->get<bool>();
+    }
+    if (auto it = j.find("layer"); it != j.end()) {
+        int layer = -1;
+        if (it->is_number_integer()) layer = it->get<int>();
+        else if (it->is_string()) layer = Layers::NameToLayer(it->get<std::string>());
+        if (layer < 0 || layer > 31) {
+            error = where + ", field 'layer': unknown layer " + it->dump();
+            return false;
+        }
+        out.layer = layer;
+    }
+    if (!ParseVec3(j, "position", out.position, where, error) || !ParseVec3(j, "scale", out.scale, where, error)) {
+        return false;
+    }
+    if (auto it = j.find("rotation"); it != j.end()) {
+        Quat q;
+        FieldReadContext context;
+        std::string reason;
+        if (!ReadFieldValue(FieldTypeOf<Quat>(), *it, &q, context, reason)) {
+            error = where + ", field 'rotation': " + reason;
+            return false;
+        }
+        out.rotation = q;
+    }
+    if (auto it = j.find("components"); it != j.end()) {
+        if (!it->is_array()) {
+            error = where + ", field 'components': expected an array";
+            return false;
+        }
+        for (size_t i = 0; i < it->size(); ++i) {
+            TemplateComponent component;
+            if (!ParseComponent((*it)[i], component, where + ", component " + std::to_string(i), error)) return false;
+            out.components.push_back(std::move(component));
+        }
+    }
+    if (auto it = j.find("overrides"); it != j.end()) {
+        if (!it->is_object() || !out.instanced) {
+            error = where + ", field 'overrides': an object, only on a node that instances a template";
+            return false;
+        }
+        for (auto o = it->begin(); o != it->end(); ++o) {
+            TemplateOverride override;
+            std::string typeName;
+            SplitReferencePath(o.key(), override.nodePath, typeName);
+            override.type = TypeRegistry::FindComponent(typeName);
+            if (!override.type || !o->is_object()) {
+                error = where + ", field 'overrides': \"" + o.key() + "\" must be \"Node/Path:ComponentType\" with an object of fields";
+                return false;
+            }
+            override.fields = *o;
+            out.overrides.push_back(std::move(override));
+        }
+    }
+    if (auto it = j.find("children"); it != j.end()) {
+        if (!it->is_array()) {
+            error = where + ", field 'children': expected an array";
+            return false;
+        }
+        for (const json& child : *it) {
+            auto node = std::make_unique<TemplateNode>();
+            if (!ParseNode(child, *node, path, error)) return false;
+            out.children.push_back(std::move(node));
+        }
+    }
+    return true;
+}
+
+// --- checks over the parsed tree (the effective tree, with instanced templates expanded)
+
+void EffectiveChildren(const TemplateNode& node, std::vector<const TemplateNode*>& out) {
+    if (node.instanced) EffectiveChildren(node.instanced->Root(), out);
+    for (const auto& child : node.children) out.push_back(child.get());
+}
+
+void EffectiveComponents(const TemplateNode& node, std::vector<const TypeInfo*>& out) {
+    if (node.instanced) EffectiveComponents(node.instanced->Root(), out);
+    for (const auto& c : node.components) {
+        bool merged = false;
+        for (const TypeInfo* t : out) merged = merged || t == c.type;
+        if (!merged) out.push_back(c.type);
+    }
+}
+
+const TemplateNode* FindDescendant(const TemplateNode& from, const std::string& path) {
+    const TemplateNode* node = &from;
+    size_t start = 0;
+    while (node && start < path.size()) {
+        size_t slash = path.find('/', start);
+        if (slash == std::string::npos) slash = path.size();
+        const std::string name = path.substr(start, slash - start);
+        std::vector<const TemplateNode*> children;
+        EffectiveChildren(*node, children);
+        const TemplateNode* next = nullptr;
+        for (const TemplateNode* child : children) {
+            if (child->name == name) {
+                next = child;
+                break;
+            }
+        }
+        node = next;
+        start = slash + 1;
+    }
+    return node;
+}
+
+bool ReferenceResolves(const FieldType& type, const std::string& reference, const TemplateNode& fileRoot,
+                       std::string& reason) {
+    std::string nodePath, typeName;
+    SplitReferencePath(reference, nodePath, typeName);
+    const TemplateNode* target = FindDescendant(fileRoot, nodePath);
+    if (!target) {
+        reason = "no node at \"" + nodePath + "\"";
+        return false;
+    }
+    if (type.kind == FieldKind::NodeRef) return true;
+    std::vector<const TypeInfo*> components;
+    EffectiveComponents(*target, components);
+    for (const TypeInfo* candidate : components) {
+        if (!typeName.empty() && candidate->name != typeName) continue;
+        auto probe = candidate->createComponent();
+        if (type.refAccepts(probe.get())) return true;
+    }
+    reason = "node \"" + nodePath + "\" has no component " +
+             (typeName.empty() ? std::string("of the field's type") : "'" + typeName + "' of the field's type");
+    return false;
+}
+
+bool TemplateParser::CheckFields(const TypeInfo& type, const json& fields, const TemplateNode& fileRoot,
+                                 const std::string& where, std::string& error) {
+    auto probe = type.createComponent();
+    struct Reference {
+        const FieldType* type;
+        std::string path;
+        std::string field;
+    };
+    std::vector<Reference> references;
+    FieldReadContext context;
+    context.strict = true;
+    context.resources = &resources_;
+    context.deferReference = [&](const FieldType& t, void*, const std::string& path, const std::string& field) {
+        references.push_back({&t, path, field});
+    };
+    std::string reason;
+    if (!ReadRecordFields(type, fields, probe.get(), context, reason)) {
+        // reason begins with the quoted field name
+        error = where + ", field " + reason;
+        return false;
+    }
+    for (const Reference& r : references) {
+        if (!ReferenceResolves(*r.type, r.path, fileRoot, reason)) {
+            error = where + ", field '" + r.field + "': " + reason;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TemplateParser::CheckComponents(const TemplateNode& node, const TemplateNode& fileRoot, const std::string& nodePath,
+                                     std::string& error) {
+    const std::string where = NodeWhere(file_, nodePath);
+    for (const TemplateComponent& c : node.components) {
+        if (!CheckFields(*c.type, c.fields, fileRoot, where + ", component '" + c.type->name + "'", error)) return false;
+    }
+    for (const TemplateOverride& o : node.overrides) {
+        const TemplateNode* target = FindDescendant(node, o.nodePath);
+        std::vector<const TypeInfo*> components;
+        if (target) EffectiveComponents(*target, components);
+        bool found = false;
+        for (const TypeInfo* t : components) found = found || t == o.type;
+        if (!found) {
+            error = where + ", field 'overrides': no component '" + o.type->name + "' at \"" + o.nodePath + "\"";
+            return false;
+        }
+        if (!CheckFields(*o.type, o.fields, fileRoot, where + " (override " + o.nodePath + ":" + o.type->name + ")", error)) {
+            return false;
+        }
+    }
+    for (const auto& child : node.children) {
+        if (!CheckComponents(*child, fileRoot, nodePath + "/" + child->name, error)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Template::~Template() = default;
+
+std::shared_ptr<const Template> Template::Parse(Resources& resources, const std::string& fileName,
+                                                const std::string& text, std::string& error) {
+    const json document = json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (document.is_discarded()) {
+        error = fileName + ": not valid JSON (truncated or mistyped)";
+        return nullptr;
+    }
+    if (!document.is_object() || !document.contains("root")) {
+        error = fileName + ": a template is an object with \"version\" and \"root\"";
+        return nullptr;
+    }
+    if (auto v = document.find("version"); v == document.end() || !v->is_number_integer() || v->get<int>() != 1) {
+        error = fileName + ", field 'version': this game reads version 1";
+        return nullptr;
+    }
+    std::shared_ptr<Template> result(new Template());
+    result->path_ = fileName;
+    result->root_ = std::make_unique<TemplateNode>();
+    TemplateParser parser(resources, fileName);
+    if (!parser.ParseNode(document["root"], *result->root_, "", error)) return nullptr;
+    if (!parser.CheckComponents(*result->root_, *result->root_, result->root_->name, error)) return nullptr;
+    return result;
+}
+
+std::shared_ptr<const Template> Template::Load(Resources& resources, const std::string& resourcePath,
+                                               std::string& error) {
+    const std::string file = resources.FilePath(resourcePath, ".json");
+    std::string text;
+    if (!ReadTextFile(file, text)) {
+        error = file + ": no such file";
+        return nullptr;
+    }
+    auto& inProgress = TemplatesInProgress();
+    if (!inProgress.insert(resourcePath).second) {
+        error = file + ": the template instances itself";
+        return nullptr;
+    }
+    auto result = Parse(resources, file, text, error);
+    inProgress.erase(resourcePath);
+    if (result) std::const_pointer_cast<Template>(result)->path_ = resourcePath;
+    return result;
+}
+
+// Templates load through the resource cache like every other asset.
+static const bool kTemplateLoaderRegistered = [] {
+    Resources::RegisterLoader(typeid(Template), [](Resources& resources, const std::string& path, std::string& error) {
+        return std::static_pointer_cast<const void>(Template::Load(resources, path, error));
+    });
+    return true;
+}();
+
+}  // namespace Engine
