@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/GameConfig.h"
+#include "core/StoreConfig.h"
+#include "data/LevelData.h"
+#include "data/PlayerData.h"
+#include "data/SettingsData.h"
+#include "data/StoreData.h"
+#include "data/TutorialStateData.h"
+#include "platform/device/Clock.h"
+#include "platform/reflect/Asset.h"
+#include "platform/scene/Component.h"
+
+namespace OrvekGames::Data {
+
+/// Reads and writes the saved records. Every read returns a new record, read anew on each call; a
+/// record never written reads as its default, which is not written back.
+class IDataManager : public Engine::Component {
+public:
+    /// The root configuration the defaults come from (its defaults until one is given).
+    const GameConfig& GetGameConfig() const;
+    void SetGameConfig(Engine::Asset<GameConfig> gameConfig);
+
+    /// The saved profile, or a new one with the configured start coins.
+    virtual std::shared_ptr<PlayerData> GetPlayerData() = 0;
+    virtual void SavePlayerData(const PlayerData& playerData) = 0;
+    /// The forced room when the configuration names one (the store is then not read), else the saved
+    /// progress, else room 1.
+    virtual std::shared_ptr<LevelData> GetLevelData(const GameConfig& gameConfig) = 0;
+    /// Writes the progress and puts the whole store on disk at once.
+    virtual void SaveLevel(const LevelData& levelData) = 0;
+    /// The saved settings, or new defaults with a freshly drawn nickname.
+    virtual std::shared_ptr<Settings::SettingsData> GetSettingsData() = 0;
+    virtual void SaveSettingsData(const Settings::SettingsData& settingsData) = 0;
+    virtual std::shared_ptr<StoreData> GetStoreData(const Store::StoreConfig& storeConfig) = 0;
+    virtual void SaveStoreData(const StoreData& storeData) = 0;
+    /// The saved tutorial progress, or group 0 with no completed steps.
+    virtual std::shared_ptr<TutorialStateData> GetTutorialState() = 0;
+    virtual void SaveTutorialState(const TutorialStateData& tutorialState) = 0;
+    /// Stores the current UTC reading under the timer's name.
+    virtual void StartTimer(const std::string& key) = 0;
+    /// The reading stored by StartTimer(key), or `defoultValue` unchanged when there is none.
+    virtual Engine::UtcDateTime GetTimer(const std::string& key, const Engine::UtcDateTime& defoultValue) = 0;
+
+protected:
+    IDataManager() = default;
+
+private:
+    Engine::Asset<GameConfig> gameConfig;
+};
+
+}  // namespace OrvekGames::Data
