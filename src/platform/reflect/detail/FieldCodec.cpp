@@ -281,29 +281,41 @@ bool ReadRecordFields(const TypeInfo& type, const json& object, void* record, Fi
 
 // --- writing
 
-std::string FormatFloat(float value) {
+namespace {
+
+/// The shortest %g text that reads back exactly, written out in plain decimals for everyday
+/// magnitudes ("1250.0", not "1.25e+03"), with ".0" on integral values.
+template <class Real>
+std::string FormatShortest(Real value, int maxPrecision, Real (*parse)(const char*, char**)) {
     if (std::isnan(value) || std::isinf(value)) return "0.0";  // JSON has no such numbers
-    char buffer[32];
-    for (int precision = 1; precision <= 9; ++precision) {
+    char buffer[64];
+    int precision = 1;
+    for (; precision <= maxPrecision; ++precision) {
         std::snprintf(buffer, sizeof buffer, "%.*g", precision, static_cast<double>(value));
-        if (std::strtof(buffer, nullptr) == value) break;
+        if (parse(buffer, nullptr) == value) break;
     }
     std::string text = buffer;
+    const size_t e = text.find('e');
+    if (e != std::string::npos) {
+        const int exponent = std::atoi(text.c_str() + e + 1);
+        if (exponent >= -5 && exponent < 16) {
+            const int decimals = precision - 1 - exponent;
+            std::snprintf(buffer, sizeof buffer, "%.*f", decimals > 0 ? decimals : 0, static_cast<double>(value));
+            text = buffer;
+        }
+    }
     if (text.find_first_of(".eE") == std::string::npos) text += ".0";
     return text;
 }
 
-std::string FormatDouble(double value) {
-    if (std::isnan(value) || std::isinf(value)) return "0.0";
-    char buffer[40];
-    for (int precision = 1; precision <= 17; ++precision) {
-        std::snprintf(buffer, sizeof buffer, "%.*g", precision, value);
-        if (std::strtod(buffer, nullptr) == value) break;
-    }
-    std::string text = buffer;
-    if (text.find_first_of(".eE") == std::string::npos) text += ".0";
-    return text;
-}
+float ParseFloat(const char* text, char** end) { return std::strtof(text, end); }
+double ParseDouble(const char* text, char** end) { return std::strtod(text, end); }
+
+}  // namespace
+
+std::string FormatFloat(float value) { return FormatShortest<float>(value, 9, ParseFloat); }
+
+std::string FormatDouble(double value) { return FormatShortest<double>(value, 17, ParseDouble); }
 
 namespace {
 

@@ -1,0 +1,272 @@
+// Content files: templates parse into node trees, instance each other, resolve references, and
+// refuse broken content with the file, node path and field named.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/Runtime.h"
+#include "platform/reflect/AssetChecker.h"
+#include "platform/reflect/Resources.h"
+#include "platform/reflect/TypeRegistry.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Template.h"
+
+using namespace Engine;
+
+namespace {
+
+enum class Mood { Calm = 0, Angry = 3 };
+
+struct Tuning {
+    float speed = 1.5f;
+    std::vector<int32_t> steps;
+    static void DescribeFields(TypeBuilder<Tuning>& t) {
+        t.Field("speed", &Tuning::speed);
+        t.Field("steps", &Tuning::steps);
+    }
+};
+JELLY_CONFIG(Tuning, "TestTuning");
+
+class Probe : public Component {
+public:
+    int32_t count = 0;
+    float weight = 0;
+    std::string label;
+    Vec3 offset;
+    Rgba tint;
+    KeyCurve curve;
+    Mood mood = Mood::Calm;
+    LayerMask mask;
+    Tuning inline_;
+    Ref<SceneNode> target;
+    Ref<Probe> partner;
+    std::vector<Ref<SceneNode>> waypoints;
+    Asset<Tuning> tuning;
+    int createdWithTarget = -1;  // whether references were resolved before creation ran
+
+    static void DescribeFields(TypeBuilder<Probe>& t) {
+        t.Field("count", &Probe::count);
+        t.Field("weight", &Probe::weight);
+        t.Field("label", &Probe::label);
+        t.Field("offset", &Probe::offset);
+        t.Field("tint", &Probe::tint);
+        t.Field("curve", &Probe::curve);
+        t.Enum("mood", &Probe::mood, {{"Calm", 0}, {"Angry", 3}});
+        t.Field("mask", &Probe::mask);
+        t.Field("inline", &Probe::inline_);
+        t.Field("target", &Probe::target);
+        t.Field("partner", &Probe::partner);
+        t.Field("waypoints", &Probe::waypoints);
+        t.Field("tuning", &Probe::tuning);
+    }
+
+protected:
+    void OnCreate() override { createdWithTarget = target ? 1 : 0; }
+};
+JELLY_COMPONENT(Probe, "TestProbe");
+
+class Marker : public Component {};
+JELLY_COMPONENT(Marker, "TestMarker");
+
+/// A content folder in a temporary directory, written file by file.
+class ContentFolder {
+public:
+    ContentFolder() {
+        root_ = std::filesystem::temp_directory_path() /
+                ("jelly-content-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+        std::filesystem::create_directories(root_);
+    }
+    ~ContentFolder() { std::filesystem::remove_all(root_); }
+    void Write(const std::string& resourcePath, const std::string& text) {
+        const auto file = root_ / (resourcePath + ".json");
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    }
+    std::string Root() const { return root_.string(); }
+
+private:
+    static inline int counter_ = 0;
+    std::filesystem::path root_;
+};
+
+class TemplateTest : public ::testing::Test {
+protected:
+    ContentFolder content;
+    std::unique_ptr<Runtime> runtime;
+
+    void SetUp() override {
+        content.Write("Configs/Tuning", R"({"type":"TestTuning","speed":4,"steps":[1,2,3]})");
+        content.Write("Props/Star", R"({"version":1,"root":{"name":"Star","scale":2,
+            "components":[{"type":"TestMarker"},{"type":"TestProbe","count":1,"target":"Sparkle"}],
+            "children":[{"name":"Sparkle","position":[0,1,0]}]}})");
+    }
+    Runtime& MakeRuntime() {
+        RuntimeOptions options;
+        options.assetsRoot = content.Root();
+        runtime = std::make_unique<Runtime>(options);
+        return *runtime;
+    }
+    std::string LoadError(const std::string& path) {
+        Resources resources(content.Root());
+        std::string error;
+        EXPECT_FALSE(Template::Load(resources, path, error));
+        return error;
+    }
+};
+
+TEST_F(TemplateTest, FieldsOfEveryKindReadFromTheFile) {
+    content.Write("Levels/Room", R"({"version":1,"root":{"name":"Room","layer":"Solid",
+        "components":[{"type":"TestProbe","count":3,"weight":2,"label":"hi","offset":[1,2,3],"tint":"#FF000080",
+          "curve":[[0,0],[1,1]],"mood":"Angry","mask":["Solid","Movable"],"inline":{"speed":9,"steps":[5]},
+          "target":"A/B","partner":"A:TestProbe","waypoints":["A","A/B",""],"tuning":"Configs/Tuning"}],
+        "children":[{"name":"A","position":[5,0,0],"components":[{"type":"TestProbe"}],
+                     "children":[{"name":"B","rotation":[0,0,90]}]}]}})");
+    Runtime& rt = MakeRuntime();
+    auto source = rt.GetResources().Load<Template>("Levels/Room");
+    ASSERT_TRUE(source);
+    SceneNode& room = rt.GetScene().Instantiate(*source);
+    Probe* probe = room.GetComponent<Probe>();
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(room.Layer(), Layers::NameToLayer("Solid"));
+    EXPECT_EQ(probe->count, 3);
+    EXPECT_EQ(probe->weight, 2.0f);
+    EXPECT_EQ(probe->label, "hi");
+    EXPECT_EQ(probe->offset, (Vec3{1, 2, 3}));
+    EXPECT_NEAR(probe->tint.a, 128 / 255.0f, 1e-6);
+    EXPECT_NEAR(probe->curve.Evaluate(0.5f), 0.5f, 1e-6);
+    EXPECT_EQ(probe->mood, Mood::Angry);
+    EXPECT_EQ(probe->mask, Layers::MaskOf({"Solid", "Movable"}));
+    EXPECT_EQ(probe->inline_.speed, 9.0f);
+    EXPECT_EQ(probe->inline_.steps, std::vector<int32_t>{5});
+    EXPECT_EQ(probe->target.Get(), room.Find("A/B"));
+    EXPECT_EQ(probe->partner.Get(), room.Find("A")->GetComponent<Probe>());
+    ASSERT_EQ(probe->waypoints.size(), 3u);
+    EXPECT_EQ(probe->waypoints[2].Get(), &room) << "an empty path is the file's root";
+    ASSERT_TRUE(probe->tuning);
+    EXPECT_EQ(probe->tuning->speed, 4.0f);
+    EXPECT_EQ(probe->createdWithTarget, 1) << "references resolve before creation callbacks";
+}
+
+TEST_F(TemplateTest, InstancedTemplateKeepsItsOwnReferencesAndTakesOverrides) {
+    content.Write("Levels/Room", R"({"version":1,"root":{"name":"Room","children":[
+        {"name":"Star1","template":"Props/Star","position":[10,0,0]},
+        {"template":"Props/Star","components":[{"type":"TestProbe","count":7}],
+         "overrides":{"Sparkle:TestProbe":{"label":"deep"}},
+         "children":[{"name":"Extra","components":[{"type":"TestProbe"}]}]}]}})");
+    // The override above names a component the Sparkle node does not have.
+    EXPECT_NE(LoadError("Levels/Room").find("no component 'TestProbe' at \"Sparkle\""), std::string::npos);
+
+    content.Write("Levels/Room", R"({"version":1,"root":{"name":"Room","children":[
+        {"name":"Star1","template":"Props/Star","position":[10,0,0]},
+        {"template":"Props/Star","components":[{"type":"TestProbe","count":7}],
+         "children":[{"name":"Extra","components":[{"type":"TestProbe"}]}]}]}})");
+    Runtime& rt = MakeRuntime();
+    auto source = rt.GetResources().Load<Template>("Levels/Room");
+    ASSERT_TRUE(source);
+    SceneNode& room = rt.GetScene().Instantiate(*source);
+    SceneNode* first = room.Find("Star1");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Position().x, 10.0f);
+    EXPECT_EQ(first->LocalScale().x, 2.0f) << "the template's own scale stays";
+    Probe* probe = first->GetComponent<Probe>();
+    EXPECT_EQ(probe->target.Get(), first->Find("Sparkle"));
+
+    SceneNode* second = room.Find("Star");
+    ASSERT_NE(second, nullptr);
+    std::vector<Probe*> probes;
+    second->GetComponents(probes);
+    ASSERT_EQ(probes.size(), 1u) << "a component of a type the template has changes that one";
+    EXPECT_EQ(probes[0]->count, 7);
+    EXPECT_NE(second->Find("Extra"), nullptr);
+    EXPECT_NE(second->Find("Sparkle"), nullptr);
+}
+
+TEST_F(TemplateTest, InstantiatingUnderAParentUsesTheLocalPoseOrKeepsTheWorldPose) {
+    Runtime& rt = MakeRuntime();
+    auto star = rt.GetResources().Load<Template>("Props/Star");
+    ASSERT_TRUE(star);
+    SceneNode& parent = rt.GetScene().CreateNode("parent");
+    parent.SetPosition({100, 0, 0});
+    SceneNode& local = rt.GetScene().Instantiate(*star, &parent);
+    EXPECT_EQ(local.Position().x, 100.0f);
+    SceneNode& placed = rt.GetScene().Instantiate(*star, Vec3{3, 4, 0}, Quat::Identity(), &parent);
+    EXPECT_EQ(placed.Position(), (Vec3{3, 4, 0}));
+    EXPECT_EQ(placed.Parent(), &parent);
+}
+
+struct BrokenCase {
+    const char* name;
+    const char* text;
+    const char* expected;  // a part of the message
+};
+
+class BrokenTemplateTest : public TemplateTest, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(BrokenTemplateTest, IsRefusedWithFileNodeAndField) {
+    const BrokenCase& c = GetParam();
+    content.Write("Levels/Broken", c.text);
+    const std::string error = LoadError("Levels/Broken");
+    EXPECT_NE(error.find("Levels/Broken.json"), std::string::npos) << error;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Content, BrokenTemplateTest,
+    ::testing::Values(
+        BrokenCase{"Truncated", R"({"version":1,"root":{"name":"R","children":[{"na)", "not valid JSON"},
+        BrokenCase{"UnknownField", R"({"version":1,"root":{"name":"R","children":[{"name":"A","components":[{"type":"TestProbe","cuont":1}]}]}})",
+                   "node 'R/A', component 'TestProbe', field 'cuont': no such field"},
+        BrokenCase{"WrongType", R"({"version":1,"root":{"name":"R","components":[{"type":"TestProbe","count":"three"}]}})",
+                   "node 'R', component 'TestProbe', field 'count': expected an integer"},
+        BrokenCase{"NestedWrongType", R"({"version":1,"root":{"name":"R","components":[{"type":"TestProbe","inline":{"steps":[1,"x"]}}]}})",
+                   "field 'inline'.'steps'[1]: expected an integer"},
+        BrokenCase{"MissingNode", R"({"version":1,"root":{"name":"R","children":[{"name":"A","components":[{"type":"TestProbe","target":"Nowhere"}]}]}})",
+                   "node 'R/A', component 'TestProbe', field 'target': no node at \"Nowhere\""},
+        BrokenCase{"WrongComponent", R"({"version":1,"root":{"name":"R","components":[{"type":"TestProbe","partner":"M"}],"children":[{"name":"M","components":[{"type":"TestMarker"}]}]}})",
+                   "field 'partner': node \"M\" has no component"},
+        BrokenCase{"UnknownType", R"({"version":1,"root":{"name":"R","components":[{"type":"NoSuchThing"}]}})",
+                   "node 'R', component 0, field 'type': unknown component type 'NoSuchThing'"},
+        BrokenCase{"MissingAsset", R"({"version":1,"root":{"name":"R","components":[{"type":"TestProbe","tuning":"Configs/Gone"}]}})",
+                   "field 'tuning': cannot load \"Configs/Gone\""},
+        BrokenCase{"MissingTemplate", R"({"version":1,"root":{"name":"R","children":[{"name":"S","template":"Props/Gone"}]}})",
+                   "node 'R/S', field 'template': cannot load \"Props/Gone\""},
+        BrokenCase{"EscapingPath", R"({"version":1,"root":{"name":"R","children":[{"name":"S","template":"../../etc/passwd"}]}})",
+                   "is not a resource path"},
+        BrokenCase{"BadLayer", R"({"version":1,"root":{"name":"R","layer":"Lava"}})", "node 'R', field 'layer': unknown layer"},
+        BrokenCase{"UnknownNodeField", R"({"version":1,"root":{"name":"R","postion":[0,0,0]}})", "node 'R', field 'postion'"},
+        BrokenCase{"WrongVersion", R"({"version":2,"root":{"name":"R"}})", "field 'version'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TemplateTest, ATemplateThatInstancesItselfIsRefused) {
+    content.Write("Props/Loop", R"({"version":1,"root":{"name":"L","children":[{"template":"Props/Loop"}]}})");
+    EXPECT_NE(LoadError("Props/Loop").find("instances itself"), std::string::npos);
+}
+
+TEST_F(TemplateTest, AssetCheckerReportsEveryBrokenFileAndPassesGoodOnes) {
+    AssetChecker good(content.Root());
+    EXPECT_TRUE(good.CheckAll()) << (good.Problems().empty() ? "" : good.Problems()[0]);
+    EXPECT_EQ(good.FilesChecked(), 2);
+
+    content.Write("Levels/Truncated", R"({"version":1,"root":{"na)");
+    content.Write("Levels/Unknown", R"({"version":1,"root":{"name":"U","components":[{"type":"TestProbe","nope":1}]}})");
+    content.Write("Levels/Dangling", R"({"version":1,"root":{"name":"D","components":[{"type":"TestProbe","target":"Gone"}]}})");
+    content.Write("Configs/BadTuning", R"({"type":"TestTuning","speed":"fast"})");
+    AssetChecker checker(content.Root());
+    EXPECT_FALSE(checker.CheckAll());
+    const auto& problems = checker.Problems();
+    ASSERT_EQ(problems.size(), 4u);
+    auto has = [&](const std::string& text) {
+        for (const auto& p : problems) {
+            if (p.find(text) != std::string::npos) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(has("Levels/Truncated.json: not valid JSON"));
+    EXPECT_TRUE(has("Levels/Unknown.json: node 'U', component 'TestProbe', field 'nope'"));
+    EXPECT_TRUE(has("Levels/Dangling.json: node 'D', component 'TestProbe', field 'target': no node at \"Gone\""));
+    EXPECT_TRUE(has("Configs/BadTuning.json: config 'TestTuning', field 'speed': expected a number"));
+}
+
+}  // namespace
