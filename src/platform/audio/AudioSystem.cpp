@@ -1,0 +1,272 @@
+#include "platform/audio/AudioSystem.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/core/FrameClock.h"
+#include "platform/device/Clock.h"
+#include "platform/device/Log.h"
+
+namespace Engine {
+
+namespace {
+
+constexpr int kFrequency = 44100;
+constexpr int kOutputChannels = 2;
+constexpr int kBufferFrames = 1024;
+// One source per clip: a room's worth of simultaneous sounds fits with room to spare.
+constexpr int kMixChannels = 32;
+
+// SDL_mixer is one mixer per process, so its channels and open count are process state: every
+// AudioSystem shares them and marks the channels it started.
+struct ChannelOwner {
+    const AudioSystem* system = nullptr;
+    uint64_t token = 0;
+    float volume = 1;
+    bool music = false;
+};
+
+struct Mixer {
+    int openCount = 0;
+    std::string driver;
+    uint64_t lastToken = 0;
+    std::vector<ChannelOwner> owners;
+};
+
+Mixer& TheMixer() {
+    static Mixer mixer;
+    return mixer;
+}
+
+bool OpenMixerOnCurrentDriver() {
+    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kBufferFrames) != 0) return false;
+    Mix_Init(MIX_INIT_OGG);
+    Mix_AllocateChannels(kMixChannels);
+    return true;
+}
+
+// Headless runs never touch the system's device: the dummy driver is chosen before SDL audio starts.
+// A windowed run tries the system's device first and falls back to the dummy driver.
+bool OpenMixer(bool headless, std::string& driver) {
+    const bool audioWasUp = SDL_WasInit(SDL_INIT_AUDIO) != 0;
+    if (headless && !audioWasUp) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    const bool audioUp = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (headless && !audioWasUp) SDL_SetHint(SDL_HINT_AUDIODRIVER, nullptr);
+    if (!audioUp) {
+        Log::Warningf("audio: SDL audio did not start (%s); no sound", SDL_GetError());
+        return false;
+    }
+    bool open = OpenMixerOnCurrentDriver();
+    if (!open) {
+        const std::string reason = SDL_GetError();
+        if (SDL_AudioInit("dummy") == 0) open = OpenMixerOnCurrentDriver();
+        Log::Warningf("audio: no audio device (%s); %s", reason.c_str(),
+                      open ? "using the dummy driver" : "no sound at all");
+    }
+    if (!open) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    const char* name = SDL_GetCurrentAudioDriver();
+    driver = name != nullptr ? name : "";
+    return true;
+}
+
+void CloseMixer() {
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+int ToMixVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+struct AudioSystem::Impl {
+    struct CachedChunk {
+        const AudioClip* key = nullptr;
+        std::weak_ptr<const AudioClip> clip;  // tells a live clip from a new one at a reused address
+        Mix_Chunk* chunk = nullptr;           // null when the clip would not decode
+    };
+
+    bool holdsMixer = false;
+    bool openFailed = false;
+    std::vector<CachedChunk> chunks;
+
+    Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip);
+    void FreeChunks();
+};
+
+Mix_Chunk* AudioSystem::Impl::ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
+    for (auto it = chunks.begin(); it != chunks.end();) {
+        if (it->clip.expired()) {
+            if (it->chunk != nullptr) Mix_FreeChunk(it->chunk);
+            it = chunks.erase(it);
+        } else if (it->key == clip.get()) {
+            return it->chunk;
+        } else {
+            ++it;
+        }
+    }
+    const std::string& bytes = clip->FileBytes();
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    if (chunk == nullptr) Log::Warningf("audio: clip %s does not decode (%s)", clip->Name().c_str(), SDL_GetError());
+    chunks.push_back({clip.get(), clip, chunk});
+    return chunk;
+}
+
+void AudioSystem::Impl::FreeChunks() {
+    for (CachedChunk& c : chunks) {
+        if (c.chunk != nullptr) Mix_FreeChunk(c.chunk);
+    }
+    chunks.clear();
+}
+
+AudioSystem::AudioSystem(const FrameClock* frameClock, bool isHeadless)
+    : impl(std::make_unique<Impl>()), clock(frameClock), headless(isHeadless) {}
+
+AudioSystem::~AudioSystem() {
+    if (!impl->holdsMixer) return;
+    Mixer& mixer = TheMixer();
+    for (size_t ch = 0; ch < mixer.owners.size(); ++ch) {
+        if (mixer.owners[ch].system != this) continue;
+        Mix_HaltChannel(static_cast<int>(ch));
+        mixer.owners[ch] = {};
+    }
+    impl->FreeChunks();
+    if (--mixer.openCount == 0) {
+        CloseMixer();
+        mixer.driver.clear();
+    }
+}
+
+bool AudioSystem::OpenDevice() {
+    if (impl->holdsMixer) return true;
+    if (impl->openFailed) return false;
+    Mixer& mixer = TheMixer();
+    if (mixer.openCount == 0) {
+        if (!OpenMixer(headless, mixer.driver)) {
+            impl->openFailed = true;
+            return false;
+        }
+        mixer.owners.assign(kMixChannels, {});
+    }
+    ++mixer.openCount;
+    impl->holdsMixer = true;
+    return true;
+}
+
+bool AudioSystem::DeviceOpen() const { return impl->holdsMixer; }
+
+const std::string& AudioSystem::DriverName() const {
+    static const std::string kNone;
+    return impl->holdsMixer ? TheMixer().driver : kNone;
+}
+
+double AudioSystem::WallNow() const {
+    // Headless real time is the sum of the frame times, so pauses there are measured on the frame clock.
+    if (headless) return clock != nullptr ? clock->RealTime() : 0.0;
+    return RealTimeSinceStartup();
+}
+
+double AudioSystem::Now() const {
+    if (clock == nullptr) return 0;
+    if (paused) return pausedAtAudio;
+    // Between a resume and the next frame the frame clock still reads the old frame: never run backwards.
+    return std::max(clock->RealTime() - pausedTotal, pausedAtAudio);
+}
+
+void AudioSystem::Pause() {
+    if (paused) return;
+    pausedAtAudio = Now();
+    pausedAtWall = WallNow();
+    paused = true;
+    if (!impl->holdsMixer) return;
+    const Mixer& mixer = TheMixer();
+    for (size_t ch = 0; ch < mixer.owners.size(); ++ch) {
+        if (mixer.owners[ch].system == this) Mix_Pause(static_cast<int>(ch));
+    }
+}
+
+void AudioSystem::Resume() {
+    if (!paused) return;
+    pausedTotal += WallNow() - pausedAtWall;
+    paused = false;
+    if (!impl->holdsMixer) return;
+    const Mixer& mixer = TheMixer();
+    for (size_t ch = 0; ch < mixer.owners.size(); ++ch) {
+        if (mixer.owners[ch].system == this) Mix_Resume(static_cast<int>(ch));
+    }
+}
+
+void AudioSystem::SetSoundVolume(float volume) {
+    soundVolume = std::clamp(volume, 0.0f, 1.0f);
+    ApplyMasterVolumes();
+}
+
+void AudioSystem::SetMusicVolume(float volume) {
+    musicVolume = std::clamp(volume, 0.0f, 1.0f);
+    ApplyMasterVolumes();
+}
+
+void AudioSystem::ApplyMasterVolumes() {
+    if (!impl->holdsMixer) return;
+    const Mixer& mixer = TheMixer();
+    for (size_t ch = 0; ch < mixer.owners.size(); ++ch) {
+        const ChannelOwner& owner = mixer.owners[ch];
+        if (owner.system != this) continue;
+        Mix_Volume(static_cast<int>(ch), ToMixVolume(owner.volume * (owner.music ? musicVolume : soundVolume)));
+    }
+}
+
+AudioSystem::Voice AudioSystem::Start(const std::shared_ptr<const AudioClip>& clip, bool loop, float volume,
+                                      bool music) {
+    if (!clip || !OpenDevice()) return {};
+    Mix_Chunk* chunk = impl->ChunkFor(clip);
+    if (chunk == nullptr) return {};
+    Mixer& mixer = TheMixer();
+    // The channel is picked here rather than by the mixer so its volume is set before the first sample.
+    int channel = -1;
+    for (int ch = 0; ch < kMixChannels && channel < 0; ++ch) {
+        if (Mix_Playing(ch) == 0) channel = ch;
+    }
+    if (channel < 0) return {};
+    Mix_Volume(channel, ToMixVolume(volume * (music ? musicVolume : soundVolume)));
+    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) != channel) return {};
+    if (paused) Mix_Pause(channel);
+    const uint64_t token = ++mixer.lastToken;
+    mixer.owners[static_cast<size_t>(channel)] = {this, token, volume, music};
+    return {channel, token};
+}
+
+void AudioSystem::Stop(Voice voice) {
+    if (voice.channel < 0 || !impl->holdsMixer) return;
+    ChannelOwner& owner = TheMixer().owners[static_cast<size_t>(voice.channel)];
+    if (owner.token != voice.token) return;
+    Mix_HaltChannel(voice.channel);
+    owner = {};
+}
+
+bool AudioSystem::Active(Voice voice) const {
+    if (voice.channel < 0 || !impl->holdsMixer) return false;
+    const ChannelOwner& owner = TheMixer().owners[static_cast<size_t>(voice.channel)];
+    return owner.token == voice.token && Mix_Playing(voice.channel) != 0;
+}
+
+void AudioSystem::SetVolume(Voice voice, float volume, bool music) {
+    if (voice.channel < 0 || !impl->holdsMixer) return;
+    ChannelOwner& owner = TheMixer().owners[static_cast<size_t>(voice.channel)];
+    if (owner.token != voice.token) return;
+    owner.volume = volume;
+    owner.music = music;
+    Mix_Volume(voice.channel, ToMixVolume(volume * (music ? musicVolume : soundVolume)));
+}
+
+}  // namespace Engine
