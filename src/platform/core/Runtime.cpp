@@ -30,7 +30,7 @@ Runtime::Runtime(const RuntimeOptions& options) : options_(options) {
     tasks_ = std::make_unique<TaskScheduler>();
     tasks_->SetClock(clock_);
     input_ = std::make_unique<Input>();
-    audio_ = std::make_unique<AudioSystem>();
+    audio_ = std::make_unique<AudioSystem>(&clock_, options.headless);
     physics_ = std::make_unique<PhysicsWorld>(*this);
     scene_ = std::make_unique<Scene>(*this);
 }
