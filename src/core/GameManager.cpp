@@ -1,0 +1,440 @@
+#include "core/GameManager.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include "analytics/SimpleAnalyticsManager.h"
+#include "audio/Vibration.h"
+#include "core/CountryNames.h"
+#include "data/PrefKeys.h"
+#include "gameplay/MineManager.h"
+#include "gameplay/StarManager.h"
+#include "platform/core/Runtime.h"
+#include "platform/device/Device.h"
+#include "platform/device/Log.h"
+#include "platform/reflect/Resources.h"
+#include "platform/reflect/TypeRegistry.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Template.h"
+#include "platform/storage/PrefStore.h"
+
+namespace OrvekGames {
+
+namespace {
+
+constexpr int kTargetFrameRate = 60;
+constexpr int32_t kFirstRoom = 1;
+constexpr float kTimeBonusPool = 1000.0f;
+constexpr const char* kRoomPathPrefix = "Levels/Room_";
+constexpr const char* kBackgroundPath = "Backs/Background_1";
+// Health when the store lists no skin at all (a broken configuration); keeps the room playable.
+constexpr int32_t kHealthWithoutSkins = 3;
+
+}  // namespace
+
+// --- names and numbers
+
+std::string GameManager::RoomNumberText(int32_t number) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", static_cast<int>(number));
+    return text;
+}
+
+std::string GameManager::RoomPath(int32_t number) { return kRoomPathPrefix + RoomNumberText(number); }
+
+int32_t GameManager::TimeBonus(int32_t gameTime) {
+    // A room won within its first second would divide by zero: it counts as a one-second room.
+    const int32_t seconds = std::max<int32_t>(gameTime, 1);
+    return static_cast<int32_t>(kTimeBonusPool / static_cast<float>(seconds));
+}
+
+// --- shorthands
+
+const GameConfig& GameManager::Config() const {
+    static const GameConfig kDefaults;
+    return gameConfig ? *gameConfig : kDefaults;
+}
+
+Data::PlayerData& GameManager::Profile() const { return container->GetPlayerProfileManager()->GetPlayerData(); }
+
+Settings::SettingsData& GameManager::SettingsOf() const {
+    return container->GetSettingsManager()->GetSettingsData();
+}
+
+GamePlay::LevelResult& GameManager::Result() const { return *container->GetGamePlayManager()->GetLevelResult(); }
+
+int32_t GameManager::ShownSkin(int32_t skinNumber) const {
+    const auto& skins = Config().GetStoreConfig().GetShopSkins();
+    // A damaged save may name a skin the store does not have: play skin 0 and keep the saved number
+    // until the player picks a skin.
+    return (skinNumber >= 0 && static_cast<size_t>(skinNumber) < skins.size()) ? skinNumber : 0;
+}
+
+int32_t GameManager::SkinHealth(const Data::PlayerData& profile) const {
+    const auto& skins = Config().GetStoreConfig().GetShopSkins();
+    if (skins.empty()) return kHealthWithoutSkins;
+    return skins[static_cast<size_t>(ShownSkin(profile.skinNumber))].health;
+}
+
+void GameManager::HudRefresh(Data::PlayerData& profile) {
+    container->GetMainUI()->SetPlayerData(profile, Result().stars, SkinHealth(profile));
+}
+
+void GameManager::Vibrate(int32_t milliseconds) { Audio::Vibration::Vibrate(GetRuntime().GetDevice(), milliseconds); }
+
+// --- start-up
+
+void GameManager::OnCreate() {
+    cenSendRecuest = true;
+    if (!CheckContainer()) return;
+    UI::IMainUI& ui = *container->GetMainUI();
+    connections.push_back(ui.OnStartGame().SubscribeScoped([this] { container->GetGamePlayManager()->StartControll(); }));
+    connections.push_back(ui.OnLevelClicked().SubscribeScoped([this](int32_t number) { LoadLevel(number); }));
+    connections.push_back(ui.OnBackStart().SubscribeScoped([this] { BackFromStore(); }));
+    Init();
+}
+
+bool GameManager::CheckContainer() const {
+    const char* missing = nullptr;
+    if (!container) {
+        missing = "container";
+    } else if (!container->GetDataManager()) {
+        missing = "container's dataManager";
+    } else if (!container->GetPlayerProfileManager()) {
+        missing = "container's playerProfileManager";
+    } else if (!container->GetSettingsManager()) {
+        missing = "container's settingsManager";
+    } else if (!container->GetGamePlayManager()) {
+        missing = "container's gamePlayManager";
+    } else if (!container->GetMainUI()) {
+        missing = "container's mainUI";
+    }
+    if (missing) Engine::Log::Error(std::string("GameManager: no ") + missing + " is set; the game cannot start");
+    return missing == nullptr;
+}
+
+void GameManager::Init() {
+    GetRuntime().SetTargetFrameRate(kTargetFrameRate);
+    Data::IDataManager& dataManager = *container->GetDataManager();
+    dataManager.SetGameConfig(gameConfig);
+    container->GetPlayerProfileManager()->Init(dataManager);
+
+    Data::PlayerData& profile = Profile();
+    if (ShownSkin(profile.skinNumber) != profile.skinNumber) {
+        Engine::Log::Warning("Saved skin " + std::to_string(profile.skinNumber) +
+                             " is not in the store's skin list; playing skin 0");
+    }
+    profile.healt = static_cast<float>(SkinHealth(profile));
+    profile.mines = 0;
+    connections.push_back(
+        profile.OnPlayerDataUpdated.SubscribeScoped([this](Data::PlayerData& changed, bool) { HudRefresh(changed); }));
+    GamePlay::MineManager::CleareMinesEvent();
+    connections.push_back(GamePlay::MineManager::OnMinesCountChanged.SubscribeScoped([this] {
+        Data::PlayerData& player = Profile();
+        player.mines = GamePlay::MineManager::MinesCount;
+        player.Update(false);
+    }));
+
+    levelData = dataManager.GetLevelData(Config());
+    if (sellectedLevelNumber != 0) levelData->number = sellectedLevelNumber;
+
+    container->GetSettingsManager()->Init(dataManager);
+    UI::IMainUI& ui = *container->GetMainUI();
+    connections.push_back(ui.OnSettingsDataChanged().SubscribeScoped([this] {
+        OnSettingsDataChanged();
+        container->GetDataManager()->SaveSettingsData(SettingsOf());
+    }));
+    connections.push_back(ui.OnPrivacyPolicyButton().SubscribeScoped(
+        [this] { GetRuntime().GetDevice().OpenUrl(Config().GetSettingsConfig().GetPrivacyPolicyURL()); }));
+    connections.push_back(ui.OnOpenLeaderboard().SubscribeScoped([this] { OpenLeaderboard(); }));
+    // The screen has already written the new nickname into the settings.
+    connections.push_back(ui.OnUserDataChanged().SubscribeScoped(
+        [this](const std::string&) { container->GetDataManager()->SaveSettingsData(SettingsOf()); }));
+
+    ui.Init(*levelData, profile, Config(), SettingsOf());
+    Engine::AudioSource* music = BackMusic();
+    if (SettingsOf().musicIsOn && music && !music->IsPlaying()) {
+        music->SetLoop(true);
+        music->Play();
+    }
+
+    LoadGame(levelData);
+    HudRefresh(profile);
+
+    GamePlay::IGamePlayManager& referee = *container->GetGamePlayManager();
+    connections.push_back(referee.OnEnemyDestroyed().SubscribeScoped([this](GamePlay::EnemyManager&) { OnEnemyDestroyed(); }));
+    connections.push_back(referee.OnPlayerLose().SubscribeScoped([this](Player::PlayerManager&) { OnPlayerLose(); }));
+    connections.push_back(
+        referee.OnLevelPassed().SubscribeScoped([this](GamePlay::LevelManager& room) { OnLevelPassed(room); }));
+
+    InitSound();
+    InitTutorial();
+}
+
+// --- rooms
+
+void GameManager::LoadGame(const std::shared_ptr<Data::LevelData>& record) {
+    if (GamePlay::LevelManager* previous = levelManager.Get()) {
+        GetScene().Destroy(previous->Node());
+        GetRuntime().GetResources().UnloadUnused();
+    }
+    Engine::Log::Info("level number " + std::to_string(record->number));
+    GamePlay::LevelManager* room = InstantiateRoom(*record);
+    levelManager = room;
+    if (!room) return;
+    LoadBackground(*room);
+    record->maxStars = static_cast<int32_t>(GetScene().FindComponentsOfType<GamePlay::StarManager>().size());
+    room->SetLevelData(record);
+
+    GamePlay::IGamePlayManager& referee = *container->GetGamePlayManager();
+    Data::PlayerData& profile = Profile();
+    referee.Init(*room, profile);
+    referee.StartGame(profile, *container->GetDataManager(), *room);
+    container->GetMainUI()->SetLevelResult(Result());
+    if (simpleAnalytics) simpleAnalytics->OnGameStarted(RoomNumberText(record->number));
+}
+
+GamePlay::LevelManager* GameManager::InstantiateRoom(Data::LevelData& record) {
+    Engine::Resources& resources = GetRuntime().GetResources();
+    std::string error;
+    Engine::Asset<Engine::Template> source = resources.Load<Engine::Template>(RoomPath(record.number), &error);
+    if (!source && record.number != kFirstRoom) {
+        // A bad progress number or forced room must not leave the player without a room.
+        Engine::Log::Error("cannot load room " + RoomPath(record.number) + ": " + error + "; loading room 1");
+        record.number = kFirstRoom;
+        source = resources.Load<Engine::Template>(RoomPath(record.number), &error);
+    }
+    if (!source) {
+        Engine::Log::Error("cannot load room " + RoomPath(record.number) + ": " + error);
+        return nullptr;
+    }
+    Engine::SceneNode& root = GetScene().Instantiate(*source);
+    GamePlay::LevelManager* room = root.GetComponent<GamePlay::LevelManager>();
+    if (!room) Engine::Log::Error("room " + RoomPath(record.number) + " has no LevelManager on its root");
+    return room;
+}
+
+void GameManager::LoadBackground(GamePlay::LevelManager& room) {
+    Engine::Resources& resources = GetRuntime().GetResources();
+    if (!resources.Exists(kBackgroundPath, ".json")) return;
+    if (Engine::Asset<Engine::Template> back = resources.Load<Engine::Template>(kBackgroundPath)) {
+        GetScene().Instantiate(*back, &room.Node());
+    }
+}
+
+void GameManager::LoadLevel(int32_t number) {
+    // The latest choice counts even when a reload is already on its way.
+    sellectedLevelNumber = number;
+    RequestReload();
+}
+
+void GameManager::LoadNextLevel(const GamePlay::LevelResult& levelResult) {
+    if (levelResult.win) {
+        Data::IDataManager& dataManager = *container->GetDataManager();
+        const bool playedProgressRoom =
+            sellectedLevelNumber == 0 || dataManager.GetLevelData(Config())->number == sellectedLevelNumber;
+        if (playedProgressRoom) {
+            levelData->number += 1;
+            if (levelData->number > Config().GetMaxLevels()) levelData->number = kFirstRoom;
+            dataManager.SaveLevel(*levelData);
+        }
+    }
+    sellectedLevelNumber = 0;
+    RequestReload();
+}
+
+void GameManager::RequestReload() {
+    if (reloaded) return;
+    reloaded = true;
+    GetScene().RequestReload();
+}
+
+// --- outcomes
+
+void GameManager::OnEnemyDestroyed() {
+    GamePlay::LevelResult& result = Result();
+    result.killedEnemies += 1;
+    Engine::Log::Info("OnEnemyDestroyed " + std::to_string(result.killedEnemies));
+}
+
+void GameManager::OnPlayerLose() {
+    GamePlay::IGamePlayManager& referee = *container->GetGamePlayManager();
+    std::shared_ptr<GamePlay::LevelResult> result = referee.GetLevelResult();
+    result->win = false;
+    container->GetMainUI()->HidePlayerControl();
+    referee.StopGame();
+    container->GetDataManager()->SavePlayerData(Profile());
+    container->GetMainUI()->OpenLevelEnd(*result, *levelData, Profile(), nullptr,
+                                         [this, result] { LoadNextLevel(*result); });
+    Vibrate(Config().GetVibrateConfig().strongClicks);
+    ReportFinished(false);
+}
+
+void GameManager::OnLevelPassed(GamePlay::LevelManager& room) {
+    GamePlay::IGamePlayManager& referee = *container->GetGamePlayManager();
+    std::shared_ptr<GamePlay::LevelResult> result = referee.GetLevelResult();
+    result->rescued = 1;
+    result->win = true;
+    const std::shared_ptr<Data::LevelData>& record = room.GetLevelData() ? room.GetLevelData() : levelData;
+    KeepBestStars(record->number, result->stars);
+    container->GetMainUI()->HidePlayerControl();
+    referee.StopGame();
+
+    const GamePlayConfig& rewards = Config().GetGamePlayConfig();
+    result->coins = rewards.GetCoinsForLevelPass() + result->killedEnemies * rewards.GetCoinsForEnemy() +
+                    TimeBonus(result->gameTime);
+    Data::PlayerData& profile = Profile();
+    profile.coins += result->coins;
+    container->GetDataManager()->SavePlayerData(profile);
+
+    container->GetMainUI()->OpenLevelEnd(
+        *result, *record, profile, [this] { HudRefresh(Profile()); }, [this, result] { LoadNextLevel(*result); });
+    Vibrate(Config().GetVibrateConfig().strongClicks);
+    ReportFinished(true);
+}
+
+void GameManager::KeepBestStars(int32_t roomNumber, int32_t stars) {
+    std::vector<int32_t>& best = Profile().stars;
+    const int32_t index = roomNumber - 1;
+    if (index >= 0 && static_cast<size_t>(index) < best.size()) {
+        int32_t& entry = best[static_cast<size_t>(index)];
+        entry = std::max(entry, stars);
+    } else {
+        // The list grows by one entry at its end, whatever the index.
+        best.push_back(stars);
+    }
+}
+
+void GameManager::ReportFinished(bool won) {
+    if (!simpleAnalytics) return;
+    simpleAnalytics->OnGameFinished(won, static_cast<float>(Profile().coins), RoomNumberText(levelData->number));
+}
+
+// --- outside the room
+
+void GameManager::BackFromStore() {
+    Data::PlayerData& profile = Profile();
+    profile.healt = static_cast<float>(SkinHealth(profile));
+    Data::IDataManager& dataManager = *container->GetDataManager();
+    dataManager.SavePlayerData(profile);
+    HudRefresh(profile);
+    const int32_t skinNumber = dataManager.GetPlayerData()->skinNumber;
+    if (Player::PlayerManager* player = container->GetGamePlayManager()->GetPlayerManager()) {
+        player->SetSkin(ShownSkin(skinNumber), true);
+    }
+    Engine::Log::Warning("Set skin: " + std::to_string(skinNumber));
+}
+
+void GameManager::OpenLeaderboard() {
+    Engine::PrefStore& prefs = GetRuntime().Prefs();
+    auto show = [this] { container->GetMainUI()->ShowLeaderboard(Profile(), SettingsOf(), [] {}); };
+    if (prefs.HasKey(Data::PrefKeys::kCountryName)) {
+        SettingsOf().countryName = prefs.GetString(Data::PrefKeys::kCountryName);
+        show();
+        return;
+    }
+    if (!cenSendRecuest) return;
+    cenSendRecuest = false;
+    countryLookup = StartTask(SetCountry([this, show](const std::string& country) {
+        SettingsOf().countryName = country;
+        show();
+    }));
+}
+
+Engine::TimedTask GameManager::SetCountry(std::function<void(const std::string&)> callBack) {
+    co_await Engine::NextFrame();
+    const std::string country = CountryNames::NameOfCode(GetRuntime().GetDevice().PreferredCountryCode());
+    if (!country.empty() && Config().GetUserConfig().HasFlag(country) && callBack) callBack(country);
+}
+
+// --- feedback and settings
+
+Engine::AudioSource* GameManager::BackMusic() const {
+    Audio::IAudioManager* audio = container->GetAudioManager();
+    return audio ? audio->GetBackMusic() : nullptr;
+}
+
+void GameManager::PlayIfSoundOn(Engine::AudioSource* source) {
+    if (SettingsOf().soundIsOn && source) source->Play();
+}
+
+void GameManager::InitSound() {
+    Audio::IAudioManager* audio = container->GetAudioManager();
+    if (Player::PlayerManager* player = container->GetGamePlayManager()->GetPlayerManager()) {
+        connections.push_back(player->OnTakeDamage.SubscribeScoped([this, audio] {
+            if (SettingsOf().vibrationIsOn) Vibrate(Config().GetVibrateConfig().defaultClicks);
+            Engine::AudioSource* attack = audio ? audio->GetEnemyAttack() : nullptr;
+            if (attack && attack->IsPlaying()) return;
+            PlayIfSoundOn(attack);
+        }));
+        connections.push_back(
+            player->OnAddStar.SubscribeScoped([this, audio] { PlayIfSoundOn(audio ? audio->GetMagnit() : nullptr); }));
+        connections.push_back(
+            player->OnBoomBomb.SubscribeScoped([this, audio] { PlayIfSoundOn(audio ? audio->GetBoom() : nullptr); }));
+        connections.push_back(
+            player->OnHeal.SubscribeScoped([this, audio] { PlayIfSoundOn(audio ? audio->GetHeal() : nullptr); }));
+    }
+    connections.push_back(container->GetMainUI()->OnWin().SubscribeScoped(
+        [this, audio] { PlayIfSoundOn(audio ? audio->GetRunnerFinish() : nullptr); }));
+}
+
+void GameManager::OnSettingsDataChanged() {
+    Engine::AudioSource* music = BackMusic();
+    if (!music) return;
+    const bool playing = music->IsPlaying();
+    if (SettingsOf().musicIsOn && !playing) {
+        music->Play();
+    } else if (!SettingsOf().musicIsOn && playing) {
+        music->Stop();
+    }
+}
+
+// --- tutorial
+
+void GameManager::InitTutorial() {
+    auto* tutorial = container->GetTutorialManager();
+    if (!tutorial) return;
+    std::shared_ptr<Data::TutorialStateData> progress = container->GetDataManager()->GetTutorialState();
+    if (progress->IsComplited(tutorial->GetGroupsCount())) {
+        tutorial->Hide();
+        return;
+    }
+    tutorialStateConnection = tutorial->OnStateComplited.SubscribeScoped(
+        [this](const Data::TutorialStateData& data) { OnTutorialStateCompleted(data); });
+    connections.push_back(tutorial->OnGroupComplited.SubscribeScoped(
+        [this](const Data::TutorialStateData& data) { OnTutorialGroupCompleted(data); }));
+    Engine::Ref<ManagersContainer::TutorialManager> alive(tutorial);
+    tutorial->Init(*progress, &Config(), container.Get());
+    if (alive) alive->StartState();
+}
+
+void GameManager::OnTutorialStateCompleted(const Data::TutorialStateData& data) {
+    container->GetDataManager()->SaveTutorialState(data);
+}
+
+void GameManager::OnTutorialGroupCompleted(const Data::TutorialStateData& data) {
+    const Data::TutorialStateData next = data.GetNext();
+    auto* tutorial = container->GetTutorialManager();
+    if (tutorial) {
+        if (next.IsComplited(tutorial->GetGroupsCount())) {
+            tutorialStateConnection.Reset();
+            tutorial->Hide();
+        } else {
+            Engine::Ref<ManagersContainer::TutorialManager> alive(tutorial);
+            tutorial->Init(next, &Config(), container.Get());
+            if (alive) alive->StartState();
+        }
+    }
+    container->GetDataManager()->SaveTutorialState(next);
+}
+
+void GameManager::DescribeFields(Engine::TypeBuilder<GameManager>& t) {
+    t.Field("gameConfig", &GameManager::gameConfig)
+        .Field("container", &GameManager::container)
+        .Field("simpleAnalytics", &GameManager::simpleAnalytics);
+}
+
+JELLY_COMPONENT(GameManager, "GameManager");
+
+}  // namespace OrvekGames

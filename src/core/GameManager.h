@@ -1,0 +1,112 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/GameConfig.h"
+#include "core/IGameManager.h"
+#include "core/LevelManager.h"
+#include "core/LevelResult.h"
+#include "core/ManagersContainer.h"
+#include "platform/reflect/Asset.h"
+#include "platform/reflect/Reflect.h"
+#include "platform/scene/Ref.h"
+#include "platform/tasks/Signal.h"
+#include "platform/tasks/TimedTask.h"
+
+namespace Engine {
+class AudioSource;
+}
+namespace OrvekGames::Analytics {
+class SimpleAnalyticsManager;
+}
+
+namespace OrvekGames {
+
+/// Wires the whole game together. A fresh one comes with every load of the game scene: on its creation
+/// it loads the saved records, initialises the managers in a fixed order, loads the room to play and
+/// leaves the start screen showing. It turns the referee's win or loss into coins, best stars, saved
+/// records and the level-end screens, and moving on always reloads the scene.
+class GameManager final : public IGameManager<GameConfig, ManagersContainer> {
+public:
+    // Set in the editor.
+    Engine::Asset<GameConfig> gameConfig;
+    Engine::Ref<ManagersContainer> container;
+    Engine::Ref<Analytics::SimpleAnalyticsManager> simpleAnalytics;  // optional: no room reports without it
+
+    /// Root of the room loaded last; outlives the scene (it then reads null).
+    static inline Engine::Ref<GamePlay::LevelManager> levelManager;
+    /// Room chosen on the level-select panel for the next scene load; 0 means none. Outlives the scene.
+    static inline int32_t sellectedLevelNumber = 0;
+
+    /// The country lookup: after one frame, the country of the device's preferred locale is passed to
+    /// `callBack` when a flag carries its name; otherwise the task ends without calling back.
+    Engine::TimedTask SetCountry(std::function<void(const std::string&)> callBack);
+
+    /// The room number written with at least two digits: 7 -> "07", 123 -> "123".
+    static std::string RoomNumberText(int32_t number);
+    /// Coins for the time a won room took: 1000 / gameTime truncated; a room won within its first
+    /// second counts as taking one second.
+    static int32_t TimeBonus(int32_t gameTime);
+    /// Resource path of a room's template: "Levels/Room_07".
+    static std::string RoomPath(int32_t number);
+
+    /// The record of the room this scene plays (null before the start-up has read it).
+    const std::shared_ptr<Data::LevelData>& GetLevelData() const { return levelData; }
+
+    static void DescribeFields(Engine::TypeBuilder<GameManager>& t);
+
+protected:
+    void OnCreate() override;
+
+private:
+    // The start-up and the room.
+    void Init();
+    bool CheckContainer() const;
+    void LoadGame(const std::shared_ptr<Data::LevelData>& record);
+    GamePlay::LevelManager* InstantiateRoom(Data::LevelData& record);
+    void LoadBackground(GamePlay::LevelManager& room);
+    void LoadLevel(int32_t number);
+    void LoadNextLevel(const GamePlay::LevelResult& levelResult);
+    void RequestReload();
+
+    // Feedback, settings, tutorial.
+    void InitSound();
+    void InitTutorial();
+    void OnTutorialStateCompleted(const Data::TutorialStateData& data);
+    void OnTutorialGroupCompleted(const Data::TutorialStateData& data);
+    void OnSettingsDataChanged();
+    void PlayIfSoundOn(Engine::AudioSource* source);
+    Engine::AudioSource* BackMusic() const;
+
+    // The UI's and the referee's signals.
+    void BackFromStore();
+    void OpenLeaderboard();
+    void OnEnemyDestroyed();
+    void OnPlayerLose();
+    void OnLevelPassed(GamePlay::LevelManager& room);
+    void KeepBestStars(int32_t roomNumber, int32_t stars);
+    void ReportFinished(bool won);
+
+    // Shorthands over the container and the configuration.
+    const GameConfig& Config() const;
+    Data::PlayerData& Profile() const;
+    Settings::SettingsData& SettingsOf() const;
+    GamePlay::LevelResult& Result() const;
+    int32_t SkinHealth(const Data::PlayerData& profile) const;
+    int32_t ShownSkin(int32_t skinNumber) const;
+    void HudRefresh(Data::PlayerData& profile);
+    void Vibrate(int32_t milliseconds);
+
+    bool cenSendRecuest = false;  // the country lookup may still be started in this scene
+    bool reloaded = false;        // a scene reload was already requested in this scene
+    std::shared_ptr<Data::LevelData> levelData;
+    Engine::TimedTask countryLookup;
+    std::vector<Engine::ScopedConnection> connections;
+    Engine::ScopedConnection tutorialStateConnection;
+};
+
+}  // namespace OrvekGames

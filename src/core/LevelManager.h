@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "data/LevelData.h"
+#include "gameplay/FriendManager.h"
+#include "platform/reflect/Reflect.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/SceneNode.h"
+#include "tutorial/StartTutorialHelper.h"
+
+namespace OrvekGames::GamePlay {
+
+/// The root of every room template: the room's camera pivot, its tutorial targets and its level record.
+class LevelManager : public Engine::Component {
+public:
+    Engine::Ref<Tutorial::StartTutorialHelper> tutorialHelper;  // set in the editor
+    Engine::Ref<Engine::SceneNode> cameraPivot;                 // set in the editor
+    int32_t backIndex = 1;                                      // authored; rooms always load background 1
+
+    Tutorial::StartTutorialHelper* GetTutorialHelper() const { return tutorialHelper.Get(); }
+    Engine::SceneNode* GetCameraPivot() const { return cameraPivot.Get(); }
+    int32_t GetBackIndex() const { return backIndex; }
+    /// The friend found under the root when the room was created (null when it has none).
+    FriendManager* GetFriendManager() const { return friendManager.Get(); }
+
+    /// The room's level record, as given by SetLevelData (null before).
+    const std::shared_ptr<Data::LevelData>& GetLevelData() const { return levelData; }
+    void SetLevelData(std::shared_ptr<Data::LevelData> data);
+
+    static void DescribeFields(Engine::TypeBuilder<LevelManager>& t);
+
+protected:
+    void OnCreate() override;
+
+private:
+    Engine::Ref<FriendManager> friendManager;
+    std::shared_ptr<Data::LevelData> levelData;
+};
+
+}  // namespace OrvekGames::GamePlay

@@ -1,0 +1,13 @@
+#include "tutorial/StartTutorialHelper.h"
+
+#include "platform/reflect/TypeRegistry.h"
+
+namespace OrvekGames::Tutorial {
+
+void StartTutorialHelper::DescribeFields(Engine::TypeBuilder<StartTutorialHelper>& t) {
+    t.Field("target", &StartTutorialHelper::target);
+}
+
+JELLY_COMPONENT(StartTutorialHelper, "StartTutorialHelper");
+
+}  // namespace OrvekGames::Tutorial
