@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/math/Vec3.h"
+#include "platform/reflect/Reflect.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/SceneNode.h"
+#include "platform/tasks/TimedTask.h"
+
+namespace OrvekGames::Player {
+
+/// Moves the game camera: parked at the room's vantage point while the start screen shows, a 1.5 s
+/// glide to its place behind the character when play starts, then a fast catch-up every frame that
+/// keeps the offset it had from the character as authored. It never turns the camera.
+class PlayerCameraController : public Engine::Component {
+public:
+    static constexpr float kGlideTime = 1.5f;
+    static constexpr float kFollowRate = 20.0f;  // share of the gap closed per second (clamped per frame)
+
+    Engine::Ref<Engine::Camera> playerCamera;  // the game camera, set in the editor
+    Engine::Ref<Engine::SceneNode> player;     // the body the camera follows, set in the editor
+    Engine::Vec3 deltaPosition;                // camera minus player, as authored, taken by Init
+    bool isInited = false;                     // the glide has ended and following is on
+
+    /// Records the authored offset from the character, then parks the camera at `pivot`.
+    void Init(const Engine::SceneNode& pivot);
+    /// Starts the glide from wherever the camera is to its place behind the character.
+    void StartControl();
+
+    static void DescribeFields(Engine::TypeBuilder<PlayerCameraController>& t);
+
+protected:
+    void OnAfterFrame() override;
+
+private:
+    Engine::TimedTask Glide();
+    Engine::Vec3 Target() const;
+
+    Engine::TimedTask glide;
+};
+
+}  // namespace OrvekGames::Player
