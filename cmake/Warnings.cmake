@@ -1,9 +1,11 @@
 # One place for the flags every target of ours gets.
 add_library(jelly_flags INTERFACE)
 target_compile_options(jelly_flags INTERFACE
-  -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-missing-field-initializers)
-if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-  target_compile_options(jelly_flags INTERFACE -Wno-shadow-field-in-constructor)
+  -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(jelly_flags INTERFACE -Wshadow=local)
+else()
+  target_compile_options(jelly_flags INTERFACE -Wshadow-uncaptured-local)
 endif()
 if(JELLY_WERROR)
   target_compile_options(jelly_flags INTERFACE -Werror)
