@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"BadLayer", R"({"version":1,"root":{"name":"R","layer":"Lava"}})", "node 'R', field 'layer': unknown layer"},
         BrokenCase{"UnknownNodeField", R"({"version":1,"root":{"name":"R","postion":[0,0,0]}})", "node 'R', field 'postion'"},
         BrokenCase{"WrongVersion", R"({"version":2,"root":{"name":"R"}})", "field 'version'"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(TemplateTest, ATemplateThatInstancesItselfIsRefused) {
     content.Write("Props/Loop", R"({"version":1,"root":{"name":"L","children":[{"template":"Props/Loop"}]}})");
