@@ -484,6 +484,43 @@ TEST_F(TaskTest, OwnerDestroyedEarlierInTheFrameNeverSeesItsResume) {
     EXPECT_TRUE(task.Done());
 }
 
+/// Destroys a component when the task holding it is torn down.
+struct DestroysOnCleanup {
+    Scene* scene;
+    Component* victim;
+    ~DestroysOnCleanup() { scene->Destroy(*victim); }
+};
+
+TimedTask CleansUpByDestroying(Scene* scene, Component* victim) {
+    DestroysOnCleanup cleanup{scene, victim};
+    co_await WaitSeconds(100);
+}
+
+TEST_F(TaskTest, CleanupThatDestroysAnotherOwnerStillStopsEveryTaskOfTheFirst) {
+    SceneNode& otherNode = scene.CreateNode("other");
+    TaskHost& other = AddHost(otherNode);
+    TimedTask otherTask = other.StartTask(Waiting(this, "o", WaitSeconds(100)));
+    TimedTask first = host.StartTask(CleansUpByDestroying(&scene, &other));
+    TimedTask second = host.StartTask(Waiting(this, "s", WaitSeconds(100)));
+    TimedTask third = host.StartTask(Waiting(this, "t", WaitSeconds(100)));
+    scene.Destroy(host);
+    EXPECT_TRUE(otherTask.Done());
+    EXPECT_TRUE(first.Done());
+    EXPECT_TRUE(second.Done());
+    EXPECT_TRUE(third.Done());
+    EXPECT_EQ(runtime.Tasks().RunningCount(), 0);
+}
+
+TEST_F(TaskTest, SchedulerStartWithAnInactiveOwnerRunsOneStepOnly) {
+    // The scheduler's own entry does not refuse inactive owners, but it never resumes them.
+    node.SetActive(false);
+    TimedTask task = runtime.Tasks().Start(Waiting(this, "w", NextFrame()), &host);
+    Frames(2);
+    EXPECT_EQ(FrameOf("w:begin"), 0);
+    EXPECT_EQ(FrameOf("w:end"), -1);
+    EXPECT_TRUE(task.Done());
+}
+
 TEST_F(TaskTest, DeactivatingTheNodeEndsItsTasksForGood) {
     struct Case {
         const char* name;
