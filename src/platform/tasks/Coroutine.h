@@ -11,6 +11,12 @@ using std::suspend_never;
 }  // namespace Engine::coro
 #elif __has_include(<experimental/coroutine>)
 #include <experimental/coroutine>
+// clang warns at every coroutine that the experimental traits are going away; on this toolchain
+// they are all there is. No push/pop on purpose: the warning fires where coroutines are written,
+// later in the including file.
+#if defined(__clang__) && __has_warning("-Wdeprecated-experimental-coroutine")
+#pragma clang diagnostic ignored "-Wdeprecated-experimental-coroutine"
+#endif
 namespace Engine::coro {
 using std::experimental::coroutine_handle;
 using std::experimental::suspend_always;
