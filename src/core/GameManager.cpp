@@ -77,8 +77,10 @@ int32_t GameManager::SkinHealth(const Data::PlayerData& profile) const {
     return skins[static_cast<size_t>(ShownSkin(profile.skinNumber))].health;
 }
 
+UI::IMainUI* GameManager::MainUI() const { return container->GetMainUI(); }
+
 void GameManager::HudRefresh(Data::PlayerData& profile) {
-    container->GetMainUI()->SetPlayerData(profile, Result().stars, SkinHealth(profile));
+    if (UI::IMainUI* ui = MainUI()) ui->SetPlayerData(profile, Result().stars, SkinHealth(profile));
 }
 
 void GameManager::Vibrate(int32_t milliseconds) { Audio::Vibration::Vibrate(GetRuntime().GetDevice(), milliseconds); }
@@ -88,10 +90,15 @@ void GameManager::Vibrate(int32_t milliseconds) { Audio::Vibration::Vibrate(GetR
 void GameManager::OnCreate() {
     cenSendRecuest = true;
     if (!CheckContainer()) return;
-    UI::IMainUI& ui = *container->GetMainUI();
-    connections.push_back(ui.OnStartGame().SubscribeScoped([this] { container->GetGamePlayManager()->StartControll(); }));
-    connections.push_back(ui.OnLevelClicked().SubscribeScoped([this](int32_t number) { LoadLevel(number); }));
-    connections.push_back(ui.OnBackStart().SubscribeScoped([this] { BackFromStore(); }));
+    if (UI::IMainUI* ui = MainUI()) {
+        connections.push_back(
+            ui->OnStartGame().SubscribeScoped([this] { container->GetGamePlayManager()->StartControll(); }));
+        connections.push_back(ui->OnLevelClicked().SubscribeScoped([this](int32_t number) { LoadLevel(number); }));
+        connections.push_back(ui->OnBackStart().SubscribeScoped([this] { BackFromStore(); }));
+    } else {
+        // A scene without screens (tools, early builds) still loads and referees its room.
+        Engine::Log::Warning("GameManager: the container has no mainUI; the room runs without screens");
+    }
     Init();
 }
 
@@ -107,8 +114,6 @@ bool GameManager::CheckContainer() const {
         missing = "container's settingsManager";
     } else if (!container->GetGamePlayManager()) {
         missing = "container's gamePlayManager";
-    } else if (!container->GetMainUI()) {
-        missing = "container's mainUI";
     }
     if (missing) Engine::Log::Error(std::string("GameManager: no ") + missing + " is set; the game cannot start");
     return missing == nullptr;
@@ -140,19 +145,10 @@ void GameManager::Init() {
     if (sellectedLevelNumber != 0) levelData->number = sellectedLevelNumber;
 
     container->GetSettingsManager()->Init(dataManager);
-    UI::IMainUI& ui = *container->GetMainUI();
-    connections.push_back(ui.OnSettingsDataChanged().SubscribeScoped([this] {
-        OnSettingsDataChanged();
-        container->GetDataManager()->SaveSettingsData(SettingsOf());
-    }));
-    connections.push_back(ui.OnPrivacyPolicyButton().SubscribeScoped(
-        [this] { GetRuntime().GetDevice().OpenUrl(Config().GetSettingsConfig().GetPrivacyPolicyURL()); }));
-    connections.push_back(ui.OnOpenLeaderboard().SubscribeScoped([this] { OpenLeaderboard(); }));
-    // The screen has already written the new nickname into the settings.
-    connections.push_back(ui.OnUserDataChanged().SubscribeScoped(
-        [this](const std::string&) { container->GetDataManager()->SaveSettingsData(SettingsOf()); }));
-
-    ui.Init(*levelData, profile, Config(), SettingsOf());
+    if (UI::IMainUI* ui = MainUI()) {
+        SubscribeScreens(*ui);
+        ui->Init(*levelData, profile, Config(), SettingsOf());
+    }
     Engine::AudioSource* music = BackMusic();
     if (SettingsOf().musicIsOn && music && !music->IsPlaying()) {
         music->SetLoop(true);
@@ -170,6 +166,19 @@ void GameManager::Init() {
 
     InitSound();
     InitTutorial();
+}
+
+void GameManager::SubscribeScreens(UI::IMainUI& ui) {
+    connections.push_back(ui.OnSettingsDataChanged().SubscribeScoped([this] {
+        OnSettingsDataChanged();
+        container->GetDataManager()->SaveSettingsData(SettingsOf());
+    }));
+    connections.push_back(ui.OnPrivacyPolicyButton().SubscribeScoped(
+        [this] { GetRuntime().GetDevice().OpenUrl(Config().GetSettingsConfig().GetPrivacyPolicyURL()); }));
+    connections.push_back(ui.OnOpenLeaderboard().SubscribeScoped([this] { OpenLeaderboard(); }));
+    // The screen has already written the new nickname into the settings.
+    connections.push_back(ui.OnUserDataChanged().SubscribeScoped(
+        [this](const std::string&) { container->GetDataManager()->SaveSettingsData(SettingsOf()); }));
 }
 
 // --- rooms
@@ -191,7 +200,7 @@ void GameManager::LoadGame(const std::shared_ptr<Data::LevelData>& record) {
     Data::PlayerData& profile = Profile();
     referee.Init(*room, profile);
     referee.StartGame(profile, *container->GetDataManager(), *room);
-    container->GetMainUI()->SetLevelResult(Result());
+    if (UI::IMainUI* ui = MainUI()) ui->SetLevelResult(Result());
     if (simpleAnalytics) simpleAnalytics->OnGameStarted(RoomNumberText(record->number));
 }
 
@@ -262,11 +271,11 @@ void GameManager::OnPlayerLose() {
     GamePlay::IGamePlayManager& referee = *container->GetGamePlayManager();
     std::shared_ptr<GamePlay::LevelResult> result = referee.GetLevelResult();
     result->win = false;
-    container->GetMainUI()->HidePlayerControl();
+    UI::IMainUI* ui = MainUI();
+    if (ui) ui->HidePlayerControl();
     referee.StopGame();
     container->GetDataManager()->SavePlayerData(Profile());
-    container->GetMainUI()->OpenLevelEnd(*result, *levelData, Profile(), nullptr,
-                                         [this, result] { LoadNextLevel(*result); });
+    if (ui) ui->OpenLevelEnd(*result, *levelData, Profile(), nullptr, [this, result] { LoadNextLevel(*result); });
     Vibrate(Config().GetVibrateConfig().strongClicks);
     ReportFinished(false);
 }
@@ -278,7 +287,8 @@ void GameManager::OnLevelPassed(GamePlay::LevelManager& room) {
     result->win = true;
     const std::shared_ptr<Data::LevelData>& record = room.GetLevelData() ? room.GetLevelData() : levelData;
     KeepBestStars(record->number, result->stars);
-    container->GetMainUI()->HidePlayerControl();
+    UI::IMainUI* ui = MainUI();
+    if (ui) ui->HidePlayerControl();
     referee.StopGame();
 
     const GamePlayConfig& rewards = Config().GetGamePlayConfig();
@@ -288,8 +298,10 @@ void GameManager::OnLevelPassed(GamePlay::LevelManager& room) {
     profile.coins += result->coins;
     container->GetDataManager()->SavePlayerData(profile);
 
-    container->GetMainUI()->OpenLevelEnd(
-        *result, *record, profile, [this] { HudRefresh(Profile()); }, [this, result] { LoadNextLevel(*result); });
+    if (ui) {
+        ui->OpenLevelEnd(
+            *result, *record, profile, [this] { HudRefresh(Profile()); }, [this, result] { LoadNextLevel(*result); });
+    }
     Vibrate(Config().GetVibrateConfig().strongClicks);
     ReportFinished(true);
 }
@@ -328,7 +340,9 @@ void GameManager::BackFromStore() {
 
 void GameManager::OpenLeaderboard() {
     Engine::PrefStore& prefs = GetRuntime().Prefs();
-    auto show = [this] { container->GetMainUI()->ShowLeaderboard(Profile(), SettingsOf(), [] {}); };
+    auto show = [this] {
+        if (UI::IMainUI* ui = MainUI()) ui->ShowLeaderboard(Profile(), SettingsOf(), [] {});
+    };
     if (prefs.HasKey(Data::PrefKeys::kCountryName)) {
         SettingsOf().countryName = prefs.GetString(Data::PrefKeys::kCountryName);
         show();
@@ -375,8 +389,10 @@ void GameManager::InitSound() {
         connections.push_back(
             player->OnHeal.SubscribeScoped([this, audio] { PlayIfSoundOn(audio ? audio->GetHeal() : nullptr); }));
     }
-    connections.push_back(container->GetMainUI()->OnWin().SubscribeScoped(
-        [this, audio] { PlayIfSoundOn(audio ? audio->GetRunnerFinish() : nullptr); }));
+    if (UI::IMainUI* ui = MainUI()) {
+        connections.push_back(
+            ui->OnWin().SubscribeScoped([this, audio] { PlayIfSoundOn(audio ? audio->GetRunnerFinish() : nullptr); }));
+    }
 }
 
 void GameManager::OnSettingsDataChanged() {

@@ -66,6 +66,7 @@ private:
     // The start-up and the room.
     void Init();
     bool CheckContainer() const;
+    void SubscribeScreens(UI::IMainUI& ui);
     void LoadGame(const std::shared_ptr<Data::LevelData>& record);
     GamePlay::LevelManager* InstantiateRoom(Data::LevelData& record);
     void LoadBackground(GamePlay::LevelManager& room);
@@ -98,6 +99,7 @@ private:
     GamePlay::LevelResult& Result() const;
     int32_t SkinHealth(const Data::PlayerData& profile) const;
     int32_t ShownSkin(int32_t skinNumber) const;
+    UI::IMainUI* MainUI() const;
     void HudRefresh(Data::PlayerData& profile);
     void Vibrate(int32_t milliseconds);
 
