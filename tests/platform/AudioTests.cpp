@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -387,6 +388,25 @@ TEST(AudioSystem, TwoSystemsShareTheMixerAndCloseItWithTheLast) {
     first.reset();
     EXPECT_TRUE(second.DeviceOpen());
     EXPECT_EQ(second.DriverName(), "dummy");
+}
+
+TEST(AudioSystem, AWindowedRunWithoutAUsableDeviceFallsBackToTheDummyDriver) {
+    // An audio driver that does not exist stands for a machine with no sound hardware.
+    const char* previous = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = previous != nullptr ? previous : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    LogCapture log;
+    {
+        AudioSystem audio(nullptr, false);
+        EXPECT_TRUE(audio.OpenDevice());
+        EXPECT_EQ(audio.DriverName(), "dummy");
+    }
+    if (previous != nullptr) {
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    } else {
+        unsetenv("SDL_AUDIODRIVER");
+    }
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "using the dummy driver"));
 }
 
 TEST(Vibration, RequestsAreRecordedWhetherOrNotARumbleDeviceExists) {

@@ -50,26 +50,38 @@ bool OpenMixerOnCurrentDriver() {
     return true;
 }
 
+// Starts SDL audio on `driver`, or on SDL's own choice (the environment's SDL_AUDIODRIVER) when null.
+// The driver is forced over the environment, then the environment rules again.
+bool StartSdlAudio(const char* driver) {
+    if (driver != nullptr) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
+    const bool up = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+#if SDL_VERSION_ATLEAST(2, 24, 0)
+    if (driver != nullptr) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+#else
+    if (driver != nullptr) SDL_SetHint(SDL_HINT_AUDIODRIVER, nullptr);
+#endif
+    return up;
+}
+
 // Headless runs never touch the system's device: the dummy driver is chosen before SDL audio starts.
 // A windowed run tries the system's device first and falls back to the dummy driver.
 bool OpenMixer(bool headless, std::string& driver) {
     const bool audioWasUp = SDL_WasInit(SDL_INIT_AUDIO) != 0;
-    if (headless && !audioWasUp) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    const bool audioUp = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (headless && !audioWasUp) SDL_SetHint(SDL_HINT_AUDIODRIVER, nullptr);
-    if (!audioUp) {
-        Log::Warningf("audio: SDL audio did not start (%s); no sound", SDL_GetError());
-        return false;
-    }
-    bool open = OpenMixerOnCurrentDriver();
+    bool audioUp = StartSdlAudio(headless && !audioWasUp ? "dummy" : nullptr);
+    bool open = audioUp && OpenMixerOnCurrentDriver();
     if (!open) {
         const std::string reason = SDL_GetError();
-        if (SDL_AudioInit("dummy") == 0) open = OpenMixerOnCurrentDriver();
+        if (audioUp) {
+            open = SDL_AudioInit("dummy") == 0 && OpenMixerOnCurrentDriver();
+        } else {
+            audioUp = StartSdlAudio("dummy");
+            open = audioUp && OpenMixerOnCurrentDriver();
+        }
         Log::Warningf("audio: no audio device (%s); %s", reason.c_str(),
                       open ? "using the dummy driver" : "no sound at all");
     }
     if (!open) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (audioUp) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     const char* name = SDL_GetCurrentAudioDriver();
