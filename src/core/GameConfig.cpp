@@ -21,7 +21,9 @@ const GamePlayConfig& GameConfig::GetGamePlayConfig() const { return OrDefaults(
 const LevelConfig& GameConfig::GetLevelConfig() const { return OrDefaults(levelConfig); }
 const Store::StoreConfig& GameConfig::GetStoreConfig() const { return OrDefaults(storeConfig); }
 const SettingsConfig& GameConfig::GetSettingsConfig() const { return OrDefaults(settingsConfig); }
+const Audio::AudioConfig& GameConfig::GetAudioConfig() const { return OrDefaults(audioConfig); }
 const VibrateConfig& GameConfig::GetVibrateConfig() const { return OrDefaults(vibrateConfig); }
+const Keys::KeysSettings& GameConfig::GetKeysConfig() const { return OrDefaults(keysConfig); }
 const UserConfig& GameConfig::GetUserConfig() const { return OrDefaults(userConfig); }
 
 int32_t GameConfig::GetStars(int32_t level) const {
@@ -35,7 +37,9 @@ void GameConfig::DescribeFields(Engine::TypeBuilder<GameConfig>& t) {
         .Field("levelConfig", &GameConfig::levelConfig)
         .Field("storeConfig", &GameConfig::storeConfig)
         .Field("settingsConfig", &GameConfig::settingsConfig)
+        .Field("audioConfig", &GameConfig::audioConfig)
         .Field("vibrateConfig", &GameConfig::vibrateConfig)
+        .Field("keysConfig", &GameConfig::keysConfig)
         .Field("userConfig", &GameConfig::userConfig)
         .Field("stars", &GameConfig::stars)
         .Field("maxLevels", &GameConfig::maxLevels)

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/AudioConfig.h"
 #include "core/GamePlayConfig.h"
 #include "core/IGameConfig.h"
+#include "core/KeysSettings.h"
 #include "core/LevelConfig.h"
 #include "core/PlayerProfileConfig.h"
 #include "core/SettingsConfig.h"
@@ -26,7 +28,9 @@ public:
     Engine::Asset<LevelConfig> levelConfig;
     Engine::Asset<Store::StoreConfig> storeConfig;
     Engine::Asset<SettingsConfig> settingsConfig;
+    Engine::Asset<Audio::AudioConfig> audioConfig;
     Engine::Asset<VibrateConfig> vibrateConfig;
+    Engine::Asset<Keys::KeysSettings> keysConfig;
     Engine::Asset<UserConfig> userConfig;
     std::vector<int32_t> stars;    // stars each room offers, by room index
     int32_t maxLevels = 1;         // rooms are numbered 1 to this value
@@ -37,7 +41,9 @@ public:
     const LevelConfig& GetLevelConfig() const;
     const Store::StoreConfig& GetStoreConfig() const;
     const SettingsConfig& GetSettingsConfig() const;
+    const Audio::AudioConfig& GetAudioConfig() const;
     const VibrateConfig& GetVibrateConfig() const;
+    const Keys::KeysSettings& GetKeysConfig() const;
     const UserConfig& GetUserConfig() const;
     int32_t GetMaxLevels() const { return maxLevels; }
     int32_t GetForceLevelNumber() const { return forceLevelNumber; }
