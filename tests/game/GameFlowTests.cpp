@@ -613,6 +613,16 @@ TEST_F(GameFlowTest, ACompletedTutorialIsHiddenAtStartUp) {
     EXPECT_EQ(Step("BombA").inits, 0);
 }
 
+TEST_F(GameFlowTest, SavedProgressNamingNoGroupEndsTheTutorialWithAWarning) {
+    Prepare();
+    Prefs().SetString("TutorialState", R"({"groupIndex":-1,"tutorialIndices":[]})");
+    Boot();
+    EXPECT_EQ(Tutorial().hides, 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "group -1"));
+    for (const char* name : {"Swing", "BombA", "BombB", "BombC"}) EXPECT_EQ(Step(name).starts, 0) << name;
+    EXPECT_EQ(RoomNumber(), 1);
+}
+
 TEST_F(GameFlowTest, WithoutATutorialManagerTheRoomStillStarts) {
     Prepare({.withTutorial = false});
     Boot();
