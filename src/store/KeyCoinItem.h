@@ -1,10 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
-#include "platform/reflect/Asset.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/render/Texture.h"
 #include "store/KeyGiftItem.h"
 
 namespace OrvekGames::Keys {
@@ -12,7 +11,7 @@ namespace OrvekGames::Keys {
 /// A gift of coins, authored as a config asset ("type": "KeyCoinItem").
 class KeyCoinItem : public KeyGiftItem {
 public:
-    Engine::Asset<Engine::Texture> coinIcon;
+    std::string coinIcon;  // resource path of the coin picture
     int32_t quantity = 1;  // weight in the draw
     int32_t coins = 0;     // coins granted
 

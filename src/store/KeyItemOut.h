@@ -2,14 +2,13 @@
 
 #include <string>
 
-#include "platform/reflect/Asset.h"
-#include "platform/render/Texture.h"
 
 namespace OrvekGames::Keys {
 
-/// What a granted gift shows: its picture and a short text (a coin gift shows the coins granted).
+/// What a granted gift shows: its picture (a sprite's resource path, as in the store's configs) and a
+/// short text (a coin gift shows the coins granted).
 struct KeyItemOut {
-    Engine::Asset<Engine::Texture> icon;
+    std::string icon;
     std::string text;
 };
 

@@ -105,11 +105,13 @@ TEST(KeyCoinItem, AddsItsCoinsToTheProfileWithoutAnnouncingIt) {
     profile.coins = 500;
     int announced = 0;
     profile.OnPlayerDataUpdated.Subscribe([&](OrvekGames::Data::PlayerData&, bool) { ++announced; });
-    const KeyCoinItem gift = CoinGift(1, 250);
+    KeyCoinItem gift = CoinGift(1, 250);
+    gift.coinIcon = "Sprites/Coin";
     KeyItemOut shown;
     EXPECT_TRUE(gift.OnGetItem(KeyGiftData{&profile, nullptr}, shown));
     EXPECT_EQ(profile.coins, 750);
     EXPECT_EQ(shown.text, "250");
+    EXPECT_EQ(shown.icon, "Sprites/Coin");
     EXPECT_EQ(announced, 0);
     EXPECT_EQ(gift.GetQuantity(KeyGiftData{&profile, nullptr}), 1);
 }
