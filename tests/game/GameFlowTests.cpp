@@ -6,6 +6,7 @@
 #include "GameFlowFixture.h"
 #include "core/CountryNames.h"
 #include "core/ManagersContainer.h"
+#include "data/SavedDataReset.h"
 #include "gameplay/EnemyManager.h"
 #include "gameplay/MineManager.h"
 #include "platform/audio/AudioSource.h"
@@ -639,6 +640,26 @@ TEST_F(GameFlowTest, AReloadRebuildsTheSceneFromTheSavedRecords) {
     Frames();
     EXPECT_EQ(Profile().coins, 1150) << "the saved profile, not the live one of the old scene";
     EXPECT_EQ(Analytics().lines, std::vector<std::string>{"started 02"});
+}
+
+TEST_F(GameFlowTest, AResetWipesTheSaveAndTheNextStartUpIsAFreshInstallation) {
+    Prepare();
+    Prefs().SetString("LevelKey", R"({"number":3,"maxStars":1})");
+    Prefs().SetString("PlayerData", R"({"coins":4000,"stars":[3,3]})");
+    Prefs().SetInt("OldScore", 6);
+    Boot();
+    ASSERT_EQ(RoomNumber(), 3);
+    Flow().StartTask(Data::SavedDataReset::Run(Runtime()));
+    EXPECT_FALSE(Prefs().HasKey("LevelKey"));
+    EXPECT_FALSE(Prefs().HasKey("OldScore"));
+    EXPECT_TRUE(Prefs().IsDirty()) << "not on disk yet";
+    Frames(16);  // 0.27 s
+    EXPECT_FALSE(Prefs().IsDirty());
+    EXPECT_EQ(FakeMainUI::created, 1);
+    Frames(16);
+    EXPECT_EQ(FakeMainUI::created, 2);
+    EXPECT_EQ(RoomNumber(), 1);
+    EXPECT_EQ(Profile().coins, 100);
 }
 
 }  // namespace

@@ -1,0 +1,21 @@
+#include "data/SavedDataReset.h"
+
+#include "platform/core/Runtime.h"
+#include "platform/scene/Scene.h"
+#include "platform/storage/PrefStore.h"
+
+namespace OrvekGames::Data {
+
+namespace {
+constexpr float kPauseSeconds = 0.25f;
+}
+
+Engine::TimedTask SavedDataReset::Run(Engine::Runtime& runtime) {
+    runtime.Prefs().DeleteAll();
+    co_await Engine::WaitSeconds(kPauseSeconds);
+    runtime.Prefs().Flush();
+    co_await Engine::WaitSeconds(kPauseSeconds);
+    runtime.GetScene().RequestReload();
+}
+
+}  // namespace OrvekGames::Data
