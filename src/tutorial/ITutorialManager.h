@@ -57,6 +57,7 @@ public:
     /// Makes `progress` current and sets up its group's pending steps. A group number that names no
     /// group ends the tutorial for this scene (warning, then Hide).
     virtual void Init(const Data::TutorialStateData& progress, const Config* gameConfig, Container* container) {
+        ++initCount;
         BuildGroupsIfNeeded();
         DropStepConnections();
         stateData = progress;
@@ -80,7 +81,11 @@ public:
     virtual void StartState() {
         if (!tutorialGroup) return;
         const Group& group = tutorialGroups[*tutorialGroup];
+        const uint64_t startedFor = initCount;
         for (size_t i = 0; i < group.tutorialStates.size(); ++i) {
+            // A step that completes as it starts may finish the group, and the next group is then
+            // set up and started inside this call: the rest of this group is no longer pending.
+            if (initCount != startedFor) return;
             if (IsDone(static_cast<int32_t>(i))) continue;
             if (State* step = group.tutorialStates[i].Get()) step->StartState();
         }
@@ -168,6 +173,7 @@ private:
     std::optional<size_t> tutorialGroup;               // slot of the current group
     Data::TutorialStateData stateData;
     int32_t count = 0;  // completed steps of the current group
+    uint64_t initCount = 0;
     Engine::Ref<ITutorialsHand> hand;
     std::vector<StepConnection> stepConnections;
 };

@@ -31,6 +31,7 @@ class FakeStep : public StartTutorialState {
 public:
     int inits = 0;
     int starts = 0;
+    bool completeOnStart = false;  // the player already did what the step shows
 
     void Init(const GameConfig* config, IManagersContainer<GameConfig>* managers) override {
         ++inits;
@@ -39,6 +40,7 @@ public:
     void StartState() override {
         ++starts;
         StartTutorialState::StartState();
+        if (completeOnStart) Complete();
     }
     bool IsForceTutorial() override { return true; }
     bool IsReadyOnStart() override { return true; }
@@ -246,6 +248,17 @@ TEST_F(TutorialTest, StepsOfAnEarlierGroupNoLongerReportAfterTheNextGroupStarts)
     EXPECT_EQ(Json(manager->GetStateData()), R"({"groupIndex":1,"tutorialIndices":[]})");
     second[1]->Complete();
     EXPECT_EQ(saved, std::vector<std::string>{R"({"groupIndex":1,"tutorialIndices":[1]})"});
+}
+
+TEST_F(TutorialTest, AGroupFinishedWhileItStartsDoesNotStartItsOtherSteps) {
+    const std::vector<FakeStep*> first = AddGroup(0, 2);
+    const std::vector<FakeStep*> second = AddGroup(1, 1);
+    first[0]->completeOnStart = true;
+    StartFlow(Progress(0, {1}));
+    EXPECT_EQ(first[1]->starts, 0) << "done in an earlier scene";
+    EXPECT_EQ(second[0]->starts, 1);
+    EXPECT_EQ(saved, (std::vector<std::string>{R"({"groupIndex":0,"tutorialIndices":[1,0]})",
+                                               R"({"groupIndex":1,"tutorialIndices":[]})"}));
 }
 
 TEST_F(TutorialTest, InitKeepsItsOwnCopyOfTheProgress) {
