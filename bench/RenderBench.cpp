@@ -1,0 +1,115 @@
+// One rendered frame of the demo scene at 720×1280 on Mesa's software renderer, pinned to one
+// core: frames per second, median and 99th-percentile frame time. The frame includes the scene's
+// own update (particles, the wobbling jelly), drawing and waiting for the drawing to finish.
+
+#include <benchmark/benchmark.h>
+#include <sched.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Runtime.h"
+#include "platform/render/Window.h"
+#include "platform/scene/Scene.h"
+
+namespace {
+
+constexpr int kWidth = 720;
+constexpr int kHeight = 1280;
+
+struct Rig {
+    std::unique_ptr<Engine::Runtime> runtime;
+    std::unique_ptr<Engine::Window> window;
+    std::string error;
+};
+
+Rig& SharedRig() {
+    static Rig rig = [] {
+        Rig r;
+        Engine::RuntimeOptions options;
+        options.headless = false;
+        options.assetsRoot = JELLY_ASSETS_DIR;
+        r.runtime = std::make_unique<Engine::Runtime>(options);
+        Engine::WindowOptions windowOptions;
+        windowOptions.width = kWidth;
+        windowOptions.height = kHeight;
+        windowOptions.vsync = false;
+        r.window = Engine::Window::Open(windowOptions, r.error);
+        if (r.window && !r.runtime->GetScene().Load("Scenes/Demo")) r.error = "Scenes/Demo does not load";
+        if (r.window) r.runtime->SetPresenter(&r.window->Presenter());
+        return r;
+    }();
+    return rig;
+}
+
+void BM_DemoFrame(benchmark::State& state) {
+    Rig& rig = SharedRig();
+    if (!rig.window || !rig.error.empty()) {
+        state.SkipWithError(("no window: " + rig.error).c_str());
+        return;
+    }
+    // Warm up: first uploads, shader compilation on first draw, particles filling up.
+    for (int i = 0; i < 60; ++i) {
+        rig.runtime->Frame(1.0 / 60.0);
+        rig.window->Finish();
+        rig.window->SwapBuffers();
+    }
+    std::vector<double> frameMs;
+    frameMs.reserve(4096);
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        rig.runtime->Frame(1.0 / 60.0);
+        rig.window->Finish();
+        auto end = std::chrono::steady_clock::now();
+        rig.window->SwapBuffers();
+        double seconds = std::chrono::duration<double>(end - start).count();
+        state.SetIterationTime(seconds);
+        frameMs.push_back(seconds * 1000.0);
+    }
+    std::sort(frameMs.begin(), frameMs.end());
+    double median = frameMs[frameMs.size() / 2];
+    double p99 = frameMs[std::min(frameMs.size() - 1, frameMs.size() * 99 / 100)];
+    state.counters["fps"] = 1000.0 / median;
+    state.counters["median_ms"] = median;
+    state.counters["p99_ms"] = p99;
+    const Engine::RenderStats& stats = rig.window->Presenter().Stats();
+    state.counters["draws"] = stats.drawCalls;
+    state.counters["triangles"] = stats.triangles;
+    state.counters["particles"] = stats.particles;
+    state.SetLabel(rig.window->GlDescription());
+}
+BENCHMARK(BM_DemoFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// Mesa's software renderer on one core: the same figure on every machine that runs it.
+void PinToOneCoreWithSoftwareGl() {
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    setenv("LP_NUM_THREADS", "1", 0);  // llvmpipe's own workers would only share the one core
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (!CPU_ISSET(cpu, &allowed)) continue;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        if (sched_setaffinity(0, sizeof one, &one) == 0) std::fprintf(stderr, "render bench: pinned to cpu %d\n", cpu);
+        return;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    PinToOneCoreWithSoftwareGl();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

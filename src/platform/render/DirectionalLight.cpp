@@ -1,0 +1,19 @@
+#include "platform/render/DirectionalLight.h"
+
+#include "platform/reflect/TypeRegistry.h"
+#include "platform/scene/SceneNode.h"
+
+namespace Engine {
+
+void DirectionalLight::DescribeFields(TypeBuilder<DirectionalLight>& b) {
+    b.Field("color", &DirectionalLight::color_)
+        .Field("intensity", &DirectionalLight::intensity_)
+        .Field("shadows", &DirectionalLight::shadows_)
+        .Field("shadowStrength", &DirectionalLight::shadowStrength_);
+}
+
+JELLY_COMPONENT(DirectionalLight, "DirectionalLight");
+
+Vec3 DirectionalLight::Direction() const { return Node().Forward(); }
+
+}  // namespace Engine

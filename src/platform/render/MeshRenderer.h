@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/reflect/Reflect.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Primitives.h"
+#include "platform/scene/Component.h"
+
+namespace Engine {
+
+/// Draws a mesh at its node with one material per sub-mesh (material slot). The mesh is a
+/// procedural shape named in content ("mesh": "sphere", "shape": { "radius": 2 }) or one set in
+/// code (dynamic meshes). Extra materials draw the last sub-mesh again; missing ones fall back
+/// to the last material, or plain white.
+///
+/// Content fields: mesh, shape, materials, castShadows, receiveShadows.
+class MeshRenderer : public Component {
+public:
+    static void DescribeFields(TypeBuilder<MeshRenderer>& b);
+
+    /// The mesh drawn (the procedural shape is built on first use); null when none.
+    const std::shared_ptr<const Mesh>& GetMesh();
+    /// Draws `mesh` from now on (the procedural shape is dropped). Keep a non-const pointer to
+    /// rewrite a dynamic mesh's vertices every frame.
+    void SetMesh(std::shared_ptr<const Mesh> mesh);
+    /// Switches to a procedural shape.
+    void SetPrimitive(PrimitiveKind kind, const PrimitiveShape& shape = {});
+    PrimitiveKind Primitive() const { return primitive_; }
+
+    /// The material slots, in order.
+    const std::vector<Asset<Material>>& Materials() const { return materials_; }
+    /// Replaces every slot (freeze and fire swap all of a renderer's materials).
+    void SetMaterials(std::vector<Asset<Material>> materials) { materials_ = std::move(materials); }
+    /// Replaces one slot, growing the list when `slot` is past its end.
+    void SetMaterial(int slot, Asset<Material> material);
+    /// The first slot's material, or null.
+    const Material* FirstMaterial() const;
+
+    bool CastShadows() const { return castShadows_; }
+    void SetCastShadows(bool cast) { castShadows_ = cast; }
+    bool ReceiveShadows() const { return receiveShadows_; }
+    void SetReceiveShadows(bool receive) { receiveShadows_ = receive; }
+
+protected:
+    void OnCreate() override;
+
+private:
+    PrimitiveKind primitive_ = PrimitiveKind::None;
+    PrimitiveShape shape_;
+    std::vector<Asset<Material>> materials_;
+    bool castShadows_ = true;
+    bool receiveShadows_ = true;
+    std::shared_ptr<const Mesh> mesh_;
+    bool meshResolved_ = false;
+};
+
+}  // namespace Engine

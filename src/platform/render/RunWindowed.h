@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/render/Window.h"
+
+namespace Engine {
+
+class Runtime;
+
+/// How the desktop main loop runs the game in a window.
+struct WindowedRun {
+    WindowOptions window;
+    int frames = 0;              // stop after this many frames; 0 runs until quit
+    std::string screenshotPath;  // written after the last frame when set (needs frames > 0)
+    std::function<void(Window&)> onOpen;  // after the window opens (the UI installs its draw hook)
+};
+
+/// Opens the window, attaches its presenter to the runtime and loops: events, one frame with the
+/// real elapsed time, swap. Frames are paced to the runtime's target frame rate (at most 60 when
+/// it is left to the platform). Returns the process exit code: 0 when it ran,
+/// 1 when the window could not open, 2 when the screenshot could not be written; says why on
+/// the log.
+int RunWindowed(Runtime& runtime, const WindowedRun& run);
+
+/// Waits, without spinning, until `interval` seconds have passed since `startCounter` (a reading
+/// of the high-resolution clock); returns at once when they already have.
+void WaitForFrameEnd(uint64_t startCounter, double interval);
+
+}  // namespace Engine

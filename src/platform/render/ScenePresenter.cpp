@@ -1,0 +1,62 @@
+#include "platform/render/ScenePresenter.h"
+
+#include <algorithm>
+
+#include "platform/core/Runtime.h"
+#include "platform/render/Window.h"
+
+namespace Engine {
+
+namespace {
+constexpr float kBarWidth = 3.0f;
+constexpr float kPixelsPerMillisecond = 3.0f;
+}  // namespace
+
+ScenePresenter::ScenePresenter(Window& window) : window_(window) {}
+
+void ScenePresenter::RecordFrameTime(float seconds) {
+    frameTimes_[frameCursor_] = seconds;
+    frameCursor_ = (frameCursor_ + 1) % kFrameHistory;
+}
+
+void ScenePresenter::Present(Runtime& runtime) {
+    int width = window_.PixelWidth(), height = window_.PixelHeight();
+    renderer_.Render(runtime.GetScene(), width, height);
+    if (uiDrawer_) uiDrawer_();
+    if (overlay_) DrawOverlay(width, height);
+}
+
+void ScenePresenter::DrawOverlay(int width, int height) {
+    if (lineSource_) {
+        lines_.clear();
+        lineSource_(lines_);
+        lineData_.clear();
+        for (const DebugLine& l : lines_) {
+            const float v[14] = {l.from.x, l.from.y, l.from.z, l.colour.r, l.colour.g, l.colour.b, l.colour.a,
+                                 l.to.x,   l.to.y,   l.to.z,   l.colour.r, l.colour.g, l.colour.b, l.colour.a};
+            lineData_.insert(lineData_.end(), v, v + 14);
+        }
+        renderer_.DrawLines(lineData_.data(), static_cast<int>(lineData_.size() / 7));
+    }
+    // Frame times as bars, oldest on the left, with marks at 60 and 30 frames per second.
+    rectData_.clear();
+    auto rect = [this](float x, float y, float w, float h, Rgba c) {
+        const float r[8] = {x, y, w, h, c.r, c.g, c.b, c.a};
+        rectData_.insert(rectData_.end(), r, r + 8);
+    };
+    float left = 8.0f, bottom = 8.0f;
+    rect(left - 4, bottom - 4, kFrameHistory * kBarWidth + 8, 40 * kPixelsPerMillisecond + 8, {0, 0, 0, 0.45f});
+    for (int i = 0; i < kFrameHistory; ++i) {
+        float ms = frameTimes_[(frameCursor_ + i) % kFrameHistory] * 1000.0f;
+        Rgba c = ms < 17.5f ? Rgba{0.3f, 0.9f, 0.4f, 0.9f} : ms < 34.0f ? Rgba{1.0f, 0.8f, 0.2f, 0.9f}
+                                                                     : Rgba{1.0f, 0.3f, 0.3f, 0.9f};
+        float h = std::min(ms, 40.0f) * kPixelsPerMillisecond;
+        rect(left + static_cast<float>(i) * kBarWidth, bottom, kBarWidth - 1.0f, h, c);
+    }
+    for (float mark : {1000.0f / 60.0f, 1000.0f / 30.0f}) {
+        rect(left, bottom + mark * kPixelsPerMillisecond, kFrameHistory * kBarWidth, 1.0f, {1, 1, 1, 0.6f});
+    }
+    renderer_.DrawRects(rectData_.data(), static_cast<int>(rectData_.size() / 8), width, height);
+}
+
+}  // namespace Engine

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/render/RenderStats.h"
+
+namespace Engine {
+
+class Scene;
+
+namespace detail {
+struct RendererState;
+}
+
+/// Draws a scene through its main camera with OpenGL: sky, shadow map from the directional
+/// light, opaque meshes sorted by material and mesh, transparent meshes back to front, then
+/// particles. Frames allocate nothing once the working lists have grown. Needs a current GL
+/// context for its whole life (the window owns one).
+class SceneRenderer {
+public:
+    SceneRenderer();
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    /// Builds the shaders and GPU objects; false with the reason when the context cannot.
+    bool Init(std::string& error);
+    /// Draws into the current framebuffer, a viewport of width × height pixels. A scene without
+    /// an active camera is painted dark grey.
+    void Render(Scene& scene, int width, int height);
+    /// The cost of the last Render.
+    const RenderStats& Stats() const;
+
+    /// Draws world-space lines (the physics debug view) with the last frame's camera.
+    void DrawLines(const float* xyzrgba, int vertexCount);
+    /// Draws screen rectangles in pixels (origin bottom-left): x, y, w, h, r, g, b, a each.
+    void DrawRects(const float* rects, int rectCount, int width, int height);
+
+private:
+    std::unique_ptr<detail::RendererState> state_;
+};
+
+}  // namespace Engine

@@ -1,0 +1,225 @@
+#pragma once
+
+// Shader sources written once for both GLSL 3.30 core and GLSL ES 3.00: GlProgram puts the
+// version (and, on ES, the precision) lines in front. Only features both share are used:
+// layout locations on vertex inputs and fragment outputs, no uniform locations, no
+// uniform blocks, gl_VertexID, sampler2DShadow.
+
+namespace Engine::detail {
+
+inline constexpr const char* kMeshVertexShader = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+uniform mat4 uShadowMatrix;
+uniform float uShadowNormalOffset;
+uniform vec2 uUvScale;
+
+out vec3 vWorldPosition;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vShadowPosition;
+
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 normal = normalize(uNormalMatrix * aNormal);
+    vWorldPosition = world.xyz;
+    vNormal = normal;
+    vUv = aUv * uUvScale;
+    // Looking the shadow up a little off the surface keeps lit faces free of self-shadow speckle.
+    vShadowPosition = uShadowMatrix * vec4(world.xyz + normal * uShadowNormalOffset, 1.0);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+inline constexpr const char* kMeshFragmentShader = R"(
+in vec3 vWorldPosition;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vShadowPosition;
+
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform vec3 uEmissive;
+uniform float uRim;
+uniform vec3 uRimColor;
+uniform float uWrap;
+uniform float uGloss;
+uniform float uLit;
+
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;
+
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
+uniform float uShadowTexel;
+uniform float uShadowBias;
+
+out vec4 fragColor;
+
+float ShadowFactor() {
+    vec3 p = vShadowPosition.xyz;
+    if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
+    p.z -= uShadowBias;
+    // Four bilinear compares on a spread square: a 4x4 texel soft edge for four taps.
+    float d = uShadowTexel * 0.75;
+    float sum = texture(uShadowMap, vec3(p.xy + vec2(-d, -d), p.z));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(d, -d), p.z));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(-d, d), p.z));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(d, d), p.z));
+    return sum * 0.25;
+}
+
+void main() {
+    vec4 base = uColor * texture(uTexture, vUv);
+    vec3 rgb = base.rgb;
+    if (uLit > 0.5) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        vec3 toEye = normalize(uCameraPosition - vWorldPosition);
+        float wrapped = clamp((dot(n, uLightDirection) + uWrap) / (1.0 + uWrap), 0.0, 1.0);
+        float shadow = uShadowStrength > 0.0 ? mix(1.0, ShadowFactor(), uShadowStrength) : 1.0;
+        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+        float facing = clamp(dot(n, toEye), 0.0, 1.0);
+        float rim = (1.0 - facing) * (1.0 - facing) * (1.0 - facing) * uRim;
+        vec3 halfway = normalize(uLightDirection + toEye);
+        float sheen = pow(max(dot(n, halfway), 0.0), 16.0) * uGloss * shadow;
+        rgb = base.rgb * (ambient + uLightColor * (wrapped * shadow)) + uRimColor * rim * (0.6 + 0.4 * shadow) +
+              uLightColor * sheen;
+    }
+    rgb += uEmissive;
+    float distanceToEye = length(uCameraPosition - vWorldPosition);
+    float fog = clamp((distanceToEye - uFogParams.x) * uFogParams.y, 0.0, 1.0) * uFogParams.z;
+    fragColor = vec4(mix(rgb, uFogColor, fog), base.a);
+}
+)";
+
+inline constexpr const char* kDepthVertexShader = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uLightMatrix;
+void main() {
+    gl_Position = uLightMatrix * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kDepthFragmentShader = R"(
+void main() {
+}
+)";
+
+inline constexpr const char* kSkyVertexShader = R"(
+out float vHeight;
+void main() {
+    // One triangle that covers the screen.
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vHeight = p.y * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragmentShader = R"(
+in float vHeight;
+uniform vec3 uTop;
+uniform vec3 uBottom;
+out vec4 fragColor;
+void main() {
+    float t = clamp(vHeight, 0.0, 1.0);
+    t = t * t * (3.0 - 2.0 * t);
+    // Half a step of noise hides the banding of a long gentle gradient.
+    float noise = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453) - 0.5;
+    fragColor = vec4(mix(uBottom, uTop, t) + noise / 255.0, 1.0);
+}
+)";
+
+inline constexpr const char* kParticleVertexShader = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aCenterHeight;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aTurnWidth;
+
+uniform mat4 uViewProjection;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+
+out vec2 vCorner;
+out vec4 vColor;
+
+void main() {
+    vec2 local = vec2(aCorner.x * aTurnWidth.z, aCorner.y * aCenterHeight.w);
+    vec2 turned = vec2(aTurnWidth.x * local.x - aTurnWidth.y * local.y, aTurnWidth.y * local.x + aTurnWidth.x * local.y);
+    vec3 world = aCenterHeight.xyz + uCameraRight * turned.x + uCameraUp * turned.y;
+    vCorner = aCorner * 2.0;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+inline constexpr const char* kParticleFragmentShader = R"(
+in vec2 vCorner;
+in vec4 vColor;
+
+uniform int uLook;
+uniform sampler2D uTexture;
+uniform float uUseTexture;
+
+out vec4 fragColor;
+
+float StarMask(vec2 p) {
+    float r = length(p);
+    float a = atan(p.y, p.x) - 1.5707963;
+    float u = a * 0.7957747;  // five points per turn
+    float tip = 1.0 - 2.0 * abs(fract(u + 0.5) - 0.5);
+    float edge = mix(0.42, 1.0, tip * tip);
+    return 1.0 - smoothstep(edge - 0.1, edge, r);
+}
+
+void main() {
+    float r = length(vCorner);
+    float mask = 1.0;
+    if (uUseTexture > 0.5) {
+        vec4 t = texture(uTexture, vCorner * 0.5 + 0.5);
+        fragColor = vec4(vColor.rgb * t.rgb, vColor.a * t.a);
+        return;
+    }
+    if (uLook == 0 || uLook == 4) {
+        float s = clamp(1.0 - r * r, 0.0, 1.0);
+        mask = s * s;
+    } else if (uLook == 1) {
+        mask = 1.0 - smoothstep(0.85, 1.0, r);
+    } else if (uLook == 3) {
+        mask = StarMask(vCorner);
+    }
+    if (mask <= 0.003) discard;
+    fragColor = vec4(vColor.rgb, vColor.a * mask);
+}
+)";
+
+inline constexpr const char* kOverlayVertexShader = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uMatrix;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = uMatrix * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kOverlayFragmentShader = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
+}  // namespace Engine::detail
