@@ -9,6 +9,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/device/Log.h"
 #include "platform/reflect/AssetChecker.h"
+#include "platform/render/RunWindowed.h"
 #include "platform/scene/Scene.h"
 #include "platform/storage/DataFolder.h"
 
@@ -61,6 +62,10 @@ int main(int argc, char** argv) {
         std::fputs(JellyArms::UsageText(), stdout);
         return kExitOk;
     }
+    if (options.headless && !options.screenshot.empty()) {
+        std::fprintf(stderr, "jellyarms: --screenshot needs a window (drop --headless; SDL_VIDEODRIVER=offscreen runs without a display)\n");
+        return kExitBadArguments;
+    }
     const std::string assets = options.assetsDir.empty() ? DefaultAssetsFolder() : options.assetsDir;
     if (options.checkAssets) return CheckAssets(assets);
 
@@ -77,9 +82,12 @@ int main(int argc, char** argv) {
                      options.scene.c_str());
         return kExitBrokenContent;
     }
-    if (!options.headless) {
-        Engine::Log::Error("this build has no window yet; run with --headless");
-        return kExitBadArguments;
-    }
-    return RunHeadless(runtime, options.frames);
+    if (options.headless) return RunHeadless(runtime, options.frames);
+
+    Engine::WindowedRun run;
+    run.window.width = options.windowWidth;
+    run.window.height = options.windowHeight;
+    run.frames = options.frames < 0 ? 0 : options.frames;
+    run.screenshotPath = options.screenshot;
+    return Engine::RunWindowed(runtime, run);
 }
