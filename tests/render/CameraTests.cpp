@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Runtime.h"
+#include "platform/device/Device.h"
 #include "platform/math/Mat4.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
