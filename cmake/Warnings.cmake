@@ -2,10 +2,13 @@
 add_library(jelly_flags INTERFACE)
 target_compile_options(jelly_flags INTERFACE
   -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Wno-missing-field-initializers)
+# Test programs opt out of shadow warnings (JELLY_NO_SHADOW_WARNINGS): the parameterised-test
+# macros declare names of their own that a test's name generator cannot avoid.
+set(jelly_shadow_ok "$<NOT:$<BOOL:$<TARGET_PROPERTY:JELLY_NO_SHADOW_WARNINGS>>>")
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  target_compile_options(jelly_flags INTERFACE -Wshadow=local)
+  target_compile_options(jelly_flags INTERFACE "$<${jelly_shadow_ok}:-Wshadow=local>")
 else()
-  target_compile_options(jelly_flags INTERFACE -Wshadow-uncaptured-local)
+  target_compile_options(jelly_flags INTERFACE "$<${jelly_shadow_ok}:-Wshadow-uncaptured-local>")
 endif()
 if(JELLY_WERROR)
   target_compile_options(jelly_flags INTERFACE -Werror)
