@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/reflect/Reflect.h"
+#include "platform/ui/UiAtlas.h"
+
+namespace Engine {
+
+class Resources;
+
+/// Where a font resource comes from: a config file ("type": "FontFace") naming a TrueType file, either
+/// an absolute path (a font installed by a system package) or a path inside the content folder.
+struct FontFace {
+    std::string file;
+    /// The em size, in atlas pixels, at which glyphs are rasterised as distance fields.
+    int32_t rasterSize = 40;
+
+    static void DescribeFields(TypeBuilder<FontFace>& t);
+};
+
+/// A TrueType font: metrics for laying out text at any size, and glyph pictures as signed-distance
+/// fields in the shared UI atlas, so text stays crisp when scaled. Metrics are read when the font loads;
+/// a glyph's picture is rasterised the first time it is drawn, so headless runs never pay for pictures.
+///
+/// Loaded by resource path ("Fonts/Body"): <content>/Fonts/Body.json (a FontFace), else
+/// <content>/Fonts/Body.ttf, else, for the game's four faces Body, BodyBold, Title and Icons, the fonts
+/// that the install script brings (DejaVu Sans, DejaVu Sans Bold, Comfortaa Bold, Font Awesome).
+class Font {
+public:
+    /// Glyph outlines are padded by this many atlas pixels of distance field.
+    static constexpr int kSdfPadding = 5;
+    /// The distance field's value on the outline (of 255).
+    static constexpr int kSdfEdge = 128;
+
+    struct GlyphPicture {
+        UiAtlasRegion region;
+        /// The region's upper-left corner from the pen position on the baseline, in raster pixels, y down.
+        float offsetX = 0.0f;
+        float offsetY = 0.0f;
+    };
+
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    /// Reads a TrueType file; null with the reason when it is missing or not a font.
+    static std::shared_ptr<Font> FromFile(const std::string& file, std::shared_ptr<UiAtlas> atlas, int rasterSize,
+                                          std::string& error);
+    /// The loader behind Resources::Load<Font>.
+    static std::shared_ptr<const Font> Load(Resources& resources, const std::string& path, std::string& error);
+
+    const std::string& File() const { return file_; }
+    int RasterSize() const { return rasterSize_; }
+
+    /// Distance from the baseline up to the top of the tallest glyphs, at `size` (the em size in layout units).
+    float Ascent(float size) const;
+    /// Distance from the baseline down to the bottom of the deepest glyphs (a positive number).
+    float Descent(float size) const;
+    /// Baseline to baseline.
+    float LineHeight(float size) const;
+    /// Horizontal advance of a character.
+    float Advance(uint32_t codepoint, float size) const;
+    /// Extra advance between two characters (usually negative or zero).
+    float Kerning(uint32_t left, uint32_t right, float size) const;
+    bool HasGlyph(uint32_t codepoint) const;
+
+    /// The distance-field picture of a character, rasterised into the atlas on first use; null for a
+    /// character with nothing to draw (a space) or when the atlas is full.
+    const GlyphPicture* Picture(uint32_t codepoint) const;
+    /// Rasterises one character as a square distance-field picture of `pixels` per side, the glyph centred
+    /// in it (icons from an icon font). False with the reason when the font has no such glyph.
+    bool RasterizeSquare(uint32_t codepoint, int pixels, UiAtlasRegion& out, std::string& error) const;
+
+    const std::shared_ptr<UiAtlas>& Atlas() const { return atlas_; }
+
+private:
+    struct Impl;
+    Font();
+
+    std::unique_ptr<Impl> impl_;
+    std::shared_ptr<UiAtlas> atlas_;
+    std::string file_;
+    int rasterSize_ = 40;
+};
+
+}  // namespace Engine

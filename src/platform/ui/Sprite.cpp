@@ -1,0 +1,226 @@
+#include "platform/ui/Sprite.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "platform/reflect/Resources.h"
+#include "platform/reflect/TypeRegistry.h"
+#include "platform/ui/CountryFlags.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/IconGlyphs.h"
+
+// The image decoder's functions stay private to this file (the renderer has its own copy).
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wshadow"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#if !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wshadow=local"
+#endif
+#endif
+#include <stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace Engine {
+
+void SpriteSettings::DescribeFields(TypeBuilder<SpriteSettings>& t) {
+    t.Field("borderLeft", &SpriteSettings::borderLeft);
+    t.Field("borderBottom", &SpriteSettings::borderBottom);
+    t.Field("borderRight", &SpriteSettings::borderRight);
+    t.Field("borderTop", &SpriteSettings::borderTop);
+}
+JELLY_CONFIG(SpriteSettings, "SpriteSettings");
+
+namespace {
+
+/// Icons are rasterised this many atlas pixels on a side; as distance fields they scale well beyond it.
+constexpr int kIconPixels = 64;
+constexpr int kCirclePixels = 64;
+
+bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+bool ReadBytes(const std::string& file, std::vector<uint8_t>& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+std::shared_ptr<UiAtlas> AtlasOf(Resources& resources) {
+    return std::const_pointer_cast<UiAtlas>(resources.Load<UiAtlas>(UiAtlas::kResourcePath).Shared());
+}
+
+std::shared_ptr<const Sprite> LoadIcon(Resources& resources, const std::string& path, std::string& error) {
+    const std::string name = path.substr(std::string("Icons/").size());
+    const uint32_t codepoint = IconGlyphs::Codepoint(name);
+    if (codepoint == 0) {
+        error = "no icon named \"" + name + "\"";
+        return nullptr;
+    }
+    std::string reason;
+    Asset<Font> font = resources.Load<Font>("Fonts/Icons", &reason);
+    if (!font) {
+        error = "the icon font is missing: " + reason;
+        return nullptr;
+    }
+    UiAtlasRegion region;
+    if (!font->RasterizeSquare(codepoint, kIconPixels, region, error)) return nullptr;
+    return std::make_shared<Sprite>(font->Atlas(), region, SpriteShading::Distance, SpriteBorder{});
+}
+
+/// Halves a picture with a 2×2 box filter: the flag renders are larger than the rows that show them.
+std::vector<uint8_t> HalveRgba(const uint8_t* rgba, int width, int height, int& outWidth, int& outHeight) {
+    outWidth = std::max(1, width / 2);
+    outHeight = std::max(1, height / 2);
+    std::vector<uint8_t> out(static_cast<size_t>(outWidth) * static_cast<size_t>(outHeight) * 4);
+    for (int y = 0; y < outHeight; ++y) {
+        for (int x = 0; x < outWidth; ++x) {
+            for (int channel = 0; channel < 4; ++channel) {
+                int sum = 0;
+                for (int dy = 0; dy < 2; ++dy) {
+                    for (int dx = 0; dx < 2; ++dx) {
+                        const int sx = std::min(width - 1, x * 2 + dx);
+                        const int sy = std::min(height - 1, y * 2 + dy);
+                        sum += rgba[(static_cast<size_t>(sy) * static_cast<size_t>(width) + static_cast<size_t>(sx)) * 4 +
+                                    static_cast<size_t>(channel)];
+                    }
+                }
+                out[(static_cast<size_t>(y) * static_cast<size_t>(outWidth) + static_cast<size_t>(x)) * 4 +
+                    static_cast<size_t>(channel)] = static_cast<uint8_t>((sum + 2) / 4);
+            }
+        }
+    }
+    return out;
+}
+
+std::shared_ptr<const Sprite> LoadFlag(Resources& resources, const std::string& path, std::string& error) {
+    const std::string country = path.substr(std::string("Flags/").size());
+    const std::string code = CountryFlags::CodeOf(country);
+    if (code.empty()) {
+        error = "no flag for a country named \"" + country + "\"";
+        return nullptr;
+    }
+    const std::string folder = CountryFlags::PictureFolder(resources.Root());
+    if (folder.empty()) {
+        error = "the flag pictures are not installed (run scripts/install-deps.sh, which installs svg-country-flags)";
+        return nullptr;
+    }
+    const std::string file = folder + "/" + code + ".png";
+    std::vector<uint8_t> bytes;
+    if (!ReadBytes(file, bytes)) {
+        error = file + ": no such flag picture";
+        return nullptr;
+    }
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+    if (!pixels) {
+        error = file + ": not a readable picture (" + std::string(stbi_failure_reason()) + ")";
+        return nullptr;
+    }
+    int halfWidth = 0, halfHeight = 0;
+    const std::vector<uint8_t> half = HalveRgba(pixels, width, height, halfWidth, halfHeight);
+    stbi_image_free(pixels);
+    return Sprite::FromPixels(AtlasOf(resources), halfWidth, halfHeight, half.data(), {}, error);
+}
+
+std::shared_ptr<const Sprite> LoadShape(Resources& resources, const std::string& path, std::string& error) {
+    if (path == "Shapes/White") {
+        std::vector<uint8_t> white(4 * 4 * 4, 255);
+        return Sprite::FromPixels(AtlasOf(resources), 4, 4, white.data(), {}, error);
+    }
+    if (path == "Shapes/Circle") {
+        std::vector<uint8_t> mask(static_cast<size_t>(kCirclePixels) * kCirclePixels);
+        const float centre = kCirclePixels * 0.5f;
+        const float radius = centre - Font::kSdfPadding;
+        const float perPixel = static_cast<float>(Font::kSdfEdge) / Font::kSdfPadding;
+        for (int y = 0; y < kCirclePixels; ++y) {
+            for (int x = 0; x < kCirclePixels; ++x) {
+                const float inside = radius - std::hypot(x + 0.5f - centre, y + 0.5f - centre);
+                const float value = static_cast<float>(Font::kSdfEdge) + inside * perPixel;
+                mask[static_cast<size_t>(y) * kCirclePixels + static_cast<size_t>(x)] =
+                    static_cast<uint8_t>(std::clamp(value, 0.0f, 255.0f));
+            }
+        }
+        auto atlas = AtlasOf(resources);
+        UiAtlasRegion region;
+        if (!atlas->Allocate(kCirclePixels, kCirclePixels, region, error)) return nullptr;
+        atlas->WriteAlphaTopDown(region, mask.data(), kCirclePixels);
+        return std::make_shared<Sprite>(atlas, region, SpriteShading::Distance, SpriteBorder{});
+    }
+    error = "no built-in shape \"" + path + "\" (Shapes/White, Shapes/Circle)";
+    return nullptr;
+}
+
+std::shared_ptr<const Sprite> LoadPicture(Resources& resources, const std::string& path, std::string& error) {
+    const std::string file = resources.FilePath(path, ".png");
+    std::vector<uint8_t> bytes;
+    if (!ReadBytes(file, bytes)) {
+        error = file + ": no such picture";
+        return nullptr;
+    }
+    SpriteBorder border;
+    if (resources.Exists(path, ".json")) {
+        std::string reason;
+        Asset<SpriteSettings> settings = resources.Load<SpriteSettings>(path, &reason);
+        if (!settings) {
+            error = reason;
+            return nullptr;
+        }
+        border = {settings->borderLeft, settings->borderBottom, settings->borderRight, settings->borderTop};
+    }
+    auto sprite = Sprite::FromEncoded(AtlasOf(resources), bytes.data(), bytes.size(), border, error);
+    if (!sprite) error = file + ": " + error;
+    return sprite;
+}
+
+}  // namespace
+
+Sprite::Sprite(std::shared_ptr<UiAtlas> atlas, const UiAtlasRegion& region, SpriteShading shading, SpriteBorder border)
+    : atlas_(std::move(atlas)), region_(region), shading_(shading), border_(border) {}
+
+std::shared_ptr<Sprite> Sprite::FromPixels(std::shared_ptr<UiAtlas> atlas, int width, int height, const uint8_t* rgba,
+                                           SpriteBorder border, std::string& error) {
+    UiAtlasRegion region;
+    if (!atlas || !atlas->Allocate(width, height, region, error)) return nullptr;
+    atlas->WriteRgbaTopDown(region, rgba, width * 4);
+    return std::make_shared<Sprite>(std::move(atlas), region, SpriteShading::Colour, border);
+}
+
+std::shared_ptr<Sprite> Sprite::FromEncoded(std::shared_ptr<UiAtlas> atlas, const uint8_t* bytes, size_t size,
+                                            SpriteBorder border, std::string& error) {
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(bytes, static_cast<int>(size), &width, &height, &channels, 4);
+    if (!pixels) {
+        error = std::string("not a readable picture (") + stbi_failure_reason() + ")";
+        return nullptr;
+    }
+    auto sprite = FromPixels(std::move(atlas), width, height, pixels, border, error);
+    stbi_image_free(pixels);
+    return sprite;
+}
+
+std::shared_ptr<const Sprite> Sprite::Load(Resources& resources, const std::string& path, std::string& error) {
+    if (StartsWith(path, "Icons/")) return LoadIcon(resources, path, error);
+    if (StartsWith(path, "Flags/")) return LoadFlag(resources, path, error);
+    if (StartsWith(path, "Shapes/")) return LoadShape(resources, path, error);
+    return LoadPicture(resources, path, error);
+}
+
+static const bool kSpriteLoaderRegistered = [] {
+    Resources::RegisterLoader(typeid(Sprite), [](Resources& resources, const std::string& path, std::string& error) {
+        return std::static_pointer_cast<const void>(Sprite::Load(resources, path, error));
+    });
+    return true;
+}();
+
+}  // namespace Engine

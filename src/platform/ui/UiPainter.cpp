@@ -1,0 +1,94 @@
+#include "platform/ui/UiPainter.h"
+
+#include "platform/core/Runtime.h"
+#include "platform/device/Device.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneNode.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/UiEventSystem.h"
+
+namespace Engine {
+
+namespace {
+
+UiRect PixelBounds(const UiAffine& toPixels, const UiRect& rect) {
+    const Vec2 corners[4] = {toPixels.Apply(rect.Min()), toPixels.Apply({rect.XMin(), rect.YMax()}),
+                             toPixels.Apply(rect.Max()), toPixels.Apply({rect.XMax(), rect.YMin()})};
+    Vec2 lo = corners[0];
+    Vec2 hi = corners[0];
+    for (const Vec2& c : corners) {
+        lo = Vec2::Min(lo, c);
+        hi = Vec2::Max(hi, c);
+    }
+    return UiRect::MinMax(lo, hi);
+}
+
+}  // namespace
+
+void UiPainter::Paint(Scene& scene, Vec2 framebufferPixels, UiDrawList& out) {
+    UiEventSystem* system = UiEventSystem::Find(scene);
+    if (!system) {
+        out.Clear();
+        return;
+    }
+    Paint(*system, framebufferPixels, out);
+}
+
+void UiPainter::Paint(UiEventSystem& system, Vec2 framebufferPixels, UiDrawList& out) {
+    out.Clear();
+    system.UpdateLayout();
+    const Runtime& runtime = system.GetRuntime();
+    const Device& device = const_cast<Runtime&>(runtime).GetDevice();
+    const float screenWidth = static_cast<float>(device.ScreenWidth());
+    const float pixelScale = screenWidth > 0.0f ? framebufferPixels.x / screenWidth : 1.0f;
+    const double time = runtime.Clock().RealTime();
+    const UiRect target{0.0f, 0.0f, framebufferPixels.x, framebufferPixels.y};
+    for (Canvas* canvas : system.DrawOrder()) {
+        PaintNode(canvas->Node(), canvas->RootFrame(), canvas->ScaleFactor() * pixelScale, target, 1.0f, time, out);
+    }
+}
+
+void UiPainter::PaintNode(SceneNode& node, const UiFrame& parentFrame, float scale, const UiRect& clip, float alpha,
+                          double time, UiDrawList& out) {
+    if (!node.ActiveSelf() || !node.IsAlive()) return;
+    const Canvas* canvas = node.GetComponent<Canvas>();
+    const UiFrame frame = (canvas && canvas->IsRootCanvas())
+                              ? parentFrame
+                              : RectTransform::ChildFrame(parentFrame, node.GetComponent<RectTransform>(), node);
+    if (const CanvasGroup* group = node.GetComponent<CanvasGroup>(); group && group->Enabled()) {
+        alpha = (group->ignoreParentGroups ? 1.0f : alpha) * group->alpha;
+    }
+    if (alpha <= 0.0f) return;
+
+    UiEmitContext context;
+    context.toPixels = UiAffine::Scale({scale, scale}) * frame.toCanvas;
+    context.rect = frame.rect;
+    context.alpha = alpha;
+    context.time = time;
+    out.SetClip(clip);
+    for (size_t i = 0; i < node.Components().size(); ++i) {
+        auto* graphic = dynamic_cast<Graphic*>(node.Components()[i].get());
+        if (graphic && graphic->IsActiveAndEnabled()) graphic->Emit(out, context);
+    }
+
+    UiRect childClip = clip;
+    if (const RectMask* mask = node.GetComponent<RectMask>(); mask && mask->Enabled()) {
+        childClip = childClip.Intersect(PixelBounds(context.toPixels, frame.rect));
+    }
+    if (const ScrollRect* list = node.GetComponent<ScrollRect>(); list && list->Enabled() && list->clipContent) {
+        if (const RectTransform* view = list->Viewport()) {
+            const UiFrame viewFrame = view->Frame();
+            childClip = childClip.Intersect(PixelBounds(UiAffine::Scale({scale, scale}) * viewFrame.toCanvas, viewFrame.rect));
+        }
+    }
+    if (childClip.IsEmpty()) return;
+    for (size_t i = 0; i < node.Children().size(); ++i) {
+        PaintNode(*node.Children()[i], frame, scale, childClip, alpha, time, out);
+    }
+}
+
+}  // namespace Engine
