@@ -49,6 +49,10 @@ void AssetChecker::CheckJsonFile(const std::string& relativePath) {
     // A fresh cache per file, so each file's own problems are reported against it.
     Resources resources(root_);
     std::string error;
+    if (const auto folderType = Resources::ContentFolderType(resourcePath)) {
+        if (!resources.LoadErased(*folderType, resourcePath, error)) problems_.push_back(error);
+        return;
+    }
     if (document.contains("root")) {
         if (!Template::Load(resources, resourcePath, error)) problems_.push_back(error);
         return;

@@ -15,6 +15,11 @@ std::map<std::type_index, Resources::Loader>& Loaders() {
     return loaders;
 }
 
+std::map<std::string, std::type_index>& ContentFolders() {
+    static std::map<std::string, std::type_index> folders;
+    return folders;
+}
+
 bool IsSafeResourcePath(const std::string& path) {
     // Resource paths name files under the content folder and never leave it.
     if (path.empty() || path[0] == '/' || path.find('\\') != std::string::npos) return false;
@@ -100,5 +105,19 @@ void Resources::Report(const std::string& path, const std::string& reason, std::
 void Resources::RegisterLoader(std::type_index type, Loader loader) { Loaders()[type] = std::move(loader); }
 
 bool Resources::HasLoader(std::type_index type) { return Loaders().count(type) != 0; }
+
+void Resources::RegisterContentFolder(const std::string& folder, std::type_index type) {
+    ContentFolders().insert_or_assign(folder, type);
+}
+
+std::optional<std::type_index> Resources::ContentFolderType(const std::string& resourcePath) {
+    for (const auto& [folder, type] : ContentFolders()) {
+        if (resourcePath.size() > folder.size() && resourcePath.compare(0, folder.size(), folder) == 0 &&
+            resourcePath[folder.size()] == '/') {
+            return type;
+        }
+    }
+    return std::nullopt;
+}
 
 }  // namespace Engine

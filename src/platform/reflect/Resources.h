@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <utility>
@@ -45,6 +46,11 @@ public:
     /// Registers the loader of one resource type (process-wide, from static initialisers).
     static void RegisterLoader(std::type_index type, Loader loader);
     static bool HasLoader(std::type_index type);
+    /// Declares that the content files under `folder` ("Materials") are resources of `type`, so
+    /// the asset checker knows how to read them.
+    static void RegisterContentFolder(const std::string& folder, std::type_index type);
+    /// The type declared for the folder a resource path lies in, if any.
+    static std::optional<std::type_index> ContentFolderType(const std::string& resourcePath);
 
 private:
     void Report(const std::string& path, const std::string& reason, std::string* error) const;

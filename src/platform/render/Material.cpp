@@ -129,6 +129,7 @@ std::shared_ptr<const void> LoadMaterial(Resources& resources, const std::string
 
 const bool kMaterialLoaderRegistered = [] {
     Resources::RegisterLoader(typeid(Material), LoadMaterial);
+    Resources::RegisterContentFolder("Materials", typeid(Material));
     return true;
 }();
 
