@@ -152,8 +152,9 @@ void PhysicsWorld::SetDebugViewEnabled(bool enabled) {
     if (!enabled) state_->ClearRays();
 }
 
-void PhysicsWorld::FillDebugLines(std::vector<DebugLine>& out) const {
+void PhysicsWorld::FillDebugLines(std::vector<DebugLine>& out) {
     if (!debugView_) return;
+    Prepare();
     detail::AppendDebugLines(*state_, out);
 }
 

@@ -78,7 +78,7 @@ public:
     /// Appends the wireframes of every collider and the most recent rays to `out` (nothing when the
     /// view is off). Colours: static grey, dynamic green, sleeping blue, kinematic yellow, trigger
     /// magenta; rays red up to a hit, white when they hit nothing.
-    void FillDebugLines(std::vector<DebugLine>& out) const;
+    void FillDebugLines(std::vector<DebugLine>& out);
 
     // --- counts, for tools and tests
     int BodyCount() const;

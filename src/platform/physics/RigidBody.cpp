@@ -126,7 +126,7 @@ Vec3 RigidBody::WorldCenterOfMass() const {
 Vec3 RigidBody::LinearVelocity() const { return proxy_ ? FromBullet(proxy_->body->getLinearVelocity()) : Vec3::Zero(); }
 
 void RigidBody::SetLinearVelocity(Vec3 velocity) {
-    if (!proxy_ || isKinematic_) return;
+    if (!InWorldAndDynamic()) return;
     proxy_->body->setLinearVelocity(ToBullet(velocity));
     WakeUp();
 }
@@ -134,7 +134,7 @@ void RigidBody::SetLinearVelocity(Vec3 velocity) {
 Vec3 RigidBody::AngularVelocity() const { return proxy_ ? FromBullet(proxy_->body->getAngularVelocity()) : Vec3::Zero(); }
 
 void RigidBody::SetAngularVelocity(Vec3 velocity) {
-    if (!proxy_ || isKinematic_) return;
+    if (!InWorldAndDynamic()) return;
     proxy_->body->setAngularVelocity(ToBullet(velocity));
     WakeUp();
 }
@@ -161,8 +161,14 @@ void RigidBody::WakeUp() {
 
 // --- pushes
 
+bool RigidBody::InWorldAndDynamic() {
+    // Mass, inertia and the compound must be current before velocities are changed.
+    if (world_) world_->Prepare();
+    return proxy_ && !isKinematic_;
+}
+
 void RigidBody::ApplyForce(Vec3 force, ForceMode mode) {
-    if (!proxy_ || isKinematic_) return;
+    if (!InWorldAndDynamic()) return;
     btRigidBody& rb = *proxy_->body;
     const btVector3 f = ToBullet(force);
     switch (mode) {
@@ -175,7 +181,7 @@ void RigidBody::ApplyForce(Vec3 force, ForceMode mode) {
 }
 
 void RigidBody::ApplyForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode) {
-    if (!proxy_ || isKinematic_) return;
+    if (!InWorldAndDynamic()) return;
     btRigidBody& rb = *proxy_->body;
     const btVector3 f = ToBullet(force);
     const btVector3 arm = ToBullet(worldPoint - WorldCenterOfMass());
@@ -189,7 +195,7 @@ void RigidBody::ApplyForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode
 }
 
 void RigidBody::ApplyTorque(Vec3 torque, ForceMode mode) {
-    if (!proxy_ || isKinematic_) return;
+    if (!InWorldAndDynamic()) return;
     btRigidBody& rb = *proxy_->body;
     const btVector3 t = ToBullet(torque);
     // Mass-independent modes turn an angular acceleration into a torque with the world inertia.
@@ -207,9 +213,7 @@ void RigidBody::ApplyTorque(Vec3 torque, ForceMode mode) {
 }
 
 void RigidBody::ApplyExplosion(float strength, Vec3 centre, float radius, float upwardModifier, ForceMode mode) {
-    if (!proxy_ || isKinematic_) return;
-    world_->Prepare();
-    if (!proxy_) return;
+    if (!InWorldAndDynamic()) return;
     // The blast meets the body at its collider point nearest the centre; a centre inside the
     // body (or a body without colliders) takes the centre of mass instead.
     const Vec3 centreOfMass = WorldCenterOfMass();

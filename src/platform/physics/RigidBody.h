@@ -96,6 +96,7 @@ private:
     friend class PhysicsWorld;
     friend class detail::PhysicsState;
     void LeaveWorld();
+    bool InWorldAndDynamic();
 
     float mass_ = 1.0f;
     float drag_ = 0.0f;

@@ -76,8 +76,10 @@ void PhysicsState::SyncBody(BodyProxy& body) {
     const Vec3 position = node.Position();
     const Quat rotation = node.Rotation();
     const btTransform transform = MakeTransform(position + rotation * body.comOffset, rotation);
+    body.movedByNode = false;
     if (body.kinematicInWorld) {
         // Bullet turns the move since the last step into the velocity it pushes with.
+        body.movedByNode = !SameBits(position, body.nodePosition) || !SameBits(rotation, body.nodeRotation);
         rb.setWorldTransform(transform);
         if (body.freshPose) rb.setInterpolationWorldTransform(transform);
     } else if (body.freshPose || !SameBits(position, body.nodePosition) || !SameBits(rotation, body.nodeRotation)) {

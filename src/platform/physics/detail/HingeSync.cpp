@@ -17,9 +17,9 @@ namespace {
 
 constexpr int kHingeAxis = 3;  // rotational X in Bullet's numbering (0–2 are linear)
 constexpr int kHingeAngle = 0; // the same axis in getAngle's numbering
-// Bullet's angle of frame B relative to frame A turns the same way as Quat::AngleAxis; a test
-// pins this, and flipping it here would flip every angle, limit and target consistently.
-constexpr float kAngleSign = 1.0f;
+// Bullet's angle of frame B relative to frame A turns against Quat::AngleAxis; a test pins this.
+// Every angle, limit and target passes through this one sign.
+constexpr float kAngleSign = -1.0f;
 
 float Radians(float degrees) { return degrees * Mathf::kDeg2Rad; }
 
@@ -52,6 +52,11 @@ void PhysicsState::SyncHinges() {
             if (connected) hinge.connectedCom = connected->comOffset;
         }
         if (hinge.settingsDirty) ApplyHingeSettings(hinge);
+        // Bullet wakes what a moving kinematic body touches, not what it drags along by a joint.
+        if (own->movedByNode || (connected && connected->movedByNode)) {
+            own->body->activate();
+            if (connected) connected->body->activate();
+        }
 
         constraint.calculateTransforms();
         hinge.worldAxis = FromBullet(constraint.getAxis(kHingeAngle));

@@ -85,6 +85,7 @@ struct BodyProxy {
     bool dirty = true;        // compound, mass and world membership must be rebuilt
     bool massDirty = true;    // mass, inertia or centre of mass must be recomputed
     bool freshPose = true;    // next sync places the body without deriving a velocity
+    bool movedByNode = false; // a kinematic body whose node moved since the last step
 };
 
 struct HingeProxy {
