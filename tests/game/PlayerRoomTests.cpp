@@ -1,0 +1,135 @@
+// The character's content and the test room: what the template holds, and a recorded swing
+// replayed headless that ends at the same spot, bit for bit, every time.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/LevelManager.h"
+#include "core/StoreConfig.h"
+#include "platform/core/Runtime.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputReplayer.h"
+#include "platform/input/InputScript.h"
+#include "platform/physics/Physics.h"
+#include "platform/reflect/Resources.h"
+#include "platform/scene/Scene.h"
+#include "player/JellyManager.h"
+#include "player/PlayerHitManager.h"
+#include "player/PlayerManager.h"
+#include "player/PlayerTestRoom.h"
+
+using namespace Engine;
+using namespace OrvekGames;
+using namespace OrvekGames::Player;
+
+namespace {
+
+const std::string kTestRoom = std::string(JELLY_ASSETS_DIR) + "/Levels/TestRoom.json";
+
+RuntimeOptions Options() {
+    RuntimeOptions options;
+    options.assetsRoot = JELLY_ASSETS_DIR;
+    options.seeded = true;
+    options.seed = 7;
+    return options;
+}
+
+class TestRoomTest : public ::testing::Test {
+protected:
+    void Open() {
+        std::string error;
+        testRoom = PlayerTestRoom::Open(runtime, kTestRoom, error);
+        ASSERT_NE(testRoom, nullptr) << error;
+    }
+    Runtime runtime{Options()};
+    PlayerTestRoom* testRoom = nullptr;
+};
+
+TEST_F(TestRoomTest, TheCharacterHasASkinForEveryStoreSkinAndMarksEveryBodyCollider) {
+    Open();
+    PlayerManager& player = *testRoom->GetPlayer();
+    auto store = runtime.GetResources().Load<Store::StoreConfig>("Configs/StoreConfig");
+    ASSERT_TRUE(store);
+    EXPECT_GE(player.playerSkins.size(), store->shopSkinConfigs.size());
+    EXPECT_GE(player.playerSkins.size(), 6u);
+    for (const PlayerSkins& skin : player.playerSkins) {
+        EXPECT_TRUE(skin.bodySkin && skin.handAndLegs.LHand && skin.handAndLegs.RHand && skin.handAndLegs.LLeg &&
+                    skin.handAndLegs.RLeg);
+        EXPECT_TRUE(skin.jellyMaterial);
+    }
+    EXPECT_TRUE(player.freezeMaterial && player.fireMaterial && player.fireObject && player.hitEffect);
+    EXPECT_FALSE(player.fireObject->ActiveSelf());
+    int bodyColliders = 0;
+    for (Collider* collider : player.Node().GetComponentsInChildren<Collider>(true)) {
+        if (collider->IsTrigger()) continue;  // grab points
+        ++bodyColliders;
+        const PlayerHitManager* marker = collider->Node().GetComponent<PlayerHitManager>();
+        ASSERT_NE(marker, nullptr) << collider->Node().Path();
+        EXPECT_EQ(marker->GetPlayerManager(), &player);
+        EXPECT_NE(marker->body.Get(), nullptr);
+    }
+    EXPECT_GE(bodyColliders, 2);
+    ASSERT_EQ(player.jellyManagers.size(), 2u);
+    const Vec3 a = player.jellyManagers[0]->GetDirection();
+    const Vec3 b = player.jellyManagers[1]->GetDirection();
+    EXPECT_LT(Vec3::Dot(a, b), -0.99f);  // one arm to each side
+    for (const auto& arm : player.jellyManagers) {
+        EXPECT_GT(arm->jellyMesh->VertexCount(), 0);
+        EXPECT_TRUE(arm->GetFollower() != nullptr);
+    }
+}
+
+TEST_F(TestRoomTest, TheCharacterStartsAtTheRoomsStartAndIsUnderControl) {
+    Open();
+    SceneNode* start = testRoom->GetRoom()->Node().Find("PlayerStart");
+    ASSERT_NE(start, nullptr);
+    EXPECT_TRUE(Vec3::Approximately(testRoom->GetBody()->Position(), start->Position(), 1e-4f));
+    EXPECT_FALSE(testRoom->GetBody()->GetComponent<RigidBody>()->IsKinematic());
+    EXPECT_EQ(testRoom->GetPlayer()->playerController->inputManager->OnControl.SubscriberCount(), 1);
+}
+
+TEST_F(TestRoomTest, ABrokenRoomFileIsRefusedWithItsName) {
+    const std::string path = testing::TempDir() + "broken_room.json";
+    std::ofstream(path) << "{ \"version\": 1, \"root\": { \"name\": \"X\", \"components\": [ { \"type\": \"Nope\" } ] } }";
+    std::string error;
+    EXPECT_EQ(PlayerTestRoom::Open(runtime, path, error), nullptr);
+    EXPECT_NE(error.find("broken_room.json"), std::string::npos) << error;
+    EXPECT_EQ(PlayerTestRoom::Open(runtime, path + ".missing", error), nullptr);
+    EXPECT_NE(error.find(".missing"), std::string::npos) << error;
+}
+
+/// Plays the recorded swing in a fresh runtime and returns where the body ends.
+Vec3 ReplaySwing(int frames, bool& reachedGoal) {
+    Runtime runtime(Options());
+    std::string error;
+    PlayerTestRoom* room = PlayerTestRoom::Open(runtime, kTestRoom, error);
+    EXPECT_NE(room, nullptr) << error;
+    if (!room) return {};
+    InputScript script;
+    EXPECT_TRUE(InputScript::Load(std::string(JELLY_ASSETS_DIR) + "/Scripts/TestRoomSwing.json", script, error)) << error;
+    InputReplayer replayer(script);
+    for (int i = 0; i < frames; ++i) {
+        replayer.QueueFrame(runtime.GetInput());
+        runtime.Frame(script.frameTime);
+    }
+    const Vec3 end = room->GetBody()->Position();
+    reachedGoal = room->GetGoal() && Vec3::Distance(end, room->GetGoal()->Position()) < 20.0f;
+    return end;
+}
+
+TEST(TestRoomReplay, TheRecordedSwingReachesTheGoalAndRepeatsToTheLastBit) {
+    constexpr int kFrames = 600;  // ten seconds: three shots, ceiling to pillar to ceiling
+    bool firstReached = false, secondReached = false;
+    const Vec3 first = ReplaySwing(kFrames, firstReached);
+    const Vec3 second = ReplaySwing(kFrames, secondReached);
+    EXPECT_TRUE(firstReached) << first.x << " " << first.y;
+    EXPECT_TRUE(secondReached);
+    EXPECT_EQ(std::memcmp(&first, &second, sizeof(Vec3)), 0)
+        << first.x << " " << first.y << " vs " << second.x << " " << second.y;
+}
+
+}  // namespace
