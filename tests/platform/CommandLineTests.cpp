@@ -1,0 +1,159 @@
+// The real executable: its exit codes, and the asset check run on a damaged copy of the content.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr together
+};
+
+/// Runs the game with arguments (no shell), collecting what it prints.
+RunResult RunGame(const std::vector<std::string>& arguments) {
+    const fs::path log = fs::temp_directory_path() / ("jelly-cli-" + std::to_string(::getpid()) + ".log");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    std::vector<std::string> args = {JELLY_EXE};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    RunResult result;
+    if (posix_spawn(&pid, JELLY_EXE, &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    std::ifstream in(log);
+    std::ostringstream text;
+    text << in.rdbuf();
+    result.output = text.str();
+    fs::remove(log);
+    return result;
+}
+
+TEST(CommandLineTest, ExitCodesTellANormalEndFromBadArguments) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitCode;
+        const char* says;
+    };
+    const fs::path data = fs::temp_directory_path() / ("jelly-cli-data-" + std::to_string(::getpid()));
+    const Case cases[] = {
+        {{"--help"}, 0, "--headless"},
+        {{"--frobnicate"}, 2, "unknown option '--frobnicate'"},
+        {{"--frames"}, 2, "--frames needs a value"},
+        {{"--frames", "ten"}, 2, "whole number"},
+        {{"--seed", "-4"}, 2, "--seed takes a number"},
+        {{"--window", "big"}, 2, "WIDTHxHEIGHT"},
+        {{"--headless", "--screenshot", "x.png"}, 2, "needs a window"},
+        {{"--headless", "--frames", "3", "--data-dir", data.string(), "--scene", "Levels/Nope"}, 1, "Levels/Nope"},
+        {{"--headless", "--frames", "5", "--seed", "7", "--data-dir", data.string()}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        const RunResult run = RunGame(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments[0] << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    }
+    fs::remove_all(data);
+}
+
+/// A copy of the built content folder that a test may damage.
+class ContentCopy {
+public:
+    ContentCopy() : root_(fs::temp_directory_path() / ("jelly-assets-" + std::to_string(::getpid()))) {
+        fs::remove_all(root_);
+        fs::copy(JELLY_ASSETS_DIR, root_, fs::copy_options::recursive);
+    }
+    ~ContentCopy() { fs::remove_all(root_); }
+    fs::path Path(const std::string& relative) const { return root_ / relative; }
+    std::string Root() const { return root_.string(); }
+
+    nlohmann::json Read(const std::string& relative) const {
+        std::ifstream in(Path(relative));
+        return nlohmann::json::parse(in);
+    }
+    void Write(const std::string& relative, const std::string& text) const { std::ofstream(Path(relative)) << text; }
+
+private:
+    fs::path root_;
+};
+
+/// Finds the first component object of a given type anywhere in a template's node tree.
+nlohmann::json* FindComponent(nlohmann::json& node, const std::string& type) {
+    if (node.contains("components")) {
+        for (auto& component : node["components"]) {
+            if (component.value("type", "") == type) return &component;
+        }
+    }
+    if (node.contains("children")) {
+        for (auto& child : node["children"]) {
+            if (auto* found = FindComponent(child, type)) return found;
+        }
+    }
+    return nullptr;
+}
+
+TEST(CommandLineTest, TheBuiltContentPassesTheAssetCheck) {
+    const RunResult run = RunGame({"--check-assets"});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+TEST(CommandLineTest, AssetCheckNamesEachBrokenFileNodeAndFieldAndFails) {
+    ContentCopy copy;
+
+    // 1. a file cut off half-way
+    std::ifstream storeIn(copy.Path("Configs/StoreConfig.json"));
+    std::string store((std::istreambuf_iterator<char>(storeIn)), std::istreambuf_iterator<char>());
+    storeIn.close();
+    copy.Write("Configs/StoreConfig.json", store.substr(0, store.size() / 2));
+
+    // 2. an unknown field on the room root's first component
+    nlohmann::json room = copy.Read("Levels/Room_01.json");
+    ASSERT_FALSE(room["root"]["components"].empty());
+    room["root"]["components"][0]["speeed"] = 3;
+    const std::string roomName = room["root"]["name"];
+    const std::string roomType = room["root"]["components"][0]["type"];
+    copy.Write("Levels/Room_01.json", room.dump(2));
+
+    // 3. the referee pointed at a node that does not exist
+    nlohmann::json game = copy.Read("Scenes/Game.json");
+    nlohmann::json* referee = FindComponent(game["root"], "GamePlayManager");
+    ASSERT_NE(referee, nullptr) << "the game scene has a referee";
+    (*referee)["playerManager"] = "NoSuchNode";
+    copy.Write("Scenes/Game.json", game.dump(2));
+
+    const RunResult run = RunGame({"--assets", copy.Root(), "--check-assets"});
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.output.find("Configs/StoreConfig.json: not valid JSON"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Levels/Room_01.json: node '" + roomName + "', component '" + roomType + "', field 'speeed'"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("Scenes/Game.json: node 'Game/Managers/Referee', component 'GamePlayManager', field "
+                              "'playerManager': no node at \"NoSuchNode\""),
+              std::string::npos)
+        << run.output;
+}
+
+}  // namespace
