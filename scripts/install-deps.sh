@@ -11,7 +11,12 @@ packages=(
   clang-14 libc++-14-dev libc++abi-14-dev
   xvfb xdotool x11-utils mesa-utils libgl1-mesa-dri
   fonts-dejavu-core fonts-comfortaa fonts-font-awesome
+  nodejs
 )
+# npm comes with nodejs from some sources (and then conflicts with Debian's npm package).
+if ! command -v npm >/dev/null 2>&1; then
+  packages+=(npm)
+fi
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
@@ -24,8 +29,24 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
+# Country flag pictures (PNG renders from the npm package svg-country-flags) go into the project's
+# git-ignored third_party folder, where the UI looks for them; never committed.
+install_flag_pictures() {
+  local root dest
+  root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+  dest="$root/third_party"
+  if [ -f "$dest/node_modules/svg-country-flags/png250px/us.png" ]; then
+    echo "install-deps: flag pictures already installed"
+    return 0
+  fi
+  mkdir -p "$dest"
+  echo "install-deps: installing the flag pictures (npm svg-country-flags) into $dest"
+  npm install --prefix "$dest" --no-save --no-audit --no-fund --loglevel=error svg-country-flags@1.2.10
+}
+
 if [ ${#missing[@]} -eq 0 ]; then
-  echo "install-deps: everything is already installed"
+  echo "install-deps: every package is already installed"
+  install_flag_pictures
   exit 0
 fi
 
@@ -46,3 +67,4 @@ apt_retry() {
 echo "install-deps: installing ${missing[*]}"
 apt_retry update
 apt_retry install -y --no-install-recommends "${missing[@]}"
+install_flag_pictures
