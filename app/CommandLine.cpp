@@ -46,7 +46,11 @@ const char* UsageText() {
            "  --scene PATH         scene to load (default Scenes/Game)\n"
            "  --check-assets       validate every content file and exit (non-zero when one is broken)\n"
            "  --window WxH         window size in pixels (default 540x960)\n"
-           "  --screenshot FILE    write a PNG of the last frame\n";
+           "  --screenshot FILE    write a PNG of the last frame\n"
+           "  --replay FILE        play recorded input (an input script) into the run; headless runs\n"
+           "                       without --frames stop 600 frames after its last event\n"
+           "  --record FILE        record the run's pointer and key input to an input script\n"
+           "  --log-input          write every pointer event to the log\n";
 }
 
 bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& error) {
@@ -102,6 +106,12 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
                 error = "--window takes WIDTHxHEIGHT, e.g. 540x960, not '" + std::string(v) + "'";
                 return false;
             }
+        } else if (arg == "--log-input") {
+            out.logInput = true;
+        } else if (arg == "--replay" || arg == "--record") {
+            const char* v = value(arg.c_str());
+            if (!v) return false;
+            (arg == "--replay" ? out.replay : out.record) = v;
         } else if (arg == "--screenshot") {
             const char* v = value("--screenshot");
             if (!v) return false;

@@ -19,6 +19,9 @@ struct CommandLine {
     int windowWidth = 540;
     int windowHeight = 960;
     std::string screenshot;  // written after the last frame
+    std::string replay;      // recorded input played into the run
+    std::string record;      // where the run's input is recorded
+    bool logInput = false;   // pointer events on the log (the window tests read them)
 };
 
 /// Parses the arguments; false with a message when one is unknown or malformed.

@@ -8,6 +8,11 @@
 #include "CommandLine.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Log.h"
+#include "platform/input/Haptics.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputRecorder.h"
+#include "platform/input/InputReplayer.h"
+#include "platform/input/InputScript.h"
 #include "platform/reflect/AssetChecker.h"
 #include "platform/render/RunWindowed.h"
 #include "platform/scene/Scene.h"
@@ -41,9 +46,18 @@ int CheckAssets(const std::string& assets) {
     return kExitBrokenContent;
 }
 
-int RunHeadless(Engine::Runtime& runtime, int frames) {
+/// Frames a headless replay runs on after its last event when no --frames is given.
+constexpr int kReplayTailFrames = 600;
+
+int RunHeadless(Engine::Runtime& runtime, int frames, Engine::InputReplayer* replayer) {
+    double frameTime = kHeadlessFrameTime;
+    if (replayer) {
+        frameTime = replayer->Script().frameTime;
+        if (frames < 0) frames = static_cast<int>(replayer->Script().LastFrame()) + 1 + kReplayTailFrames;
+    }
     for (int frame = 0; frames < 0 || frame < frames; ++frame) {
-        runtime.Frame(kHeadlessFrameTime);
+        if (replayer) replayer->QueueFrame(runtime.GetInput());
+        runtime.Frame(frameTime);
         if (runtime.QuitRequested()) break;
     }
     return kExitOk;
@@ -82,12 +96,43 @@ int main(int argc, char** argv) {
                      options.scene.c_str());
         return kExitBrokenContent;
     }
-    if (options.headless) return RunHeadless(runtime, options.frames);
+    Engine::Input::SetLogEvents(options.logInput);
 
-    Engine::WindowedRun run;
-    run.window.width = options.windowWidth;
-    run.window.height = options.windowHeight;
-    run.frames = options.frames < 0 ? 0 : options.frames;
-    run.screenshotPath = options.screenshot;
-    return Engine::RunWindowed(runtime, run);
+    std::unique_ptr<Engine::InputReplayer> replayer;
+    if (!options.replay.empty()) {
+        Engine::InputScript script;
+        if (!Engine::InputScript::Load(options.replay, script, error)) {
+            std::fprintf(stderr, "jellyarms: %s\n", error.c_str());
+            return kExitBadArguments;
+        }
+        if (!options.headless) {
+            std::fprintf(stderr, "jellyarms: --replay plays headless runs only (add --headless)\n");
+            return kExitBadArguments;
+        }
+        replayer = std::make_unique<Engine::InputReplayer>(std::move(script));
+    }
+    // Recording reads each frame's input as soon as the frame has taken it in.
+    Engine::InputRecorder recorder(options.headless ? kHeadlessFrameTime : Engine::InputScript::kDefaultFrameTime);
+    Engine::ScopedConnection recording;
+    if (!options.record.empty()) {
+        recording = runtime.OnInputRead().SubscribeScoped([&recorder](Engine::Runtime& rt) { recorder.CaptureFrame(rt.GetInput()); });
+    }
+
+    int exitCode = kExitOk;
+    if (options.headless) {
+        exitCode = RunHeadless(runtime, options.frames, replayer.get());
+    } else {
+        Engine::Haptics haptics(runtime.GetDevice());
+        Engine::WindowedRun run;
+        run.window.width = options.windowWidth;
+        run.window.height = options.windowHeight;
+        run.frames = options.frames < 0 ? 0 : options.frames;
+        run.screenshotPath = options.screenshot;
+        exitCode = Engine::RunWindowed(runtime, run);
+    }
+    if (!options.record.empty() && !recorder.Save(options.record, error)) {
+        std::fprintf(stderr, "jellyarms: cannot save the recording: %s\n", error.c_str());
+        if (exitCode == kExitOk) exitCode = kExitBrokenContent;
+    }
+    return exitCode;
 }

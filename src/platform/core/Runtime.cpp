@@ -47,7 +47,7 @@ void Runtime::Frame(double realElapsed) {
     Scene& scene = *scene_;
 
     input_->BeginFrame();                       // 1. this frame's pointer and keys
-    if (inputHook_) inputHook_(*this);          //    the UI takes the presses that land on it
+    onInputRead_.Raise(*this);                  //    the UI takes the presses that land on it
     scene.RunPendingStarts();                   // 2. components created since the last frame
 
     while (clock_.NextFixedStep()) {            // 3. fixed steps, zero or more

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/core/FrameClock.h"
+#include "platform/tasks/Signal.h"
 
 namespace Engine {
 
@@ -63,9 +64,10 @@ public:
 
     /// The drawing of phase 7; null draws nothing.
     void SetPresenter(Presenter* presenter) { presenter_ = presenter; }
-    /// Runs in phase 1 right after the input is read, before any start or update: the UI routes the
-    /// pointer there, so a press it takes is claimed before gameplay reads it. Empty runs nothing.
-    void SetInputHook(std::function<void(Runtime&)> hook) { inputHook_ = std::move(hook); }
+    /// Raised in phase 1 right after the input is read, before any start or update: the UI routes
+    /// the pointer there, so a press it takes is claimed before gameplay reads it; a recorder reads
+    /// the frame's input there.
+    Signal<Runtime&>& OnInputRead() { return onInputRead_; }
 
     /// Frames per second the main loop aims for; -1 leaves it to the platform (vsync).
     void SetTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond; }
@@ -93,7 +95,7 @@ private:
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<Scene> scene_;  // last: its components reach the services while being destroyed
     Presenter* presenter_ = nullptr;
-    std::function<void(Runtime&)> inputHook_;
+    Signal<Runtime&> onInputRead_;
     int targetFrameRate_ = -1;
     double headlessRealTime_ = 0;
     bool quitRequested_ = false;

@@ -51,11 +51,10 @@ UiEventSystem& UiEventSystem::For(Scene& scene) {
 
 void UiEventSystem::OnEnable() {
     // The runtime calls the UI right after reading the frame's input, before any update can see a press.
-    Ref<UiEventSystem> self(this);
-    GetRuntime().SetInputHook([self](Runtime&) {
-        if (UiEventSystem* system = self.Get()) system->ProcessFrame();
-    });
+    inputRead_ = GetRuntime().OnInputRead().SubscribeScoped([this](Runtime&) { ProcessFrame(); });
 }
+
+void UiEventSystem::OnDisable() { inputRead_.Reset(); }
 
 void UiEventSystem::AddCanvas(Canvas& canvas) {
     for (const Ref<Canvas>& known : canvases_) {

@@ -7,6 +7,7 @@
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/tasks/Signal.h"
 #include "platform/ui/PointerTarget.h"
 #include "platform/ui/RectTransform.h"
 
@@ -60,9 +61,12 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
     void OnUpdate() override { ProcessFrame(); }
 
 private:
+    ScopedConnection inputRead_;  // the frame's pointer is routed as soon as it is read
+
     void HandleDown(Vec2 position, Input& input);
     void HandleMove(Vec2 position);
     void HandleUp(Vec2 position);
