@@ -4,10 +4,12 @@
 #include <string>
 
 #include "data/PlayerData.h"
+#include "platform/reflect/Asset.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneNode.h"
+#include "platform/scene/Template.h"
 
 namespace Engine {
 class Runtime;
@@ -20,13 +22,18 @@ namespace OrvekGames::Player {
 
 class PlayerManager;
 
-/// A room file and the character, set up to swing about without the game flow, screens or saves:
-/// the way to try the controls in a bare room (`--room-file`). The character stands at the room's
-/// "PlayerStart" node and is under control at once; the camera starts gliding in from the room's pivot.
+/// A room and the character, set up to swing about without the game flow, screens or saves: the way
+/// to try the controls in a bare room. The character stands at the room's "PlayerStart" node and is
+/// under control at once; the camera starts gliding in from the room's pivot. Either opened from a
+/// room file (`--room-file`), or placed in a scene file with its fields, which it opens at start.
 class PlayerTestRoom : public Engine::Component {
 public:
     static constexpr const char* kCharacterPath = "Characters/Player";
     static constexpr float kHealth = 3.0f;
+
+    Engine::Asset<Engine::Template> roomTemplate;       // the room to open at start (content)
+    Engine::Asset<Engine::Template> characterTemplate;  // the character; Characters/Player when unset
+    int32_t skinNumber = 0;
 
     /// Loads the room file at `roomFilePath` (a file path, not a resource path) and the character into
     /// the runtime's scene and starts control. Null with a message naming the file when either is
@@ -43,7 +50,13 @@ public:
 
     static void DescribeFields(Engine::TypeBuilder<PlayerTestRoom>& t);
 
+protected:
+    void OnStart() override;
+
 private:
+    /// Instantiates both templates and starts control; false with the reason when they do not fit.
+    bool Build(const Engine::Template& roomSource, const Engine::Template& characterSource, std::string& error);
+
     Data::PlayerData profile;
     Engine::Ref<PlayerManager> player;
     Engine::Ref<GamePlay::LevelManager> room;

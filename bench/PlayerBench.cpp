@@ -1,0 +1,124 @@
+// The player's per-frame cost: the two arms' tube update on its own, and a whole frame of the test
+// room with the character hanging from both arms; both must allocate nothing once running.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "platform/core/Runtime.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Scene.h"
+#include "player/JellyManager.h"
+#include "player/PlayerController.h"
+#include "player/PlayerManager.h"
+#include "player/PlayerTestRoom.h"
+
+namespace {
+
+std::atomic<long> gAllocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace Engine;
+using namespace OrvekGames::Player;
+
+/// The test room with the character hanging from a ceiling by both arms, flights finished.
+PlayerTestRoom* HangInTestRoom(Runtime& runtime) {
+    std::string error;
+    PlayerTestRoom* room = PlayerTestRoom::Open(runtime, std::string(JELLY_ASSETS_DIR) + "/Levels/TestRoom.json", error);
+    if (!room) return nullptr;
+    runtime.Frame(1.0 / 60);
+    room->GetPlayer()->playerController->OnControl({0, 1});  // straight up: both arms shoot
+    for (int i = 0; i < 120; ++i) runtime.Frame(1.0 / 60);
+    return room;
+}
+
+struct Timings {
+    std::vector<double> micros;
+    long allocations = 0;
+    Timings() { micros.reserve(1 << 16); }
+    template <class Body>
+    void Measure(Body&& body) {
+        const long before = gAllocations.load(std::memory_order_relaxed);
+        const auto start = std::chrono::steady_clock::now();
+        body();
+        const auto end = std::chrono::steady_clock::now();
+        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        if (micros.size() < micros.capacity()) {
+            micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        }
+    }
+    void Report(benchmark::State& state) {
+        std::sort(micros.begin(), micros.end());
+        if (!micros.empty()) {
+            state.counters["median_us"] = micros[micros.size() / 2];
+            state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+        }
+        state.counters["allocs_per_frame"] =
+            benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+        if (allocations != 0) state.SkipWithError("steady-state frames allocated on the heap");
+    }
+};
+
+void BM_TwoArmsTubeUpdate(benchmark::State& state) {
+    RuntimeOptions options;  // assets from the build's copy
+    options.assetsRoot = JELLY_ASSETS_DIR;
+    Runtime roomRuntime(options);
+    PlayerTestRoom* room = HangInTestRoom(roomRuntime);
+    if (!room) {
+        state.SkipWithError("the test room did not open");
+        return;
+    }
+    std::vector<JellyManager*> arms;
+    for (const auto& arm : room->GetPlayer()->jellyManagers) arms.push_back(arm.Get());
+    int held = 0;
+    for (JellyManager* arm : arms) held += arm->IsConnected() ? 1 : 0;
+    Timings timings;
+    for (auto _ : state) {
+        timings.Measure([&] {
+            for (JellyManager* arm : arms) ComponentCallbacks::Update(*arm);
+        });
+    }
+    state.counters["arms_holding"] = held;
+    state.counters["ring_vertices"] = static_cast<double>(arms[0]->jellyMesh->VertexCount() * 2);
+    timings.Report(state);
+}
+BENCHMARK(BM_TwoArmsTubeUpdate)->Unit(benchmark::kMicrosecond);
+
+void BM_TestRoomFrameHangingByBothArms(benchmark::State& state) {
+    RuntimeOptions options;
+    options.assetsRoot = JELLY_ASSETS_DIR;
+    Runtime runtime(options);
+    PlayerTestRoom* room = HangInTestRoom(runtime);
+    if (!room) {
+        state.SkipWithError("the test room did not open");
+        return;
+    }
+    Timings timings;
+    for (auto _ : state) timings.Measure([&] { runtime.Frame(1.0 / 60); });
+    int held = 0;
+    for (const auto& arm : room->GetPlayer()->jellyManagers) held += arm->IsConnected() ? 1 : 0;
+    state.counters["arms_holding"] = held;
+    timings.Report(state);
+}
+BENCHMARK(BM_TestRoomFrameHangingByBothArms)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
