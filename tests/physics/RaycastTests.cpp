@@ -150,6 +150,25 @@ TEST_F(RaycastTest, SpheresAndCapsulesAreHitOnTheirSurface) {
     EXPECT_NEAR(hit.normal.y, -1.0f, 1e-3f);
     ASSERT_TRUE(world.Raycast({0, 0, 0}, {1, 0, 0}, hit));
     EXPECT_NEAR(hit.distance, 3.0f, 1e-3f) << "a capsule 4 long along x reaches back to x = 3";
+    EXPECT_NEAR(hit.normal.x, -1.0f, 1e-3f);
+    ASSERT_TRUE(world.Raycast({6, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f) << "its side, half a unit above its axis";
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
+    EXPECT_FALSE(world.Raycast({0, 5, 0}, {1, 0, 0})) << "from inside the ball, nothing else is in the way";
+}
+
+TEST_F(RaycastTest, ABodysChildCollidersTurnWithTheBody) {
+    SceneNode& root = MakeNode("Crane", {0, 0, 0});
+    SceneNode& jib = MakeNode("Jib", {2, 0, 0}, &root);
+    AddBox(jib, {1, 1, 1});
+    root.AddComponent<RigidBody>().SetKinematic(true);
+    root.SetRotation(Quat::AngleAxis(90, {0, 0, 1}));
+    Frames(1);
+    RayHit hit;
+    ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 1, 0}, hit));
+    EXPECT_NEAR(hit.distance, 1.5f, 1e-3f) << "turned a quarter about z, the jib stands two above the root";
+    EXPECT_NEAR(hit.normal.y, -1.0f, 1e-3f);
+    EXPECT_FALSE(world.Raycast({0, 0, 0}, {1, 0, 0}));
 }
 
 TEST_F(RaycastTest, ScaledNodesScaleTheirColliders) {

@@ -104,19 +104,17 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RayHit& hit, float maxDi
     if (unit == Vec3::Zero() || !(length > 0)) return false;
     Prepare();
 
-    const btVector3 from = detail::ToBullet(origin);
-    const btVector3 to = detail::ToBullet(origin + unit * length);
     const bool hitTriggers = triggers == QueryTriggers::Collide || (triggers == QueryTriggers::UseGlobal && queriesHitTriggers_);
-    detail::RayQuery query(from, mask, hitTriggers);
-    state_->Bullet().World().rayTest(from, to, query);
+    detail::RayQuery query(origin, unit, length, mask, hitTriggers);
+    state_->Bullet().World().getBroadphase()->rayTest(query.From(), query.To(), query);
 
     detail::ColliderProxy* collider = query.HitCollider();
-    const float distance = collider ? static_cast<float>(query.m_closestHitFraction) * length : length;
+    const float distance = query.HitDistance();
     if (debugView_) state_->RecordRay(origin, origin + unit * distance, collider != nullptr);
     if (!collider) return false;
 
     hit.point = origin + unit * distance;
-    hit.normal = detail::FromBullet(query.HitNormal()).Normalized();
+    hit.normal = query.HitNormal().Normalized();
     hit.distance = distance;
     hit.collider = Ref<Collider>(collider->component);
     RigidBody* body = collider->owner ? collider->owner->component : nullptr;

@@ -100,8 +100,10 @@ void PhysicsState::SyncBody(BodyProxy& body) {
 void PhysicsState::SortWriteOrder() {
     writeOrder_.clear();
     for (auto& body : bodies_) writeOrder_.push_back(body.get());
-    std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
-                     [](const BodyProxy* a, const BodyProxy* b) { return a->depth < b->depth; });
+    // Registration order among equals; std::sort allocates nothing, unlike a stable sort.
+    std::sort(writeOrder_.begin(), writeOrder_.end(), [](const BodyProxy* a, const BodyProxy* b) {
+        return a->depth != b->depth ? a->depth < b->depth : a->serial < b->serial;
+    });
     writeOrderDirty_ = false;
 }
 

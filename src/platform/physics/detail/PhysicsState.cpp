@@ -48,7 +48,7 @@ bool SameShape(const ColliderShape& a, const ColliderShape& b) {
 
 }  // namespace
 
-PhysicsState::PhysicsState() = default;
+PhysicsState::PhysicsState() { delivering_.reserve(128); }
 
 PhysicsState::~PhysicsState() {
     btDiscreteDynamicsWorld& world = bullet_.World();

@@ -6,46 +6,56 @@
 
 namespace Engine::detail {
 
-RayQuery::RayQuery(const btVector3& from, LayerMask mask, bool hitTriggers)
-    : from_(from), mask_(mask), hitTriggers_(hitTriggers), hitNormal_(0, 0, 0) {}
+RayQuery::RayQuery(Vec3 origin, Vec3 direction, float length, LayerMask mask, bool hitTriggers)
+    : from_(ToBullet(origin)),
+      to_(ToBullet(origin + direction * length)),
+      direction_(ToBullet(direction)),
+      mask_(mask),
+      hitTriggers_(hitTriggers),
+      nearest_(length) {
+    // What the broadphase's tree walk needs, as Bullet's own ray callback sets it up.
+    for (int i = 0; i < 3; ++i) {
+        m_rayDirectionInverse[i] = direction_[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction_[i];
+        m_signs[i] = m_rayDirectionInverse[i] < 0 ? 1 : 0;
+    }
+    m_lambda_max = length;
+}
 
-bool RayQuery::needsCollision(btBroadphaseProxy* proxy) const {
-    // Group bits say nothing about layers; every object is judged per collider below.
+bool RayQuery::process(const btBroadphaseProxy* proxy) {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return object && object->getUserIndex() != kRoleNone;
-}
-
-bool RayQuery::Accepts(const ColliderProxy& collider, const btTransform& shapeTransform) const {
-    const Collider* component = collider.component;
-    if (!component->IsAlive()) return false;
-    if (collider.isTrigger && !hitTriggers_) return false;
-    if (!mask_.Contains(component->Node().Layer())) return false;
-    return !ContainsLocal(collider.dims, FromBullet(shapeTransform.invXform(from_)));
-}
-
-btScalar RayQuery::addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) {
-    const btCollisionObject* object = result.m_collisionObject;
-    ColliderProxy* collider = nullptr;
-    btTransform shapeTransform = object->getWorldTransform();
-    if (object->getUserIndex() == kRoleCollider) {
-        collider = static_cast<ColliderProxy*>(object->getUserPointer());
-    } else if (object->getUserIndex() == kRoleBody && result.m_localShapeInfo) {
-        auto* body = static_cast<BodyProxy*>(object->getUserPointer());
-        const int child = result.m_localShapeInfo->m_triangleIndex;
-        if (child >= 0 && child < static_cast<int>(body->solids.size())) {
-            collider = body->solids[static_cast<size_t>(child)];
-            shapeTransform = shapeTransform * body->compound->getChildTransform(child);
+    switch (object->getUserIndex()) {
+        case kRoleCollider:
+            Test(*static_cast<ColliderProxy*>(object->getUserPointer()), object->getWorldTransform());
+            break;
+        case kRoleBody: {
+            const auto* body = static_cast<const BodyProxy*>(object->getUserPointer());
+            for (ColliderProxy* solid : body->solids) {
+                Test(*solid, object->getWorldTransform() * body->compound->getChildTransform(solid->childIndex));
+            }
+            break;
         }
+        default:
+            break;
     }
-    // A passed-over collider must not shorten the ray for the ones behind it.
-    if (!collider || result.m_hitFraction >= m_closestHitFraction || !Accepts(*collider, shapeTransform)) {
-        return m_closestHitFraction;
-    }
-    m_closestHitFraction = result.m_hitFraction;
-    m_collisionObject = object;
-    hitCollider_ = collider;
-    hitNormal_ = normalInWorldSpace ? result.m_hitNormalLocal : object->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-    return m_closestHitFraction;
+    return true;
+}
+
+void RayQuery::Test(ColliderProxy& collider, const btTransform& shapeTransform) {
+    const Collider& component = *collider.component;
+    if (!component.IsAlive()) return;
+    if (collider.isTrigger && !hitTriggers_) return;
+    if (!mask_.Contains(component.Node().Layer())) return;
+    const btMatrix3x3 toLocal = shapeTransform.getBasis().transpose();
+    const Vec3 origin = FromBullet(shapeTransform.invXform(from_));
+    const Vec3 direction = FromBullet(toLocal * direction_);
+    float distance = 0;
+    Vec3 normal;
+    if (!RayHitLocal(collider.dims, origin, direction, nearest_, distance, normal)) return;
+    // Equal distances keep the first collider met, which the broadphase visits in a fixed order.
+    if (hit_ && distance >= nearest_) return;
+    nearest_ = distance;
+    hit_ = &collider;
+    normal_ = FromBullet(shapeTransform.getBasis() * ToBullet(normal));
 }
 
 }  // namespace Engine::detail

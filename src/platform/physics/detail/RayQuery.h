@@ -1,34 +1,42 @@
 #pragma once
 
-#include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
+#include <BulletCollision/BroadphaseCollision/btBroadphaseInterface.h>
+#include <LinearMath/btTransform.h>
 
+#include "platform/math/Vec3.h"
 #include "platform/scene/Layers.h"
 
 namespace Engine::detail {
 
 struct ColliderProxy;
 
-/// The nearest hit of one ray, judged collider by collider (a body's compound may hold
-/// colliders of several layers): a collider of a layer outside the mask, a trigger when triggers
-/// are not wanted, or a collider the ray starts inside is passed over.
-class RayQuery : public btCollisionWorld::RayResultCallback {
+/// The nearest hit of one ray. Bullet's broadphase finds the objects whose boxes the ray crosses;
+/// each collider is then judged on its own (a body may hold colliders of several layers) and
+/// met exactly, shape by shape: a collider of a layer outside the mask, a trigger when triggers
+/// are not wanted, or one the ray starts inside is passed over.
+class RayQuery : public btBroadphaseRayCallback {
 public:
-    RayQuery(const btVector3& from, LayerMask mask, bool hitTriggers);
+    RayQuery(Vec3 origin, Vec3 direction, float length, LayerMask mask, bool hitTriggers);
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override;
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override;
+    bool process(const btBroadphaseProxy* proxy) override;
 
-    ColliderProxy* HitCollider() const { return hitCollider_; }
-    const btVector3& HitNormal() const { return hitNormal_; }
+    btVector3 From() const { return from_; }
+    btVector3 To() const { return to_; }
+    ColliderProxy* HitCollider() const { return hit_; }
+    float HitDistance() const { return nearest_; }
+    Vec3 HitNormal() const { return normal_; }
 
 private:
-    bool Accepts(const ColliderProxy& collider, const btTransform& shapeTransform) const;
+    void Test(ColliderProxy& collider, const btTransform& shapeTransform);
 
     btVector3 from_;
+    btVector3 to_;
+    btVector3 direction_;
     LayerMask mask_;
     bool hitTriggers_;
-    ColliderProxy* hitCollider_ = nullptr;
-    btVector3 hitNormal_;
+    float nearest_;
+    ColliderProxy* hit_ = nullptr;
+    Vec3 normal_;
 };
 
 }  // namespace Engine::detail

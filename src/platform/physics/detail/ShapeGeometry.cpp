@@ -122,6 +122,104 @@ bool Contains(const PosedShape& shape, Vec3 point) {
     return ContainsLocal(shape.dims, Quat::Inverse(shape.rotation) * (point - shape.position));
 }
 
+namespace {
+
+bool RayBox(const Vec3& h, Vec3 o, Vec3 d, float maxDistance, float& distance, Vec3& normal) {
+    float entry = 0;
+    float leave = maxDistance;
+    int enteringAxis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-12f) {
+            if (std::fabs(o[i]) > h[i]) return false;  // parallel to this slab and outside it
+            continue;
+        }
+        float t1 = (-h[i] - o[i]) / d[i];
+        float t2 = (h[i] - o[i]) / d[i];
+        if (t1 > t2) std::swap(t1, t2);
+        if (t1 > entry) {
+            entry = t1;
+            enteringAxis = i;
+        }
+        leave = std::min(leave, t2);
+        if (entry > leave) return false;
+    }
+    if (enteringAxis < 0) return false;  // the origin lies inside
+    distance = entry;
+    normal = Vec3::Zero();
+    normal[enteringAxis] = d[enteringAxis] > 0 ? -1.0f : 1.0f;
+    return true;
+}
+
+// The nearer meeting of the ray with a sphere at `centre`, if it lies ahead.
+bool RaySphere(Vec3 centre, float r, Vec3 o, Vec3 d, float& distance, Vec3& normal) {
+    const Vec3 m = o - centre;
+    const float b = Vec3::Dot(m, d);
+    const float c = m.SqrMagnitude() - r * r;
+    if (c > 0 && b > 0) return false;  // outside and pointing away
+    const float discriminant = b * b - c;
+    if (discriminant < 0) return false;
+    const float t = -b - std::sqrt(discriminant);
+    if (t < 0) return false;
+    distance = t;
+    normal = (m + d * t) / r;
+    return true;
+}
+
+bool RayCapsule(const ShapeDims& dims, Vec3 o, Vec3 d, float maxDistance, float& distance, Vec3& normal) {
+    const Vec3 axis = AxisVector(dims.axis);
+    const float r = dims.radius;
+    float best = maxDistance;
+    bool found = false;
+    // The side: the ray against the infinite cylinder, kept where it lies between the caps.
+    const Vec3 op = o - axis * Vec3::Dot(o, axis);
+    const Vec3 dp = d - axis * Vec3::Dot(d, axis);
+    const float a = dp.SqrMagnitude();
+    if (a > 1e-12f) {
+        const float b = Vec3::Dot(op, dp);
+        const float c = op.SqrMagnitude() - r * r;
+        const float discriminant = b * b - a * c;
+        if (discriminant >= 0) {
+            const float t = (-b - std::sqrt(discriminant)) / a;
+            const float along = Vec3::Dot(o + d * t, axis);
+            if (t >= 0 && t <= best && std::fabs(along) <= dims.halfSegment) {
+                best = t;
+                normal = (op + dp * t) / r;
+                found = true;
+            }
+        }
+    }
+    for (float end : {-dims.halfSegment, dims.halfSegment}) {
+        float t;
+        Vec3 n;
+        if (RaySphere(axis * end, r, o, d, t, n) && t <= best) {
+            best = t;
+            normal = n;
+            found = true;
+        }
+    }
+    if (found) distance = best;
+    return found;
+}
+
+}  // namespace
+
+bool RayHitLocal(const ShapeDims& dims, Vec3 origin, Vec3 direction, float maxDistance, float& distance, Vec3& normal) {
+    if (ContainsLocal(dims, origin)) return false;
+    bool hit = false;
+    switch (dims.kind) {
+        case ColliderShape::Kind::Box:
+            hit = RayBox(dims.halfExtents, origin, direction, maxDistance, distance, normal);
+            break;
+        case ColliderShape::Kind::Sphere:
+            hit = RaySphere(Vec3::Zero(), dims.radius, origin, direction, distance, normal);
+            break;
+        case ColliderShape::Kind::Capsule:
+            hit = RayCapsule(dims, origin, direction, maxDistance, distance, normal);
+            break;
+    }
+    return hit && distance <= maxDistance;
+}
+
 float Volume(const ShapeDims& dims) {
     switch (dims.kind) {
         case ColliderShape::Kind::Box:

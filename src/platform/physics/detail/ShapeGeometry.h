@@ -49,6 +49,11 @@ bool Contains(const PosedShape& shape, Vec3 point);
 /// Same, for a point already in the shape's own frame.
 bool ContainsLocal(const ShapeDims& dims, Vec3 localPoint);
 
+/// Where a ray from `origin` along the unit `direction` (both in the shape's own frame) first
+/// meets the surface, within `maxDistance`: the distance along the ray and the outward normal.
+/// A ray that starts inside meets nothing.
+bool RayHitLocal(const ShapeDims& dims, Vec3 origin, Vec3 direction, float maxDistance, float& distance, Vec3& normal);
+
 float Volume(const ShapeDims& dims);
 /// Principal moments of inertia of a solid shape of `mass`, about its centre, in its own frame.
 Vec3 LocalInertia(const ShapeDims& dims, float mass);

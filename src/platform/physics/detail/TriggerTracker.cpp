@@ -38,6 +38,14 @@ bool Qualifies(const ColliderProxy& a, const ColliderProxy& b) {
 
 }  // namespace
 
+TriggerTracker::TriggerTracker() {
+    // Room for a busy room's pairs up front, so that steps do not grow the lists.
+    constexpr size_t kExpectedPairs = 128;
+    previous_.reserve(kExpectedPairs);
+    current_.reserve(kExpectedPairs);
+    events_.reserve(kExpectedPairs);
+}
+
 void TriggerTracker::AddPair(ColliderProxy* a, ColliderProxy* b) {
     if (a->serial > b->serial) std::swap(a, b);
     current_.push_back({(static_cast<uint64_t>(a->serial) << 32) | b->serial, a, b});

@@ -30,6 +30,8 @@ struct TriggerEvent {
 /// their colliders, so events come out in the same order on every run.
 class TriggerTracker {
 public:
+    TriggerTracker();
+
     /// Reads the overlaps of the step just taken from the contact manifolds.
     void Gather(btCollisionDispatcher& dispatcher);
     /// Forgets every pair of a collider leaving the world: it gets no exit.
