@@ -6,6 +6,7 @@
 #include <set>
 
 #include "PlayerRig.h"
+#include "gameplay/MineManager.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace PlayerTesting {
@@ -202,6 +203,36 @@ TEST_F(JellyTest, IdleGrabPointEasesHomeUnderTheBody) {
     rig.Frames(1, 0.3);  // clamped to the whole gap
     EXPECT_TRUE(Vec3::Approximately(grab.LocalPosition(), rest, 1e-4f));
     EXPECT_EQ(grab.LocalRotation(), arm.jelly->fpStrRotation);
+}
+
+TEST_F(JellyTest, MinesRideOnTheGrabPointOnceAndLeaveWithARelease) {
+    using OrvekGames::GamePlay::MineManager;
+    RigArm arm = rig.AddArm("R", {1, 0, 0});
+    rig.Wake();
+    arm.jelly->Init({});
+    MineManager::CleareMinesEvent();
+    SceneNode& mineNode = rig.scene.CreateNode("Mine");
+    mineNode.SetPosition({30, 5, 0});
+    MineManager& mine = mineNode.AddComponent<MineManager>();
+    MineManager& other = rig.scene.CreateNode("Other").AddComponent<MineManager>();
+
+    arm.jelly->AddMine(mine);
+    EXPECT_EQ(mineNode.Parent(), &arm.follower->Node());
+    EXPECT_EQ(mineNode.LocalPosition(), Vec3::Zero());
+    EXPECT_EQ(arm.jelly->mines.size(), 1u);
+    EXPECT_EQ(MineManager::MinesCount, 1);
+    arm.jelly->AddMine(mine);  // already carried: nothing changes
+    EXPECT_EQ(arm.jelly->mines.size(), 1u);
+    EXPECT_EQ(MineManager::MinesCount, 1);
+
+    BoxCollider& wall = rig.Wall({60, 0, 0}, {1, 10, 10});
+    arm.jelly->SetConnectedCollider(&wall);
+    EXPECT_FALSE(arm.jelly->RemoveMineManager(other));  // not carried: the arm still lets go
+    EXPECT_FALSE(arm.jelly->IsConnected());
+    EXPECT_EQ(MineManager::MinesCount, 1);
+    EXPECT_TRUE(arm.jelly->RemoveMineManager(mine));
+    EXPECT_TRUE(arm.jelly->mines.empty());
+    EXPECT_EQ(MineManager::MinesCount, 0);
 }
 
 // --- the pull ---------------------------------------------------------------------------------

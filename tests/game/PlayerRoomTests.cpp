@@ -16,6 +16,8 @@
 #include "platform/input/InputScript.h"
 #include "platform/physics/Physics.h"
 #include "platform/reflect/Resources.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
 #include "platform/scene/Scene.h"
 #include "player/JellyManager.h"
 #include "player/PlayerHitManager.h"
@@ -90,6 +92,24 @@ TEST_F(TestRoomTest, TheCharacterStartsAtTheRoomsStartAndIsUnderControl) {
     EXPECT_TRUE(Vec3::Approximately(testRoom->GetBody()->Position(), start->Position(), 1e-4f));
     EXPECT_FALSE(testRoom->GetBody()->GetComponent<RigidBody>()->IsKinematic());
     EXPECT_EQ(testRoom->GetPlayer()->playerController->inputManager->OnControl.SubscriberCount(), 1);
+}
+
+TEST_F(TestRoomTest, AHitPlaysTheHitEffectAndFireShowsTheFlames) {
+    Open();
+    PlayerManager& player = *testRoom->GetPlayer();
+    runtime.Frame(1.0 / 60);
+    EXPECT_FALSE(player.hitEffect->IsPlaying());
+    player.EnemyHit(0.5f);
+    EXPECT_TRUE(player.hitEffect->IsPlaying());
+    player.FireHit(0.5f, 1.0f);
+    EXPECT_TRUE(player.fireObject->ActiveSelf());
+    // Every renderer of the character burns, the tubes and the hair included.
+    for (MeshRenderer* renderer : player.Node().GetComponentsInChildren<MeshRenderer>(true)) {
+        for (const auto& material : renderer->Materials()) EXPECT_EQ(material.Path(), player.fireMaterial.Path());
+    }
+    for (int i = 0; i < 40; ++i) runtime.Frame(1.0 / 60);
+    EXPECT_FALSE(player.fireObject->ActiveSelf());
+    EXPECT_NEAR(player.health, PlayerTestRoom::kHealth - 0.5f - 0.5f, 0.05f);
 }
 
 TEST_F(TestRoomTest, ABrokenRoomFileIsRefusedWithItsName) {
