@@ -13,7 +13,7 @@ JELLY_COMPONENT(Image, "Image");
 void Image::DescribeFields(TypeBuilder<Image>& t) {
     t.Inherit<Graphic>();
     t.Field("sprite", &Image::sprite);
-    t.Enum("type", &Image::type, {{"Simple", 0}, {"Sliced", 1}, {"Filled", 2}});
+    t.Enum("imageType", &Image::type, {{"Simple", 0}, {"Sliced", 1}, {"Filled", 2}});
     t.Enum("fillMethod", &Image::fillMethod, {{"Horizontal", 0}, {"Vertical", 1}, {"Radial360", 2}});
     t.Field("fillOrigin", &Image::fillOrigin);
     t.Field("fillAmount", &Image::fillAmount);

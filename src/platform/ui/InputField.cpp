@@ -34,6 +34,16 @@ void InputField::SetText(std::string value) {
     ShowText();
 }
 
+void InputField::SetTextComponent(Text* label) {
+    textComponent = Ref<Text>(label);
+    ShowText();
+}
+
+void InputField::SetPlaceholder(Graphic* hint) {
+    placeholder = Ref<Graphic>(hint);
+    ShowText();
+}
+
 int InputField::CharacterCount() const {
     int count = 0;
     for (size_t i = 0; i < text.size();) {

@@ -24,6 +24,9 @@ public:
     const std::string& GetText() const { return text; }
     /// Replaces the text without raising anything (a screen filling in a saved name).
     void SetText(std::string value);
+    /// The label that shows the text and the graphic shown while the text is empty.
+    void SetTextComponent(Text* label);
+    void SetPlaceholder(Graphic* hint);
     /// The largest number of characters (0: no limit).
     int32_t GetCharacterLimit() const { return characterLimit; }
     void SetCharacterLimit(int32_t value) { characterLimit = value; }

@@ -1,0 +1,204 @@
+// Pictures: the atlas packs regions without overlap and grows its pages; every named icon comes from the
+// icon font as a square distance-field picture; country flags load by name from the flag package; PNG
+// sprites load by resource path; fonts rasterise glyphs only when they are first drawn.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "UiTestSupport.h"
+#include "platform/reflect/Resources.h"
+#include "platform/ui/CountryFlags.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/IconGlyphs.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/UiAtlas.h"
+
+using namespace Engine;
+
+namespace {
+
+TEST(UiAtlasTest, RegionsNeverOverlapAndSurviveGrowth) {
+    UiAtlas atlas;
+    std::vector<UiAtlasRegion> regions;
+    std::string error;
+    for (int i = 0; i < 300; ++i) {
+        UiAtlasRegion r;
+        ASSERT_TRUE(atlas.Allocate(10 + (i * 7) % 60, 12 + (i * 13) % 50, r, error)) << error;
+        regions.push_back(r);
+    }
+    for (size_t a = 0; a < regions.size(); ++a) {
+        const UiAtlasRegion& r = regions[a];
+        EXPECT_LE(r.x + r.width, r.page->Width());
+        EXPECT_LE(r.y + r.height, r.page->Height());
+        for (size_t b = a + 1; b < regions.size(); ++b) {
+            const UiAtlasRegion& s = regions[b];
+            if (s.page != r.page) continue;
+            const bool apart = r.x + r.width + UiAtlas::kPadding <= s.x || s.x + s.width + UiAtlas::kPadding <= r.x ||
+                               r.y + r.height + UiAtlas::kPadding <= s.y || s.y + s.height + UiAtlas::kPadding <= r.y;
+            ASSERT_TRUE(apart) << "regions " << a << " and " << b << " overlap";
+        }
+    }
+    EXPECT_GT(atlas.Pages()[0]->Width(), UiAtlas::kStartPageSize);
+}
+
+TEST(UiAtlasTest, WritesLandBottomRowFirstAndKeepTheirPixelsWhenThePageGrows) {
+    UiAtlas atlas;
+    std::string error;
+    UiAtlasRegion first;
+    ASSERT_TRUE(atlas.Allocate(2, 2, first, error));
+    // Top row red, bottom row blue, given top row first.
+    const uint8_t pixels[16] = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    atlas.WriteRgbaTopDown(first, pixels, 8);
+    const uint64_t version = first.page->Version();
+    UiAtlasRegion big;
+    ASSERT_TRUE(atlas.Allocate(300, 300, big, error));  // forces the first page to grow
+    ASSERT_EQ(big.page, first.page);
+    EXPECT_GT(first.page->Version(), version);
+    const auto& p = first.page->Pixels();
+    const auto at = [&](int x, int y) { return &p[(static_cast<size_t>(y) * first.page->Width() + x) * 4]; };
+    EXPECT_EQ(at(first.x, first.y)[2], 255);      // bottom row: blue
+    EXPECT_EQ(at(first.x, first.y + 1)[0], 255);  // top row: red
+}
+
+TEST(UiAtlasTest, RefusesEmptyAndHugePictures) {
+    UiAtlas atlas;
+    UiAtlasRegion r;
+    std::string error;
+    EXPECT_FALSE(atlas.Allocate(0, 10, r, error));
+    EXPECT_FALSE(atlas.Allocate(5000, 10, r, error));
+    EXPECT_NE(error.find("larger"), std::string::npos);
+    ASSERT_TRUE(atlas.Allocate(1500, 1200, r, error));  // big pictures get a page of their own
+    EXPECT_EQ(r.page->Width(), 1500 + 2 * UiAtlas::kPadding);
+}
+
+using Pictures = UiTest::UiFixture;
+
+TEST_F(Pictures, EveryIconLoadsAsASquareDistanceField) {
+    for (int i = 0; i < IconGlyphs::Count(); ++i) {
+        const std::string path = std::string("Icons/") + IconGlyphs::NameAt(i);
+        std::string error;
+        Asset<Sprite> icon = runtime.GetResources().Load<Sprite>(path, &error);
+        ASSERT_TRUE(icon) << path << ": " << error;
+        EXPECT_EQ(icon->Shading(), SpriteShading::Distance);
+        EXPECT_EQ(icon->Width(), icon->Height());
+    }
+    for (const char* name : {"heart", "star", "coin", "mine", "lock", "check", "gear", "trophy", "shop", "music",
+                             "sound", "vibration", "play", "back"}) {
+        EXPECT_NE(IconGlyphs::Codepoint(name), 0u) << name;
+    }
+    std::string error;
+    EXPECT_FALSE(runtime.GetResources().Load<Sprite>("Icons/unicorn", &error));
+    EXPECT_NE(error.find("unicorn"), std::string::npos);
+}
+
+TEST_F(Pictures, IconsAndFontsShareOneAtlas) {
+    Asset<Sprite> heart = runtime.GetResources().Load<Sprite>("Icons/heart");
+    Asset<Sprite> white = runtime.GetResources().Load<Sprite>("Shapes/White");
+    Asset<Font> body = runtime.GetResources().Load<Font>("Fonts/Body");
+    ASSERT_TRUE(heart && white && body);
+    EXPECT_EQ(heart->Page(), white->Page());
+    const Font::GlyphPicture* a = body->Picture('A');
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->region.page, heart->Page());
+    EXPECT_EQ(body->Picture(' '), nullptr);
+    EXPECT_EQ(body->Picture('A'), a);  // rasterised once
+}
+
+TEST_F(Pictures, FlagsLoadByCountryName) {
+    if (CountryFlags::PictureFolder(runtime.GetResources().Root()).empty()) {
+        GTEST_SKIP() << "the flag pictures are not installed: run scripts/install-deps.sh";
+    }
+    for (const char* country : {"United States", "Germany", "Japan", "Brazil", "Ivory Coast", "Russia"}) {
+        std::string error;
+        Asset<Sprite> flag = runtime.GetResources().Load<Sprite>(std::string("Flags/") + country, &error);
+        ASSERT_TRUE(flag) << country << ": " << error;
+        EXPECT_EQ(flag->Shading(), SpriteShading::Colour);
+        EXPECT_GT(flag->Width(), flag->Height());
+    }
+    std::string error;
+    EXPECT_FALSE(runtime.GetResources().Load<Sprite>("Flags/Atlantis", &error));
+    EXPECT_NE(error.find("Atlantis"), std::string::npos);
+}
+
+TEST(CountryFlagsTest, NamesAndCodesMapToThePackagesFiles) {
+    EXPECT_EQ(CountryFlags::CodeOf("United States"), "us");
+    EXPECT_EQ(CountryFlags::CodeOf("United Kingdom"), "gb");
+    EXPECT_EQ(CountryFlags::CodeOf("South Korea"), "kr");
+    EXPECT_EQ(CountryFlags::CodeOf("Korea, Republic of"), "kr");
+    EXPECT_EQ(CountryFlags::CodeOf("FR"), "fr");
+    EXPECT_EQ(CountryFlags::CodeOf("de"), "de");
+    EXPECT_EQ(CountryFlags::CodeOf("united states"), "");
+    EXPECT_EQ(CountryFlags::CodeOf(""), "");
+    EXPECT_EQ(CountryFlags::CodeOf("ZZ"), "");
+    for (int i = 1; i < CountryFlags::NameCount(); ++i) {
+        EXPECT_LT(std::string(CountryFlags::NameAt(i - 1)), std::string(CountryFlags::NameAt(i)));
+    }
+}
+
+/// A content folder of its own for pictures written by the test.
+class PngPictures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = std::filesystem::temp_directory_path() / ("jelly-ui-pictures-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(root / "Sprites");
+    }
+    void TearDown() override { std::filesystem::remove_all(root); }
+    void Write(const std::string& relative, const std::string& bytes) {
+        std::ofstream(root / relative, std::ios::binary) << bytes;
+    }
+    std::filesystem::path root;
+};
+
+// A 2 x 1 PNG: one red and one green pixel.
+const unsigned char kTinyPng[] = {
+    0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+    0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0xF4, 0x22, 0x7F, 0x8A, 0x00, 0x00, 0x00,
+    0x0E, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0xF8, 0xCF, 0xC0, 0xF0, 0x1F, 0x04, 0x01, 0x10, 0xF8, 0x03,
+    0xFD, 0x4E, 0x95, 0xC1, 0x6F, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+
+TEST_F(PngPictures, LoadsAPngWithItsBorderSettings) {
+    Write("Sprites/Dot.png", std::string(reinterpret_cast<const char*>(kTinyPng), sizeof(kTinyPng)));
+    Write("Sprites/Dot.json", R"({"type": "SpriteSettings", "borderLeft": 1, "borderRight": 0.5})");
+    Resources resources(root.string());
+    std::string error;
+    Asset<Sprite> dot = resources.Load<Sprite>("Sprites/Dot", &error);
+    ASSERT_TRUE(dot) << error;
+    EXPECT_EQ(dot->Width(), 2);
+    EXPECT_EQ(dot->Height(), 1);
+    EXPECT_EQ(dot->Border().left, 1.0f);
+    EXPECT_EQ(dot->Border().right, 0.5f);
+    const UiAtlasRegion& r = dot->Region();
+    const uint8_t* left = &r.page->Pixels()[(static_cast<size_t>(r.y) * r.page->Width() + r.x) * 4];
+    EXPECT_EQ(left[0], 255);
+    EXPECT_EQ(left[4 + 1], 255);
+}
+
+TEST_F(PngPictures, ABrokenOrMissingPictureIsRefusedWithItsFileNamed) {
+    Write("Sprites/Broken.png", "not a picture");
+    Resources resources(root.string());
+    std::string error;
+    EXPECT_FALSE(resources.Load<Sprite>("Sprites/Broken", &error));
+    EXPECT_NE(error.find("Broken.png"), std::string::npos);
+    EXPECT_FALSE(resources.Load<Sprite>("Sprites/Missing", &error));
+    EXPECT_NE(error.find("Missing.png"), std::string::npos);
+    EXPECT_FALSE(resources.Load<Font>("Fonts/Nothing", &error));
+    EXPECT_NE(error.find("Nothing"), std::string::npos);
+}
+
+TEST_F(PngPictures, AFontFaceFileNamesItsTrueTypeFile) {
+    std::filesystem::create_directories(root / "Fonts");
+    Write("Fonts/Rounded.json", R"({"type": "FontFace", "file": "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf", "rasterSize": 32})");
+    Write("Fonts/Gone.json", R"({"type": "FontFace", "file": "/no/such/font.ttf"})");
+    Resources resources(root.string());
+    std::string error;
+    Asset<Font> rounded = resources.Load<Font>("Fonts/Rounded", &error);
+    ASSERT_TRUE(rounded) << error;
+    EXPECT_EQ(rounded->RasterSize(), 32);
+    EXPECT_FALSE(resources.Load<Font>("Fonts/Gone", &error));
+    EXPECT_NE(error.find("/no/such/font.ttf"), std::string::npos);
+}
+
+}  // namespace
