@@ -195,6 +195,16 @@ void JellyManager::BindVertices() {
             ring.angles.push_back(angle);
         }
     }
+    bindSin.clear();
+    bindCos.clear();
+    bindStart.clear();
+    for (const JellyNode& ring : jellyNodes) {
+        bindStart.push_back(bindSin.size());
+        for (float angle : ring.angles) {
+            bindSin.push_back(std::sin(angle));
+            bindCos.push_back(std::cos(angle));
+        }
+    }
 }
 
 // --- every frame ----------------------------------------------------------------------------
@@ -228,9 +238,10 @@ void JellyManager::UpdateRings() {
         const Vec3 right = rotation * Vec3::Right();
         const Vec3 forward = rotation * Vec3::Forward();
         const size_t bound = ring.indexes.size();
+        const float* sines = bindSin.data() + bindStart[i];
+        const float* cosines = bindCos.data() + bindStart[i];
         for (size_t b = 0; b < bound; ++b) {
-            const float a = ring.angles[b];
-            const Vec3 at = centre + right * (rho * std::sin(a)) + forward * (rho * std::cos(a));
+            const Vec3 at = centre + right * (rho * sines[b]) + forward * (rho * cosines[b]);
             const auto k = static_cast<size_t>(ring.indexes[b]);
             vertices[k] = at - meshOrigin;
             normals[k] = (at - centre).Normalized();

@@ -125,6 +125,12 @@ private:
     void CheckLineOfSight();
     std::shared_ptr<const Engine::Mesh> QuadMesh() const;
 
+    // sin and cos of every bound vertex's angle, ring after ring in bind order (ring i starts at
+    // bindStart[i]), so the per-frame loop does no trigonometry.
+    std::vector<float> bindSin;
+    std::vector<float> bindCos;
+    std::vector<size_t> bindStart;
+
     Engine::Ref<Engine::Collider> connectedCollider;
     Engine::Ref<Engine::RigidBody> connectedBody;
     Engine::Vec3 naturalDirection;
