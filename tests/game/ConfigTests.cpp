@@ -42,10 +42,11 @@ TEST(UserConfigTest, FlagsMatchTheirNameExactlyAndTheFirstOfTwinsWins) {
     EXPECT_FALSE(config.HasFlag("United"));
 }
 
-// The shipped configuration is content, but a few of its properties are rules of the game.
+// The shipped configuration is content, but a few of its properties are rules of the game. It is read
+// from the built content folder, where the sounds the configuration names are generated.
 class ShippedConfigTest : public ::testing::Test {
 protected:
-    Engine::Resources resources{std::string(JELLY_SOURCE_DIR) + "/assets"};
+    Engine::Resources resources{JELLY_ASSETS_DIR};
     Engine::Asset<GameConfig> config = resources.Load<GameConfig>("Configs/GameConfig");
 };
 
