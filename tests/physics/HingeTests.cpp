@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "PhysicsFixture.h"
+#include "platform/device/LogCapture.h"
 
 using namespace PhysicsTesting;
 
@@ -193,6 +194,17 @@ INSTANTIATE_TEST_SUITE_P(Centres, CentreOfMassTest,
                                            TipCase{"RightTipsClockwise", true, {0.5f, 1, 0}, -1},
                                            TipCase{"LeftTipsTheOtherWay", true, {-0.5f, 1, 0}, 1}),
                          CaseName());
+
+TEST_F(HingeTest, AHingeWithoutABodyOnItsNodeSaysSoOnceAndHoldsNothing) {
+    LogCapture log;
+    SceneNode& door = StaticBox("Door", {0, 0, 0}, {1, 2, 0.2f});
+    door.AddComponent<HingeJoint>().SetAxis({0, 1, 0});
+    RigidBody& ball = DynamicSphere("Ball", {0, 5, 0}, 0.5f);
+    Frames(3);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Door has no body"));
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_LT(ball.Node().Position().y, 5.0f) << "the rest of the world steps as usual";
+}
 
 TEST_F(HingeTest, ResettingTheCentreOfMassGoesBackToTheCollidersCentre) {
     SceneNode& plank = MakeNode("Plank", {0, 0, 0});

@@ -101,7 +101,8 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RayHit& hit, float maxDi
                            QueryTriggers triggers) {
     const Vec3 unit = direction.Normalized();
     const float length = std::min(maxDistance, kMaxRayDistance);
-    if (unit == Vec3::Zero() || !(length > 0)) return false;
+    const bool finiteOrigin = std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(origin.z);
+    if (unit == Vec3::Zero() || !(length > 0) || !finiteOrigin) return false;
     Prepare();
 
     const bool hitTriggers = triggers == QueryTriggers::Collide || (triggers == QueryTriggers::UseGlobal && queriesHitTriggers_);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/device/Log.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/RigidBody.h"
@@ -33,6 +34,10 @@ void PhysicsState::SyncHinges() {
         RigidBody* connectedBody = joint.connectedBody_.Get();
         BodyProxy* connected = connectedBody ? connectedBody->proxy_ : nullptr;
         if (hinge.constraint && (own != hinge.own || connected != hinge.connected)) DropHinge(hinge);
+        if (!own && !hinge.warnedNoBody) {
+            Log::Warning("hinge joint on " + joint.Node().Path() + " has no body on its node; it holds nothing");
+            hinge.warnedNoBody = true;
+        }
         // A connected body that exists but is not simulated yet is waited for; one that was
         // destroyed leaves the hinge anchored to the world.
         if (!own || !own->inWorld || (connectedBody && (!connected || !connected->inWorld)) || own == connected) continue;

@@ -7,6 +7,7 @@
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 
+#include "platform/device/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/RigidBody.h"
@@ -95,7 +96,9 @@ BodyProxy& PhysicsState::AddBody(RigidBody& body) {
     proxy->body = std::make_unique<btRigidBody>(info);
     proxy->body->setUserPointer(proxy.get());
     proxy->body->setUserIndex(kRoleBody);
-    bodyByNode_.emplace(&body.Node(), proxy.get());
+    if (!bodyByNode_.emplace(&body.Node(), proxy.get()).second) {
+        Log::Warning("node " + body.Node().Path() + " has two rigid bodies; the second one gets no colliders");
+    }
     bodies_.push_back(std::move(proxy));
     structureDirty_ = true;
     writeOrderDirty_ = true;

@@ -99,6 +99,7 @@ struct HingeProxy {
     Vec3 worldAxis;     // the hinge axis in world space, refreshed each step
     bool rebuild = true;
     bool settingsDirty = true;
+    bool warnedNoBody = false;
 };
 
 }  // namespace Engine::detail
