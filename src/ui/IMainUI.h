@@ -24,10 +24,7 @@ class SettingsData;
 namespace OrvekGames::UI {
 
 /// The UI facade through which the game flow talks to every screen: it relays the screens' buttons as
-/// its signals and carries out the flow's requests.
-///
-/// Minimal form: the facade's signals and operations as the game flow uses them, with the base Init;
-/// the screens, the wiring and the timed level end are completed by the screens work.
+/// its signals and carries out the flow's requests. GloobMainUI is the game's implementation.
 class IMainUI : public Engine::Component {
 public:
     virtual Engine::Signal<>& OnStartGame() = 0;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/reflect/Reflect.h"
+#include "platform/scene/Component.h"
+
+namespace OrvekGames::UI {
+
+/// The hint picture shown when play starts; it switches its own node off at the first press.
+class HandInfinity : public Engine::Component {
+public:
+    static void DescribeFields(Engine::TypeBuilder<HandInfinity>&) {}
+
+protected:
+    void OnUpdate() override;
+};
+
+}  // namespace OrvekGames::UI

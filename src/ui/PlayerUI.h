@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/reflect/Reflect.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/SceneNode.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace OrvekGames::Data {
+class PlayerData;
+}
+
+namespace OrvekGames::UI {
+
+/// The in-play HUD: a heart that empties with the health, counters for health, mines, the room's stars
+/// and coins, and the infinity-hand hint shown when play starts.
+class PlayerUI : public Engine::Component {
+public:
+    Engine::Ref<Engine::Image> heart;  // filled by health / maximum
+    Engine::Ref<Engine::Text> heartText;
+    Engine::Ref<Engine::Text> mineText;
+    Engine::Ref<Engine::Text> starText;
+    Engine::Ref<Engine::Text> coinText;
+    Engine::Ref<Engine::SceneNode> infinityHand;
+    Engine::Ref<Engine::SceneNode> helthGroup;
+    Engine::Ref<Engine::SceneNode> mineGroup;
+    Engine::Ref<Engine::SceneNode> starGroup;
+    Engine::Ref<Engine::SceneNode> coinsGroup;
+
+    /// Redraws every counter: the heart's fill, the health rounded half away from zero, mines, the
+    /// room's `stars` and coins. A maximum of 0 or less shows an empty heart.
+    void SetData(const Data::PlayerData& playerData, int32_t stars, float maxHealt);
+    /// Shows or hides the hint that play has started.
+    void ShowInfinityHand(bool show);
+    /// With `show`, hides the health and mine groups (the store is open); the star and coin groups stay.
+    void ShowOnlyCoins(bool show);
+
+    static void DescribeFields(Engine::TypeBuilder<PlayerUI>& t);
+};
+
+}  // namespace OrvekGames::UI
