@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,9 +29,13 @@ struct Rig {
     std::string error;
 };
 
-Rig& SharedRig() {
-    static Rig rig = [] {
-        Rig r;
+// One window per multisampling setting, kept for the whole run.
+Rig& SharedRig(int samples) {
+    static std::map<int, Rig> rigs;
+    auto found = rigs.find(samples);
+    if (found != rigs.end()) return found->second;
+    Rig& r = rigs[samples];
+    {
         Engine::RuntimeOptions options;
         options.headless = false;
         options.assetsRoot = JELLY_ASSETS_DIR;
@@ -39,16 +44,17 @@ Rig& SharedRig() {
         windowOptions.width = kWidth;
         windowOptions.height = kHeight;
         windowOptions.vsync = false;
+        windowOptions.msaaSamples = samples;
         r.window = Engine::Window::Open(windowOptions, r.error);
         if (r.window && !r.runtime->GetScene().Load("Scenes/Demo")) r.error = "Scenes/Demo does not load";
         if (r.window) r.runtime->SetPresenter(&r.window->Presenter());
-        return r;
-    }();
-    return rig;
+    }
+    return r;
 }
 
+// The argument is the multisampling the window asks for: 4 as the game ships, 0 for comparison.
 void BM_DemoFrame(benchmark::State& state) {
-    Rig& rig = SharedRig();
+    Rig& rig = SharedRig(static_cast<int>(state.range(0)));
     if (!rig.window || !rig.error.empty()) {
         state.SkipWithError(("no window: " + rig.error).c_str());
         return;
@@ -83,7 +89,7 @@ void BM_DemoFrame(benchmark::State& state) {
     state.counters["particles"] = stats.particles;
     state.SetLabel(rig.window->GlDescription());
 }
-BENCHMARK(BM_DemoFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_DemoFrame)->ArgName("msaa")->Arg(4)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 
 // Mesa's software renderer on one core: the same figure on every machine that runs it.
 void PinToOneCoreWithSoftwareGl() {

@@ -87,7 +87,7 @@ TEST_P(PrimitiveShapes, NormalsPointOutwardAndTrianglesWindWithThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllKinds, PrimitiveShapes, ::testing::ValuesIn(kShapes),
-                         [](const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ShapeCase>& p) { return std::string(p.param.name); });
 
 TEST(Primitives, QuadFacesMinusZWithUAlongXAndVAlongY) {
     auto quad = Primitives::Quad({1, 1});

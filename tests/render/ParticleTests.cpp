@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BurstCase{"OneShotFiresOnce", {{0.0f, 4}}, false, 0.5f, 2.0f, 4},
                       BurstCase{"LoopingFiresEachCycle", {{0.0f, 4}}, true, 0.5f, 1.9f, 16},
                       BurstCase{"PastTheDurationNeverFires", {{2.0f, 9}}, false, 1.0f, 3.0f, 0}),
-    [](const ::testing::TestParamInfo<BurstCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BurstCase>& p) { return std::string(p.param.name); });
 
 TEST_F(Particles, RateEmitsSteadilyWhileEmitting) {
     ParticleEffect& e = MakeEffect();
@@ -166,6 +166,7 @@ TEST_F(Particles, PlayOnStartPlaysWhenTheNodeBecomesActive) {
 TEST_F(Particles, TheRuntimeFrameDrivesThemHeadless) {
     ParticleEffect& e = MakeEffect();
     e.bursts = {{0.0f, 8}};
+    e.duration = 0.2f;
     e.lifetime = {0.25f, 0.25f};
     e.Play();
     runtime.Frame(kFrame);

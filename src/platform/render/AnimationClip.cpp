@@ -15,7 +15,7 @@ Vec3 AnimationTrack::Sample(float time) const {
     if (time >= keys.back().time) return keys.back().value;
     // Tracks hold a handful of keys: a straight search beats anything cleverer.
     size_t next = 1;
-    while (keys[next].time < time) ++next;
+    while (keys[next].time <= time) ++next;
     const AnimationKey& a = keys[next - 1];
     const AnimationKey& b = keys[next];
     float span = b.time - a.time;
@@ -117,6 +117,7 @@ std::shared_ptr<const void> LoadClip(Resources& resources, const std::string& pa
 
 const bool kClipLoaderRegistered = [] {
     Resources::RegisterLoader(typeid(AnimationClip), LoadClip);
+    Resources::RegisterContentFolder("Animations", typeid(AnimationClip));
     return true;
 }();
 

@@ -118,6 +118,7 @@ std::shared_ptr<const void> LoadController(Resources& resources, const std::stri
 
 const bool kControllerLoaderRegistered = [] {
     Resources::RegisterLoader(typeid(AnimatorController), LoadController);
+    Resources::RegisterContentFolder("Animators", typeid(AnimatorController));
     return true;
 }();
 

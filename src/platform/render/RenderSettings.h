@@ -15,8 +15,8 @@ class RenderSettings : public Component {
 public:
     static void DescribeFields(TypeBuilder<RenderSettings>& b);
 
-    Rgba ambientSky = {0.55f, 0.6f, 0.7f, 1};
-    Rgba ambientGround = {0.35f, 0.3f, 0.3f, 1};
+    Rgba ambientSky = {0.42f, 0.46f, 0.55f, 1};
+    Rgba ambientGround = {0.3f, 0.27f, 0.25f, 1};
     bool fog = false;
     Rgba fogColor = {0.8f, 0.88f, 0.95f, 1};
     float fogStart = 150.0f;  // distance from the camera where fog begins

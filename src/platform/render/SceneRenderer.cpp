@@ -215,15 +215,21 @@ void CollectDraws(RendererState& s, Scene& scene, bool wantCasters) {
     }
 }
 
-void PaintBackground(RendererState& s, const Camera& camera) {
-    if (camera.Clear() == CameraClear::Color) {
-        Rgba c = camera.Background();
-        glClearColor(c.r, c.g, c.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        return;
-    }
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_DEPTH_TEST);
+void ClearTarget(const Camera& camera) {
+    Rgba c = camera.Clear() == CameraClear::Color ? camera.Background() : camera.SkyBottom();
+    glClearColor(c.r, c.g, c.b, 1.0f);
+    glClearDepthf(1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+// The sky goes in after the opaque scene, on the far plane, so only the pixels nothing covers
+// pay for it.
+void PaintSky(RendererState& s, const Camera& camera) {
+    if (camera.Clear() != CameraClear::Sky) return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
     glDepthMask(GL_FALSE);
     s.skyProgram.Use();
     Rgba top = camera.SkyTop(), bottom = camera.SkyBottom();
@@ -232,8 +238,7 @@ void PaintBackground(RendererState& s, const Camera& camera) {
     glBindVertexArray(s.emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++s.stats.drawCalls;
-    glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
 }
 
 void SetFrameUniforms(RendererState& s, const DirectionalLight* light, const RenderSettings* settings) {
@@ -409,13 +414,15 @@ void SceneRenderer::Render(Scene& scene, int width, int height) {
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);  // our front faces wind clockwise (left-handed axes)
     glCullFace(GL_BACK);
-    PaintBackground(s, *camera);
+    ClearTarget(*camera);
 
     SetFrameUniforms(s, light, settings);
     float shadowStrength = light ? light->ShadowStrength() : 0.0f;
     SortOpaque(s);
     DrawItems(s, s.opaque, shadowStrength);
+    PaintSky(s, *camera);
     glDepthMask(GL_FALSE);
+    s.meshProgram.Use();
     SortTransparent(s);
     DrawItems(s, s.transparent, shadowStrength);
     glDisable(GL_BLEND);

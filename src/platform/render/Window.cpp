@@ -35,6 +35,7 @@ struct WindowState {
     SDL_GLContext context = nullptr;
     bool videoStarted = false;
     bool vsync = false;
+    bool es = false;
     bool inBackground = false;
     bool haveFinger = false;
     SDL_FingerID finger = 0;
@@ -138,9 +139,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     s.videoStarted = true;
     s.driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "unknown";
 
-    // Desktop GL first, then ES; each with multisampling first when asked for.
+    // Desktop GL first, then ES (or the other way round); each with multisampling first.
     std::vector<ContextAttempt> attempts;
-    for (bool es : {false, true}) {
+    for (bool es : {options.preferEs, !options.preferEs}) {
         if (options.msaaSamples > 0) attempts.push_back({es, options.msaaSamples});
         attempts.push_back({es, 0});
     }
@@ -150,6 +151,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         std::string why;
         if (TryContext(s, options, a, why)) {
             opened = true;
+            s.es = a.es;
             break;
         }
         reasons += std::string(reasons.empty() ? "" : "; ") + (a.es ? "GL ES 3.0" : "GL 3.3 core") +
@@ -183,6 +185,7 @@ int Window::PixelHeight() const { return state_->pixelHeight; }
 bool Window::VsyncOn() const { return state_->vsync; }
 const std::string& Window::VideoDriver() const { return state_->driver; }
 const std::string& Window::GlDescription() const { return state_->glDescription; }
+bool Window::IsEs() const { return state_->es; }
 
 void Window::SyncScreenSize(Runtime& runtime) {
     detail::WindowState& s = *state_;
@@ -291,16 +294,30 @@ bool Window::SaveScreenshot(const std::string& pngPath, std::string* error) {
         if (error) *error = "the window has no pixels";
         return false;
     }
+    size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
     size_t row = static_cast<size_t>(w) * 3;
-    s.screenshot.resize(row * static_cast<size_t>(h) * 2);
+    s.screenshot.resize(pixels * 4 + pixels * 3);
     uint8_t* raw = s.screenshot.data();
-    uint8_t* flipped = raw + row * static_cast<size_t>(h);
+    uint8_t* flipped = raw + pixels * 4;
+    while (glGetError() != GL_NO_ERROR) {
+    }
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, raw);
-    // GL reads bottom-up; image files go top-down.
+    // RGBA is the one read format every GL and GL ES must offer.
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw);
+    if (glGetError() != GL_NO_ERROR) {
+        if (error) *error = "the framebuffer cannot be read back";
+        return false;
+    }
+    // GL reads bottom-up; image files go top-down, and the alpha of a window means nothing.
     for (int y = 0; y < h; ++y) {
-        std::memcpy(flipped + static_cast<size_t>(y) * row, raw + static_cast<size_t>(h - 1 - y) * row, row);
+        const uint8_t* from = raw + static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) * 4;
+        uint8_t* to = flipped + static_cast<size_t>(y) * row;
+        for (int x = 0; x < w; ++x, from += 4, to += 3) {
+            to[0] = from[0];
+            to[1] = from[1];
+            to[2] = from[2];
+        }
     }
     if (!stbi_write_png(pngPath.c_str(), w, h, 3, flipped, static_cast<int>(row))) {
         if (error) *error = "cannot write " + pngPath;

@@ -21,6 +21,7 @@ struct WindowOptions {
     bool vsync = true;
     int msaaSamples = 4;  // tried first; without multisampling when the driver refuses
     bool debugOverlay = false;
+    bool preferEs = false;  // try OpenGL ES 3.0 before desktop GL (checks what a phone compiles)
 };
 
 /// The game's window with its OpenGL context (3.3 core, or ES 3.0 where only that exists), made
@@ -60,6 +61,8 @@ public:
     const std::string& VideoDriver() const;
     /// The GL version and renderer strings, for logs.
     const std::string& GlDescription() const;
+    /// True when the context is OpenGL ES (the shaders were compiled as GLSL ES 3.00).
+    bool IsEs() const;
 
     ScenePresenter& Presenter() { return *presenter_; }
 

@@ -122,7 +122,8 @@ void main() {
     // One triangle that covers the screen.
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
     vHeight = p.y * 0.5 + 0.5;
-    gl_Position = vec4(p, 0.0, 1.0);
+    // On the far plane: drawn after the opaque scene, only uncovered pixels pass the depth test.
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -134,8 +135,8 @@ out vec4 fragColor;
 void main() {
     float t = clamp(vHeight, 0.0, 1.0);
     t = t * t * (3.0 - 2.0 * t);
-    // Half a step of noise hides the banding of a long gentle gradient.
-    float noise = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453) - 0.5;
+    // Half a step of interleaved gradient noise hides the banding of a long gentle gradient.
+    float noise = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715)))) - 0.5;
     fragColor = vec4(mix(uBottom, uTop, t) + noise / 255.0, 1.0);
 }
 )";
