@@ -48,8 +48,12 @@ const char* UsageText() {
            "  --window WxH         window size in pixels (default 540x960)\n"
            "  --screenshot FILE    write a PNG of the last frame\n"
            "  --replay FILE        play recorded input (an input script) into the run; headless runs\n"
-           "                       without --frames stop 600 frames after its last event\n"
+           "                       without --frames stop 3 s after the room is won or lost, else\n"
+           "                       600 frames after the script's last event\n"
            "  --record FILE        record the run's pointer and key input to an input script\n"
+           "  --report FILE        at the end of a headless run, write the room's outcome as JSON:\n"
+           "                       room, outcome (won / lost / running), stars, maxStars, gameTime,\n"
+           "                       timer, coins, killedEnemies, health, frames\n"
            "  --log-input          write every pointer event to the log\n";
 }
 
@@ -108,10 +112,10 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             }
         } else if (arg == "--log-input") {
             out.logInput = true;
-        } else if (arg == "--replay" || arg == "--record") {
+        } else if (arg == "--replay" || arg == "--record" || arg == "--report") {
             const char* v = value(arg.c_str());
             if (!v) return false;
-            (arg == "--replay" ? out.replay : out.record) = v;
+            (arg == "--replay" ? out.replay : arg == "--record" ? out.record : out.report) = v;
         } else if (arg == "--screenshot") {
             const char* v = value("--screenshot");
             if (!v) return false;

@@ -21,6 +21,7 @@ struct CommandLine {
     std::string screenshot;  // written after the last frame
     std::string replay;      // recorded input played into the run
     std::string record;      // where the run's input is recorded
+    std::string report;      // where a headless run writes the room's outcome (JSON)
     bool logInput = false;   // pointer events on the log (the window tests read them)
 };
 

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include "CommandLine.h"
+#include "core/GameManager.h"
+#include "core/GamePlayManager.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Log.h"
 #include "platform/input/Haptics.h"
@@ -17,6 +19,7 @@
 #include "platform/render/RunWindowed.h"
 #include "platform/scene/Scene.h"
 #include "platform/storage/DataFolder.h"
+#include "player/PlayerManager.h"
 
 namespace {
 
@@ -46,21 +49,85 @@ int CheckAssets(const std::string& assets) {
     return kExitBrokenContent;
 }
 
-/// Frames a headless replay runs on after its last event when no --frames is given.
+/// Frames a headless replay runs on after its last event when no --frames is given and the room
+/// never ends.
 constexpr int kReplayTailFrames = 600;
+/// Frames a headless replay runs on once its room is won or lost (the end screens have their say).
+constexpr int kAfterEndFrames = 180;
 
+/// The referee of the room being played, or null when the scene has none.
+OrvekGames::GamePlay::GamePlayManager* FindReferee(Engine::Runtime& runtime) {
+    return runtime.GetScene().FindComponentOfType<OrvekGames::GamePlay::GamePlayManager>();
+}
+
+const char* Outcome(const OrvekGames::GamePlay::GamePlayManager& referee) {
+    const auto& result = referee.GetLevelResult();
+    if (!result || !referee.IsGameEnded()) return "running";
+    return result->win ? "won" : "lost";
+}
+
+/// Writes what the run came to as one JSON object: the room, its outcome and result, the health
+/// left and the frames run. Rooms not started report room 0 and "running".
+bool WriteReport(Engine::Runtime& runtime, int framesRun, const std::string& path, std::string& error) {
+    int room = 0, maxStars = 0, stars = 0, coins = 0, gameTime = 0, killedEnemies = 0;
+    double timer = 0.0, health = 0.0;
+    const char* outcome = "running";
+    if (OrvekGames::GamePlay::LevelManager* level = OrvekGames::GameManager::levelManager.Get()) {
+        if (const auto& record = level->GetLevelData()) {
+            room = record->number;
+            maxStars = record->maxStars;
+        }
+    }
+    if (OrvekGames::GamePlay::GamePlayManager* referee = FindReferee(runtime)) {
+        outcome = Outcome(*referee);
+        timer = referee->GetTimer();
+        if (const auto& result = referee->GetLevelResult()) {
+            stars = result->stars;
+            coins = result->coins;
+            killedEnemies = result->killedEnemies;
+            gameTime = referee->IsGameEnded() ? result->gameTime : static_cast<int>(referee->GetTimer());
+        }
+        if (const OrvekGames::Player::PlayerManager* player = referee->GetPlayerManager()) health = player->GetHealth();
+    }
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (!file) {
+        error = path + ": cannot be written";
+        return false;
+    }
+    std::fprintf(file,
+                 "{\"room\": %d, \"outcome\": \"%s\", \"stars\": %d, \"maxStars\": %d, \"gameTime\": %d, "
+                 "\"timer\": %.4f, \"coins\": %d, \"killedEnemies\": %d, \"health\": %.4f, \"frames\": %d}\n",
+                 room, outcome, stars, maxStars, gameTime, timer, coins, killedEnemies, health, framesRun);
+    const bool written = std::fclose(file) == 0;
+    if (!written) error = path + ": cannot be written";
+    return written;
+}
+
+/// Runs the frames asked for; returns how many ran. A replay without a frame count stops a few
+/// seconds after its room ends, or its tail after the last event when the room goes on.
 int RunHeadless(Engine::Runtime& runtime, int frames, Engine::InputReplayer* replayer) {
     double frameTime = kHeadlessFrameTime;
+    const bool stopAfterEnd = replayer && frames < 0;
     if (replayer) {
         frameTime = replayer->Script().frameTime;
         if (frames < 0) frames = static_cast<int>(replayer->Script().LastFrame()) + 1 + kReplayTailFrames;
     }
-    for (int frame = 0; frames < 0 || frame < frames; ++frame) {
+    int endedAt = -1;
+    int framesRun = 0;
+    while (frames < 0 || framesRun < frames) {
         if (replayer) replayer->QueueFrame(runtime.GetInput());
         runtime.Frame(frameTime);
+        ++framesRun;
         if (runtime.QuitRequested()) break;
+        if (!stopAfterEnd) continue;
+        if (endedAt < 0) {
+            const OrvekGames::GamePlay::GamePlayManager* referee = FindReferee(runtime);
+            if (referee && referee->IsGameEnded()) endedAt = framesRun;
+        } else if (framesRun - endedAt >= kAfterEndFrames) {
+            break;
+        }
     }
-    return kExitOk;
+    return framesRun;
 }
 
 }  // namespace
@@ -78,6 +145,10 @@ int main(int argc, char** argv) {
     }
     if (options.headless && !options.screenshot.empty()) {
         std::fprintf(stderr, "jellyarms: --screenshot needs a window (drop --headless; SDL_VIDEODRIVER=offscreen runs without a display)\n");
+        return kExitBadArguments;
+    }
+    if (!options.report.empty() && !options.headless) {
+        std::fprintf(stderr, "jellyarms: --report is written by headless runs only (add --headless)\n");
         return kExitBadArguments;
     }
     const std::string assets = options.assetsDir.empty() ? DefaultAssetsFolder() : options.assetsDir;
@@ -120,7 +191,11 @@ int main(int argc, char** argv) {
 
     int exitCode = kExitOk;
     if (options.headless) {
-        exitCode = RunHeadless(runtime, options.frames, replayer.get());
+        const int framesRun = RunHeadless(runtime, options.frames, replayer.get());
+        if (!options.report.empty() && !WriteReport(runtime, framesRun, options.report, error)) {
+            std::fprintf(stderr, "jellyarms: %s\n", error.c_str());
+            exitCode = kExitBrokenContent;
+        }
     } else {
         Engine::Haptics haptics(runtime.GetDevice());
         Engine::WindowedRun run;
