@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/HeapCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -11,22 +13,7 @@
 #include "platform/input/InputReplayer.h"
 #include "platform/input/InputScript.h"
 
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
 
-// GCC sees these pairs inlined into the standard library and takes malloc/free for a mismatch with new.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -51,14 +38,14 @@ void BM_InputBeginFrame(benchmark::State& state) {
         input.BeginFrame();
     }
     int frame = 0;
-    const long before = allocations.load();
+    const long before = BenchSupport::HeapAllocations();
     for (auto _ : state) {
         QueueBusyFrame(input, frame++);
         input.BeginFrame();
         benchmark::DoNotOptimize(input.PointerPosition());
     }
     state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(frame));
+        benchmark::Counter(static_cast<double>(BenchSupport::HeapAllocations() - before) / static_cast<double>(frame));
 }
 BENCHMARK(BM_InputBeginFrame);
 
@@ -73,14 +60,14 @@ void BM_ReplayFrame(benchmark::State& state) {
         input.BeginFrame();
     }
     long frames = 0;
-    const long before = allocations.load();
+    const long before = BenchSupport::HeapAllocations();
     for (auto _ : state) {
         replayer.QueueFrame(input);
         input.BeginFrame();
         ++frames;
     }
     state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(frames));
+        benchmark::Counter(static_cast<double>(BenchSupport::HeapAllocations() - before) / static_cast<double>(frames));
 }
 // As many frames as the script holds, so every timed frame has a drag in progress.
 BENCHMARK(BM_ReplayFrame)->Iterations(2000 * 20 - 60);

@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/HeapCounter.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -20,22 +22,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
 
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
 
-// GCC sees these pairs inlined into the standard library and takes malloc/free for a mismatch with new.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -209,14 +196,14 @@ void BM_PhysicsFixedStep(benchmark::State& state) {
         Room room;
         for (int step = 0; step < 50; ++step) room.Step(step);  // settle, and let every buffer grow once
         micros.clear();
-        const long before = allocations.load();
+        const long before = BenchSupport::HeapAllocations();
         for (int step = 50; step < 50 + kMeasuredSteps; ++step) {
             const auto start = std::chrono::steady_clock::now();
             room.Step(step);
             const auto end = std::chrono::steady_clock::now();
             micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
         }
-        allocationsPerRun = allocations.load() - before;
+        allocationsPerRun = BenchSupport::HeapAllocations() - before;
         double total = 0;
         for (double m : micros) total += m;
         state.SetIterationTime(total * 1e-6 / kMeasuredSteps);

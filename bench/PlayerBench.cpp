@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/HeapCounter.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -19,19 +21,6 @@
 #include "player/PlayerManager.h"
 #include "player/PlayerTestRoom.h"
 
-namespace {
-
-std::atomic<long> gAllocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -55,11 +44,11 @@ struct Timings {
     Timings() { micros.reserve(1 << 16); }
     template <class Body>
     void Measure(Body&& body) {
-        const long before = gAllocations.load(std::memory_order_relaxed);
+        const long before = BenchSupport::HeapAllocations();
         const auto start = std::chrono::steady_clock::now();
         body();
         const auto end = std::chrono::steady_clock::now();
-        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        allocations += BenchSupport::HeapAllocations() - before;
         if (micros.size() < micros.capacity()) {
             micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
         }

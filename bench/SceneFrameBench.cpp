@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/HeapCounter.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -14,24 +16,6 @@
 #include "platform/scene/Scene.h"
 #include "platform/tasks/TimedTask.h"
 
-namespace {
-
-std::atomic<long> gAllocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// Our operator new takes memory from malloc, so free is the matching release.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpragmas"
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -90,11 +74,11 @@ void BM_SceneFrame(benchmark::State& state) {
     frameTimes.reserve(1 << 16);
     long allocations = 0;
     for (auto _ : state) {
-        const long before = gAllocations.load(std::memory_order_relaxed);
+        const long before = BenchSupport::HeapAllocations();
         const auto start = std::chrono::steady_clock::now();
         runtime.Frame(1.0 / 60);
         const auto end = std::chrono::steady_clock::now();
-        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        allocations += BenchSupport::HeapAllocations() - before;
         if (frameTimes.size() < frameTimes.capacity()) {
             frameTimes.push_back(std::chrono::duration<double, std::micro>(end - start).count());
         }

@@ -4,6 +4,8 @@
 // drawing it with Mesa's software GL on one core.
 
 #include <benchmark/benchmark.h>
+
+#include "support/HeapCounter.h"
 #include <sched.h>
 
 #include <algorithm>
@@ -29,24 +31,6 @@
 #include "platform/ui/UiPainter.h"
 #include "platform/ui/UiRenderer.h"
 
-namespace {
-
-std::atomic<long> gAllocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// Our operator new takes memory from malloc, so free is the matching release.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpragmas"
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -147,12 +131,12 @@ void BM_UiFrameCpu(benchmark::State& state) {
     FrameFigures figures;
     figures.micros.reserve(1 << 16);
     for (auto _ : state) {
-        const long before = gAllocations.load(std::memory_order_relaxed);
+        const long before = BenchSupport::HeapAllocations();
         const auto start = std::chrono::steady_clock::now();
         runtime.Frame(1.0 / 60);
         UiPainter::Paint(runtime.GetScene(), {1080, 1920}, list);
         const auto end = std::chrono::steady_clock::now();
-        figures.allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        figures.allocations += BenchSupport::HeapAllocations() - before;
         if (figures.micros.size() < figures.micros.capacity()) {
             figures.micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
         }
