@@ -27,7 +27,10 @@ std::vector<float> RenderEffect(const Recipe& effect) {
     }
     Mastering::RemoveDc(mix, rate, false);
     Mastering::Limit(mix, effect.driveDb, effect.peakDb);
+    // The limiter squeezes the two halves of a lop-sided wave unequally; centre what it leaves.
+    Mastering::CentreMean(mix, rate);
     Mastering::FadeEnds(mix, rate, kEffectFadeIn, kEffectFadeOut);
+    Mastering::Normalise(mix, effect.peakDb);
     return mix;
 }
 

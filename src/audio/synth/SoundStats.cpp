@@ -9,7 +9,8 @@ namespace OrvekGames::Audio::Synth {
 
 namespace {
 
-constexpr size_t kWindow = 2048;
+constexpr size_t kLongestWindow = 2048;
+constexpr size_t kShortestWindow = 256;
 constexpr size_t kMaxWindows = 64;
 
 void Fft(std::vector<std::complex<double>>& a) {
@@ -37,22 +38,25 @@ void Fft(std::vector<std::complex<double>>& a) {
 }
 
 double Centroid(const std::vector<float>& samples, double sampleRate) {
-    if (samples.size() < kWindow) return 0.0;
-    const size_t windows = std::min(kMaxWindows, samples.size() / kWindow);
-    const size_t hop = (samples.size() - kWindow) / std::max<size_t>(1, windows - 1);
+    // Short clicks get a shorter window rather than no answer.
+    size_t window = kLongestWindow;
+    while (window > kShortestWindow && window > samples.size()) window /= 2;
+    if (samples.size() < window) return 0.0;
+    const size_t windows = std::min(kMaxWindows, samples.size() / window);
+    const size_t hop = (samples.size() - window) / std::max<size_t>(1, windows - 1);
     double weighted = 0.0;
     double total = 0.0;
-    std::vector<std::complex<double>> bins(kWindow);
+    std::vector<std::complex<double>> bins(window);
     for (size_t w = 0; w < windows; ++w) {
         const size_t start = w * hop;
-        for (size_t i = 0; i < kWindow; ++i) {
-            const double hann = 0.5 - 0.5 * std::cos(6.283185307179586 * static_cast<double>(i) / kWindow);
+        for (size_t i = 0; i < window; ++i) {
+            const double hann = 0.5 - 0.5 * std::cos(6.283185307179586 * static_cast<double>(i) / static_cast<double>(window));
             bins[i] = samples[start + i] * hann;
         }
         Fft(bins);
-        for (size_t k = 1; k < kWindow / 2; ++k) {
+        for (size_t k = 1; k < window / 2; ++k) {
             const double magnitude = std::abs(bins[k]);
-            weighted += magnitude * static_cast<double>(k) * sampleRate / kWindow;
+            weighted += magnitude * static_cast<double>(k) * sampleRate / static_cast<double>(window);
             total += magnitude;
         }
     }
