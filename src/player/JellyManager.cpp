@@ -5,6 +5,7 @@
 
 #include "gameplay/MineManager.h"
 #include "platform/core/Runtime.h"
+#include "platform/device/Log.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/reflect/TypeRegistry.h"
@@ -68,10 +69,27 @@ Vec3 JellyManager::GetFollowerDirection() const {
 
 void JellyManager::Init(const Engine::Asset<Engine::Material>& material) {
     BuildArm(material);
-    UpdateRings();
+    if (isStart) UpdateRings();
+}
+
+const char* JellyManager::MissingReference() const {
+    if (!nodesContent) return "nodesContent";
+    if (!point1) return "point1";
+    if (!point2) return "point2";
+    if (!body) return "body";
+    if (!bodyHead) return "bodyHead";
+    if (!point1Follower) return "point1Follower";
+    if (!point2Follower) return "point2Follower";
+    if (!lastPointFollower) return "lastPointFollower";
+    return nullptr;
 }
 
 void JellyManager::BuildArm(const Engine::Asset<Engine::Material>& material) {
+    // A broken character is a content fault: the arm stays inert instead of taking the game down.
+    if (const char* missing = MissingReference()) {
+        Engine::Log::Error("JellyManager on '" + Node().Path() + "': '" + missing + "' is not set; the arm stays still");
+        return;
+    }
     isStart = true;
     Engine::Scene& scene = GetScene();
 

@@ -77,7 +77,8 @@ public:
     std::vector<Engine::Ref<GamePlay::MineManager>> mines;
     float raycastTimer = 0.0f;
 
-    /// Builds the arm for the room with the tube material of the current skin.
+    /// Builds the arm for the room with the tube material of the current skin. An arm missing one of its
+    /// node or body references logs which and stays inert.
     void Init(const Engine::Asset<Engine::Material>& material);
     /// Init without laying the rings along the curve: the ring nodes stand straight up from
     /// `nodesContent` and the tube is as built (tools and tests read the raw build).
@@ -124,6 +125,8 @@ private:
     void Pull();
     void CheckLineOfSight();
     std::shared_ptr<const Engine::Mesh> QuadMesh() const;
+    /// The first editor reference the arm cannot work without that is not set, or null.
+    const char* MissingReference() const;
 
     // sin and cos of every bound vertex's angle, ring after ring in bind order (ring i starts at
     // bindStart[i]), so the per-frame loop does no trigonometry.

@@ -14,6 +14,10 @@ void PlayerCameraController::DescribeFields(Engine::TypeBuilder<PlayerCameraCont
 }
 
 void PlayerCameraController::Init(const Engine::SceneNode& pivot) {
+    if (!playerCamera || !player) {
+        Engine::Log::Error("PlayerCameraController on '" + Node().Path() + "': playerCamera or player is not set");
+        return;
+    }
     Engine::SceneNode& camera = playerCamera->Node();
     deltaPosition = camera.Position() - player->Position();
     camera.SetPosition(pivot.Position());
@@ -21,6 +25,7 @@ void PlayerCameraController::Init(const Engine::SceneNode& pivot) {
 
 void PlayerCameraController::StartControl() {
     Engine::Log::Info("StartControl");
+    if (!playerCamera || !player) return;
     glide = StartTask(Glide());
 }
 
@@ -30,7 +35,7 @@ Engine::TimedTask PlayerCameraController::Glide() {
     float timer = 0.0f;
     const float moveTime = kGlideTime;
     const Vec3 start = playerCamera->Node().Position();
-    while (timer < moveTime) {
+    while (timer < moveTime && playerCamera && player) {
         // The target is taken afresh every frame, so a character falling meanwhile is still reached.
         playerCamera->Node().SetPosition(start + (Target() - start) * Engine::Mathf::Clamp01(timer / moveTime));
         timer += GetRuntime().Clock().DeltaTime();
@@ -40,7 +45,7 @@ Engine::TimedTask PlayerCameraController::Glide() {
 }
 
 void PlayerCameraController::OnAfterFrame() {
-    if (!isInited) return;
+    if (!isInited || !playerCamera || !player) return;
     Engine::SceneNode& camera = playerCamera->Node();
     const float share = Engine::Mathf::Clamp01(kFollowRate * GetRuntime().Clock().DeltaTime());
     camera.SetPosition(camera.Position() + (Target() - camera.Position()) * share);

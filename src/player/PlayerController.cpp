@@ -87,7 +87,7 @@ void PlayerController::OnControl(Vec2 delta) {
 
     for (const Engine::Ref<JellyManager>& handle : jellyManagers) {
         JellyManager* arm = handle.Get();
-        if (!arm) continue;
+        if (!arm || !arm->isStart) continue;  // not built (or broken content): nothing to shoot
         if (TryKeyObjects(*arm)) continue;
         const Vec3 pivot = arm->GetPivot();
         const float along = Vec3::Dot(aim, arm->GetDirection());

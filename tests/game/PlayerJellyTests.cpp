@@ -7,6 +7,7 @@
 
 #include "PlayerRig.h"
 #include "gameplay/MineManager.h"
+#include "platform/device/LogCapture.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace PlayerTesting {
@@ -233,6 +234,22 @@ TEST_F(JellyTest, MinesRideOnTheGrabPointOnceAndLeaveWithARelease) {
     EXPECT_TRUE(arm.jelly->RemoveMineManager(mine));
     EXPECT_TRUE(arm.jelly->mines.empty());
     EXPECT_EQ(MineManager::MinesCount, 0);
+}
+
+TEST_F(JellyTest, AnArmMissingAReferenceSaysWhichAndStaysStill) {
+    RigArm arm = rig.AddArm("R", {1, 0, 0});
+    arm.jelly->point2.Reset();
+    PlayerController& controller = rig.AddControllerAndWake();
+    LogCapture log;
+    arm.jelly->Init({});
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "'point2' is not set")) << "no error logged";
+    EXPECT_FALSE(arm.jelly->isStart);
+    rig.Wall({30, 0, 0}, {1, 10, 10});
+    controller.StartControl();
+    rig.Frames(3);
+    controller.OnControl({1, 0});
+    rig.Frames(3);
+    EXPECT_FALSE(arm.jelly->IsConnected());
 }
 
 // --- the pull ---------------------------------------------------------------------------------
