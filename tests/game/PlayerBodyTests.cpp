@@ -180,8 +180,12 @@ TEST_F(BodyTest, ASecondFreezeExtendsTheLockAndTheMaterialsComeBackOnce) {
     EXPECT_EQ(hair->Materials()[0].Path(), "Materials/Ice");
     RunUntil([] { return false; }, 1.0);
     manager->IceHit(1.5f);
+    // Past the first freeze's end: the replaced task never restores anything.
+    RunUntil([] { return false; }, 0.7);
+    EXPECT_TRUE(rig.controller->IsStoped());
+    EXPECT_EQ(bodyLook->Materials()[0].Path(), "Materials/Ice");
     const double t = RunUntil([&] { return !rig.controller->IsStoped(); }, 3.0);
-    EXPECT_NEAR(1.0 + t, 2.5, 2 * kFrame);
+    EXPECT_NEAR(1.7 + t, 2.5, 2 * kFrame);
     EXPECT_EQ(bodyLook->Materials()[0].Path(), "Materials/Felt");
     EXPECT_TRUE(rig.input->Enabled());
 }
