@@ -123,6 +123,31 @@ TEST_F(RectMaths, NodesWithoutARectTakeTheirParentsRect) {
     ExpectRect(child.CanvasRect(), {100, 100, 400, 200});
 }
 
+TEST_F(RectMaths, ScreenPositionsFollowTheScaledCanvas) {
+    runtime.GetDevice().SetScreenSize(540, 960);  // half a pixel per unit
+    RectTransform& parent = AddBox("Parent", nullptr, {100, 100}, {400, 200});
+    RectTransform& knob = AddRect("Knob", &parent.Node(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 40});
+    UiTest::ExpectVec2(knob.ScreenPosition(), {150, 100});
+    knob.SetScreenPosition({200, 120});
+    UiTest::ExpectVec2(knob.anchoredPosition, {100, 40});
+    UiTest::ExpectVec2(knob.ScreenPosition(), {200, 120});
+    Vec2 local;
+    ASSERT_TRUE(RectTransform::ScreenToLocal(parent.Node(), {60, 60}, local));
+    UiTest::ExpectVec2(local, {20, 20});
+}
+
+TEST_F(RectMaths, MovingUnderAnotherParentKeepsThePlaceOnScreen) {
+    RectTransform& from = AddBox("From", nullptr, {100, 100}, {400, 200});
+    RectTransform& to = AddBox("To", nullptr, {600, 900}, {300, 300});
+    to.Node().SetLocalScale({2, 2, 1});
+    RectTransform& row = AddRect("Row", &from.Node(), {0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {-40, 60});
+    const UiRect before = row.ScreenRect();
+    row.SetParentKeepingPlace(&to.Node());
+    EXPECT_EQ(row.Node().Parent(), &to.Node());
+    ExpectRect(row.ScreenRect(), before, 1e-2f);
+    ExpectVec2(row.anchorMin, {0, 1});
+}
+
 // --- the scaler
 
 struct ScalerCase {

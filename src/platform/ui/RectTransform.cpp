@@ -120,6 +120,46 @@ UiRect RectTransform::ScreenRect() const {
 
 Canvas* RectTransform::RootCanvas() const { return Canvas::RootCanvasOf(Node()); }
 
+Vec2 RectTransform::ScreenPosition() const {
+    return Frame().toCanvas.Apply({0.0f, 0.0f}) * PixelsPerUnit(Node());
+}
+
+void RectTransform::SetScreenPosition(Vec2 screenPixels) {
+    const SceneNode* parent = Node().Parent();
+    const UiFrame parentFrame = parent ? FrameOf(*parent) : ScreenFrame(Node());
+    UiAffine toParent;
+    if (!parentFrame.toCanvas.Invert(toParent)) return;
+    const Vec2 target = screenPixels / PixelsPerUnit(Node());
+    const Vec2 now = Frame().toCanvas.Apply({0.0f, 0.0f});
+    anchoredPosition += toParent.ApplyVector(target - now);
+}
+
+void RectTransform::SetParentKeepingPlace(SceneNode* newParent) {
+    const UiFrame before = Frame();
+    const float scaleBefore = PixelsPerUnit(Node());
+    const Vec2 screenPivot = before.toCanvas.Apply({0.0f, 0.0f}) * scaleBefore;
+    const Vec2 screenSize{before.rect.width * before.toCanvas.ScaleX() * scaleBefore,
+                          before.rect.height * before.toCanvas.ScaleY() * scaleBefore};
+    Node().SetParent(newParent, false);
+    const SceneNode* parent = Node().Parent();
+    const UiFrame parentFrame = parent ? FrameOf(*parent) : ScreenFrame(Node());
+    const float scaleAfter = PixelsPerUnit(Node());
+    const Vec3 own = Node().LocalScale();
+    const float unitsX = parentFrame.toCanvas.ScaleX() * scaleAfter * own.x;
+    const float unitsY = parentFrame.toCanvas.ScaleY() * scaleAfter * own.y;
+    if (unitsX > 0.0f) SetSizeWithCurrentAnchors(Axis::Horizontal, screenSize.x / unitsX);
+    if (unitsY > 0.0f) SetSizeWithCurrentAnchors(Axis::Vertical, screenSize.y / unitsY);
+    SetScreenPosition(screenPivot);
+}
+
+bool RectTransform::ScreenToLocal(const SceneNode& node, Vec2 screenPixels, Vec2& local) {
+    const float s = PixelsPerUnit(node);
+    UiAffine toLocal;
+    if (!(UiAffine::Scale({s, s}) * FrameOf(node).toCanvas).Invert(toLocal)) return false;
+    local = toLocal.Apply(screenPixels);
+    return true;
+}
+
 UiFrame RectTransform::ChildFrame(const UiFrame& parent, const RectTransform* child, const SceneNode& node) {
     if (!child) return parent;
     const Vec2 parentMin = parent.rect.Min();

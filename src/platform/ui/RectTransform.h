@@ -73,6 +73,17 @@ public:
     /// The root canvas above (or on) this node, or null.
     Canvas* RootCanvas() const;
 
+    /// Where the pivot is on screen, in pixels (origin at the bottom-left).
+    Vec2 ScreenPosition() const;
+    /// Moves the rect (its anchored position) so that its pivot lands on a screen point.
+    void SetScreenPosition(Vec2 screenPixels);
+    /// Moves the node under another parent keeping its place and size on screen (the anchors stay as
+    /// they are; position and size delta are recomputed for the new parent). Null makes it a root.
+    void SetParentKeepingPlace(SceneNode* newParent);
+    /// A screen point in a node's own space (its pivot at the origin); false when the node's map to
+    /// the screen cannot be inverted (a zero scale).
+    static bool ScreenToLocal(const SceneNode& node, Vec2 screenPixels, Vec2& local);
+
     /// The frame of a child placed by `child` inside `parent` (a null `child` takes the parent's rect).
     static UiFrame ChildFrame(const UiFrame& parent, const RectTransform* child, const SceneNode& node);
     /// The frame of any node: its root canvas's when it is one, its parent's rect as placed by its own
