@@ -367,6 +367,8 @@ INSTANTIATE_TEST_SUITE_P(
                         "test.sfx:7: field 'order': names no section 'chorus'"},
         RecipeErrorCase{"NoOrder", "song\ninstrument a\npattern p a\n1\nsection s\nplay p\n",
                         "test.sfx:6: field 'order': a song needs an order of sections"},
+        RecipeErrorCase{"TooLong", "song\ntempo 60\ninstrument a\npattern p a\n1\nsection s\nbars 200\nplay p\norder s\n",
+                        "test.sfx:9: field 'order': the song would last 800 s"},
         RecipeErrorCase{"TwiceDefined", "song\ninstrument a\ninstrument a\n",
                         "test.sfx:3: field 'instrument': 'a' is already defined"}),
     [](const ::testing::TestParamInfo<RecipeErrorCase>& info) { return std::string(info.param.name); });

@@ -44,6 +44,9 @@ constexpr RangeField kVoiceFields[] = {
     {"volume", &VoiceParams::volume, 0.0, 4.0},
 };
 
+// Longer than any tune needs, and short enough that a slip in a recipe cannot eat the memory.
+constexpr double kLongestSongSeconds = 600.0;
+
 enum class Block { None, Effect, Song, Layer, Instrument, Pattern, Section };
 
 std::vector<std::string> SplitWords(const std::string& line) {
@@ -421,8 +424,18 @@ private:
             }
         }
         if (recipe.order.empty()) return Fail("order", "a song needs an order of sections");
+        double steps = 0.0;
         for (const std::string& name : recipe.order) {
-            if (!Find(recipe.sections, name)) return Fail("order", "names no section '" + name + "'", orderLine);
+            const Section* section = Find(recipe.sections, name);
+            if (!section) return Fail("order", "names no section '" + name + "'", orderLine);
+            steps += static_cast<double>(section->bars) * recipe.beatsPerBar * recipe.stepsPerBeat;
+        }
+        const double seconds = steps * 60.0 / recipe.tempo / recipe.stepsPerBeat;
+        if (seconds > kLongestSongSeconds) {
+            std::ostringstream problem;
+            problem << "the song would last " << std::lround(seconds) << " s, and " << kLongestSongSeconds
+                    << " s is the longest a song may be";
+            return Fail("order", problem.str(), orderLine);
         }
         return true;
     }
