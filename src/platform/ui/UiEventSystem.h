@@ -20,7 +20,7 @@ class Scene;
 class SceneNode;
 
 /// The UI's share of every frame. Created on the first canvas (on a node of its own that survives scene
-/// reloads) and run from the runtime's input hook, right after the frame's input is read:
+/// reloads) and run from the runtime's OnInputRead signal, right after the frame's input is read:
 ///  1. layout: safe areas, then layout groups (children's sizes first, then placement from the top);
 ///  2. the pointer: each of the frame's pointer events goes to the topmost raycast target under it
 ///     (see PointerTarget); a press that lands on any raycast target is claimed in Input, so gameplay,

@@ -41,8 +41,8 @@ void UiPainter::Paint(Scene& scene, Vec2 framebufferPixels, UiDrawList& out) {
 void UiPainter::Paint(UiEventSystem& system, Vec2 framebufferPixels, UiDrawList& out) {
     out.Clear();
     system.UpdateLayout();
-    const Runtime& runtime = system.GetRuntime();
-    const Device& device = const_cast<Runtime&>(runtime).GetDevice();
+    Runtime& runtime = system.GetRuntime();
+    const Device& device = runtime.GetDevice();
     const float screenWidth = static_cast<float>(device.ScreenWidth());
     const float pixelScale = screenWidth > 0.0f ? framebufferPixels.x / screenWidth : 1.0f;
     const double time = runtime.Clock().RealTime();
