@@ -24,6 +24,9 @@ private:
     size_t attackSamples;
     size_t sustainSamples;
     size_t decaySamples;
+    double attackStep;   // 1 / attackSamples, and so on: no division per sample
+    double sustainStep;
+    double decayStep;
     double punch;
     double fadeStep;
     double fadeLevel = 1.0;
