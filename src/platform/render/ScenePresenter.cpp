@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Runtime.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Window.h"
 
 namespace Engine {
@@ -23,13 +24,22 @@ void ScenePresenter::Present(Runtime& runtime) {
     int width = window_.PixelWidth(), height = window_.PixelHeight();
     renderer_.Render(runtime.GetScene(), width, height);
     if (uiDrawer_) uiDrawer_();
-    if (overlay_) DrawOverlay(width, height);
+    // The physics world records rays only while someone looks: follow the overlay's switch.
+    if (overlay_ != physicsViewOn_) {
+        runtime.Physics().SetDebugViewEnabled(overlay_);
+        physicsViewOn_ = overlay_;
+    }
+    if (overlay_) DrawOverlay(runtime, width, height);
 }
 
-void ScenePresenter::DrawOverlay(int width, int height) {
+void ScenePresenter::DrawOverlay(Runtime& runtime, int width, int height) {
+    lines_.clear();
     if (lineSource_) {
-        lines_.clear();
         lineSource_(lines_);
+    } else {
+        runtime.Physics().FillDebugLines(lines_);
+    }
+    if (!lines_.empty()) {
         lineData_.clear();
         for (const DebugLine& l : lines_) {
             const float v[14] = {l.from.x, l.from.y, l.from.z, l.colour.r, l.colour.g, l.colour.b, l.colour.a,

@@ -14,7 +14,8 @@ class Window;
 
 /// Draws a frame in the window (phase 7 of Runtime::Frame): the scene through its main camera,
 /// then the UI through the hook the UI toolkit installs, then the debug overlay when it is on
-/// (frame-time graph and, when a source is set, the physics debug lines).
+/// (F3 in the window, or WindowOptions::debugOverlay): a frame-time graph and the physics debug
+/// view (collider wireframes and recent rays), or the lines of a source set here instead.
 class ScenePresenter final : public Presenter {
 public:
     explicit ScenePresenter(Window& window);
@@ -23,7 +24,7 @@ public:
 
     /// Called after the scene each frame, with the window's framebuffer bound (the UI draws here).
     void SetUiDrawer(std::function<void()> draw) { uiDrawer_ = std::move(draw); }
-    /// Fills world-space lines for the debug view (the physics world's shapes, contacts).
+    /// Replaces the physics world as the source of the overlay's world-space lines.
     void SetDebugLineSource(std::function<void(std::vector<DebugLine>&)> source) { lineSource_ = std::move(source); }
 
     void SetOverlayVisible(bool visible) { overlay_ = visible; }
@@ -37,7 +38,7 @@ public:
 
 private:
     friend class Window;
-    void DrawOverlay(int width, int height);
+    void DrawOverlay(Runtime& runtime, int width, int height);
 
     static constexpr int kFrameHistory = 120;
     Window& window_;
@@ -50,6 +51,7 @@ private:
     float frameTimes_[kFrameHistory] = {};
     int frameCursor_ = 0;
     bool overlay_ = false;
+    bool physicsViewOn_ = false;
 };
 
 }  // namespace Engine

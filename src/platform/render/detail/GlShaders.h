@@ -90,10 +90,12 @@ void main() {
         float shadow = uShadowStrength > 0.0 ? mix(1.0, ShadowFactor(), uShadowStrength) : 1.0;
         vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
         float facing = clamp(dot(n, toEye), 0.0, 1.0);
-        float rim = (1.0 - facing) * (1.0 - facing) * (1.0 - facing) * uRim;
+        // Velvet: silhouettes catch a soft, paler sheen, as fuzz does on a plush toy.
+        float rim = (1.0 - facing) * (1.0 - facing) * uRim;
+        vec3 fuzz = uRimColor * mix(base.rgb, vec3(1.0), 0.5);
         vec3 halfway = normalize(uLightDirection + toEye);
         float sheen = pow(max(dot(n, halfway), 0.0), 16.0) * uGloss * shadow;
-        rgb = base.rgb * (ambient + uLightColor * (wrapped * shadow)) + uRimColor * rim * (0.6 + 0.4 * shadow) +
+        rgb = base.rgb * (ambient + uLightColor * (wrapped * shadow)) + fuzz * rim * (0.6 + 0.4 * shadow) +
               uLightColor * sheen;
     }
     rgb += uEmissive;
