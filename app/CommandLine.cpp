@@ -54,7 +54,9 @@ const char* UsageText() {
            "  --report FILE        at the end of a headless run, write the room's outcome as JSON:\n"
            "                       room, outcome (won / lost / running), stars, maxStars, gameTime,\n"
            "                       timer, coins, killedEnemies, health, frames\n"
-           "  --log-input          write every pointer event to the log\n";
+           "  --log-input          write every pointer event to the log\n"
+           "  --dump-ui FILE       write the active UI tree (paths, texts, fills, flags) as JSON after the\n"
+           "                       last frame\n";
 }
 
 bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& error) {
@@ -112,6 +114,10 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             }
         } else if (arg == "--log-input") {
             out.logInput = true;
+        } else if (arg == "--dump-ui") {
+            const char* v = value("--dump-ui");
+            if (!v) return false;
+            out.dumpUi = v;
         } else if (arg == "--replay" || arg == "--record" || arg == "--report") {
             const char* v = value(arg.c_str());
             if (!v) return false;

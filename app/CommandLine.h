@@ -23,6 +23,7 @@ struct CommandLine {
     std::string record;      // where the run's input is recorded
     std::string report;      // where a headless run writes the room's outcome (JSON)
     bool logInput = false;   // pointer events on the log (the window tests read them)
+    std::string dumpUi;      // the visible UI tree as JSON, written after the last frame
 };
 
 /// Parses the arguments; false with a message when one is unknown or malformed.

@@ -17,6 +17,8 @@
 #include "platform/input/InputScript.h"
 #include "platform/reflect/AssetChecker.h"
 #include "platform/render/RunWindowed.h"
+#include "platform/ui/UiDump.h"
+#include "platform/ui/UiRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/storage/DataFolder.h"
 #include "player/PlayerManager.h"
@@ -203,7 +205,12 @@ int main(int argc, char** argv) {
         run.window.height = options.windowHeight;
         run.frames = options.frames < 0 ? 0 : options.frames;
         run.screenshotPath = options.screenshot;
+        run.onOpen = [&runtime](Engine::Window& window) { Engine::UiRenderer::Install(window, runtime); };
         exitCode = Engine::RunWindowed(runtime, run);
+    }
+    if (!options.dumpUi.empty() && !Engine::DumpUiTree(runtime.GetScene(), options.dumpUi)) {
+        std::fprintf(stderr, "jellyarms: cannot write the UI dump to %s\n", options.dumpUi.c_str());
+        if (exitCode == kExitOk) exitCode = kExitBrokenContent;
     }
     if (!options.record.empty() && !recorder.Save(options.record, error)) {
         std::fprintf(stderr, "jellyarms: cannot save the recording: %s\n", error.c_str());
