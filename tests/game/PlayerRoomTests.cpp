@@ -52,7 +52,7 @@ protected:
 };
 
 TEST_F(TestRoomTest, TheCharacterHasASkinForEveryStoreSkinAndMarksEveryBodyCollider) {
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     PlayerManager& player = *testRoom->GetPlayer();
     auto store = runtime.GetResources().Load<Store::StoreConfig>("Configs/StoreConfig");
     ASSERT_TRUE(store);
@@ -86,7 +86,7 @@ TEST_F(TestRoomTest, TheCharacterHasASkinForEveryStoreSkinAndMarksEveryBodyColli
 }
 
 TEST_F(TestRoomTest, TheCharacterStartsAtTheRoomsStartAndIsUnderControl) {
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     SceneNode* start = testRoom->GetRoom()->Node().Find("PlayerStart");
     ASSERT_NE(start, nullptr);
     EXPECT_TRUE(Vec3::Approximately(testRoom->GetBody()->Position(), start->Position(), 1e-4f));
@@ -95,7 +95,7 @@ TEST_F(TestRoomTest, TheCharacterStartsAtTheRoomsStartAndIsUnderControl) {
 }
 
 TEST_F(TestRoomTest, AHitPlaysTheHitEffectAndFireShowsTheFlames) {
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     PlayerManager& player = *testRoom->GetPlayer();
     runtime.Frame(1.0 / 60);
     EXPECT_FALSE(player.hitEffect->IsPlaying());
