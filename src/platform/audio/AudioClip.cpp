@@ -34,22 +34,22 @@ struct ClipFormat {
 // SDL decodes every WAV flavour it plays (PCM, float, ADPCM, mu-law), so its decoded size is the truth.
 bool ReadWavFormat(const std::string& bytes, ClipFormat& format, std::string& error) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* samples = nullptr;
     Uint32 length = 0;
-    if (rw == nullptr || SDL_LoadWAV_RW(rw, 1, &spec, &samples, &length) == nullptr) {
+    if (rw == nullptr || SDL_LoadWAV_RW(rw, 1, &wav, &samples, &length) == nullptr) {
         error = std::string("damaged WAV file: ") + SDL_GetError();
         return false;
     }
     SDL_FreeWAV(samples);
-    const int frameBytes = static_cast<int>(SDL_AUDIO_BITSIZE(spec.format)) / 8 * spec.channels;
-    if (spec.freq <= 0 || frameBytes <= 0) {
+    const int frameBytes = static_cast<int>(SDL_AUDIO_BITSIZE(wav.format)) / 8 * wav.channels;
+    if (wav.freq <= 0 || frameBytes <= 0) {
         error = "WAV file with no sample rate or channels";
         return false;
     }
-    format.frequency = spec.freq;
-    format.channels = spec.channels;
-    format.lengthSeconds = static_cast<double>(length / static_cast<Uint32>(frameBytes)) / spec.freq;
+    format.frequency = wav.freq;
+    format.channels = wav.channels;
+    format.lengthSeconds = static_cast<double>(length / static_cast<Uint32>(frameBytes)) / wav.freq;
     return true;
 }
 
