@@ -12,6 +12,7 @@
 #include "core/StoreConfig.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputRecorder.h"
 #include "platform/input/InputReplayer.h"
 #include "platform/input/InputScript.h"
 #include "platform/physics/Physics.h"
@@ -122,19 +123,21 @@ TEST_F(TestRoomTest, ABrokenRoomFileIsRefusedWithItsName) {
     EXPECT_NE(error.find(".missing"), std::string::npos) << error;
 }
 
-/// Plays the recorded swing in a fresh runtime and returns where the body ends.
-Vec3 ReplaySwing(int frames, bool& reachedGoal) {
+/// Plays an input script in a fresh runtime and returns where the body ends; with `recording`, the
+/// run's input is also written down as it is read.
+Vec3 ReplaySwing(const std::string& scriptPath, int frames, bool& reachedGoal, InputRecorder* recording = nullptr) {
     Runtime runtime(Options());
     std::string error;
     PlayerTestRoom* room = PlayerTestRoom::Open(runtime, kTestRoom, error);
     EXPECT_NE(room, nullptr) << error;
     if (!room) return {};
     InputScript script;
-    EXPECT_TRUE(InputScript::Load(std::string(JELLY_ASSETS_DIR) + "/Scripts/TestRoomSwing.json", script, error)) << error;
+    EXPECT_TRUE(InputScript::Load(scriptPath, script, error)) << error;
     InputReplayer replayer(script);
     for (int i = 0; i < frames; ++i) {
         replayer.QueueFrame(runtime.GetInput());
         runtime.Frame(script.frameTime);
+        if (recording) recording->CaptureFrame(runtime.GetInput());
     }
     const Vec3 end = room->GetBody()->Position();
     reachedGoal = room->GetGoal() && Vec3::Distance(end, room->GetGoal()->Position()) < 20.0f;
@@ -143,13 +146,28 @@ Vec3 ReplaySwing(int frames, bool& reachedGoal) {
 
 TEST(TestRoomReplay, TheRecordedSwingReachesTheGoalAndRepeatsToTheLastBit) {
     constexpr int kFrames = 600;  // ten seconds: three shots, ceiling to pillar to ceiling
+    const std::string swing = std::string(JELLY_ASSETS_DIR) + "/Scripts/TestRoomSwing.json";
     bool firstReached = false, secondReached = false;
-    const Vec3 first = ReplaySwing(kFrames, firstReached);
-    const Vec3 second = ReplaySwing(kFrames, secondReached);
+    const Vec3 first = ReplaySwing(swing, kFrames, firstReached);
+    const Vec3 second = ReplaySwing(swing, kFrames, secondReached);
     EXPECT_TRUE(firstReached) << first.x << " " << first.y;
     EXPECT_TRUE(secondReached);
     EXPECT_EQ(std::memcmp(&first, &second, sizeof(Vec3)), 0)
         << first.x << " " << first.y << " vs " << second.x << " " << second.y;
+}
+
+TEST(TestRoomReplay, ARecordingOfTheSwingReplaysToTheSameSpot) {
+    constexpr int kFrames = 600;
+    InputRecorder recorder;
+    bool reached = false;
+    const Vec3 original = ReplaySwing(std::string(JELLY_ASSETS_DIR) + "/Scripts/TestRoomSwing.json", kFrames, reached,
+                                      &recorder);
+    const std::string recorded = testing::TempDir() + "test_room_swing_recorded.json";
+    std::string error;
+    ASSERT_TRUE(recorder.Save(recorded, error)) << error;
+    const Vec3 replayed = ReplaySwing(recorded, kFrames, reached);
+    EXPECT_EQ(std::memcmp(&original, &replayed, sizeof(Vec3)), 0)
+        << original.x << " " << original.y << " vs " << replayed.x << " " << replayed.y;
 }
 
 }  // namespace
