@@ -218,7 +218,6 @@ void CollectDraws(RendererState& s, Scene& scene, bool wantCasters) {
 void ClearTarget(const Camera& camera) {
     Rgba c = camera.Clear() == CameraClear::Color ? camera.Background() : camera.SkyBottom();
     glClearColor(c.r, c.g, c.b, 1.0f);
-    glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 

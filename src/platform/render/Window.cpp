@@ -283,6 +283,14 @@ bool Window::PumpEvents(Runtime& runtime) {
 
 void Window::Present(Runtime& runtime) { presenter_->Present(runtime); }
 
+void Window::SetTextInputActive(bool active) {
+    if (active) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
+}
+
 void Window::SwapBuffers() { SDL_GL_SwapWindow(state_->window); }
 
 void Window::Finish() { glFinish(); }

@@ -48,6 +48,9 @@ public:
     void SwapBuffers();
     /// Waits until everything drawn so far is finished (benchmarks time whole frames with it).
     void Finish();
+    /// Shows or hides the on-screen keyboard (phones) and starts or stops text events; an input
+    /// field turns it on while it is being edited. Desktop windows start with it on.
+    void SetTextInputActive(bool active);
     /// Writes the frame drawn since the last swap as a PNG (rows top-down); call it between
     /// Present and SwapBuffers. False with the reason in `error` when it cannot.
     bool SaveScreenshot(const std::string& pngPath, std::string* error = nullptr);
