@@ -1,5 +1,5 @@
-// The player's per-frame cost: the two arms' tube update on its own, and a whole frame of the test
-// room with the character hanging from both arms; both must allocate nothing once running.
+// The player's per-frame cost: the two arms' tube update on its own, a whole frame of the test room
+// with the character hanging from both arms, and frames while shots fly; none may allocate.
 
 #include <benchmark/benchmark.h>
 
@@ -107,6 +107,39 @@ void BM_TestRoomFrameHangingByBothArms(benchmark::State& state) {
     timings.Report(state);
 }
 BENCHMARK(BM_TestRoomFrameHangingByBothArms)->Unit(benchmark::kMicrosecond);
+
+/// Shots back and forth, one every 30 frames: the frames in between, with a grab point flying and the
+/// arm wiggling, are measured (a shot itself starts a task and may allocate; its frame is not counted).
+void BM_TestRoomFramesDuringFlights(benchmark::State& state) {
+    RuntimeOptions options;
+    options.assetsRoot = JELLY_ASSETS_DIR;
+    Runtime runtime(options);
+    PlayerTestRoom* room = HangInTestRoom(runtime);
+    if (!room) {
+        state.SkipWithError("the test room did not open");
+        return;
+    }
+    PlayerController& controller = *room->GetPlayer()->playerController;
+    Timings timings;
+    long frame = 0;
+    long flightFrames = 0;
+    for (auto _ : state) {
+        if (frame % 30 == 0) {
+            state.PauseTiming();
+            controller.OnControl(frame % 60 == 0 ? Vec2{1, 0.6f} : Vec2{-1, 0.6f});
+            runtime.Frame(1.0 / 60);
+            state.ResumeTiming();
+        }
+        bool flying = false;
+        for (const auto& arm : room->GetPlayer()->jellyManagers) flying = flying || arm->GetFollower()->IsFlying();
+        flightFrames += flying ? 1 : 0;
+        timings.Measure([&] { runtime.Frame(1.0 / 60); });
+        ++frame;
+    }
+    state.counters["flying_share"] = static_cast<double>(flightFrames) / static_cast<double>(frame);
+    timings.Report(state);
+}
+BENCHMARK(BM_TestRoomFramesDuringFlights)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
