@@ -1,0 +1,168 @@
+// Every room with its recorded solution: the solution wins with its star count, replays to the same
+// last bit, the room can be lost and does not end by itself, and the configuration counts the
+// room's stars right.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "core/GameConfig.h"
+#include "core/LevelManager.h"
+#include "gameplay/RoomTrial.h"
+#include "gameplay/StarManager.h"
+#include "platform/core/Runtime.h"
+#include "platform/input/InputScript.h"
+#include "platform/reflect/Resources.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneNode.h"
+
+namespace {
+
+using namespace Engine;
+using OrvekGames::GamePlay::RoomOutcome;
+using OrvekGames::GamePlay::RoomTrial;
+using OrvekGames::GamePlay::RoomTrialResult;
+
+constexpr int64_t kTailFrames = 600;   // a solution gets ten seconds past its last drag
+constexpr int64_t kAfterEnd = 30;
+
+RuntimeOptions Options() {
+    RuntimeOptions options;
+    options.assetsRoot = JELLY_ASSETS_DIR;
+    options.seeded = true;
+    options.seed = 1;
+    return options;
+}
+
+std::string RoomPath(int room) {
+    char path[32];
+    std::snprintf(path, sizeof path, "Levels/Room_%02d", room);
+    return path;
+}
+
+std::string SolutionFile(int room) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/Solutions/Room_%02d.json", room);
+    return JELLY_ASSETS_DIR + std::string(path);
+}
+
+struct Replay {
+    RoomTrialResult result;
+    Vec3 body;
+};
+
+Replay Play(int room, const InputScript& script, int64_t extraFrames = kTailFrames) {
+    Runtime runtime(Options());
+    std::string error;
+    auto trial = RoomTrial::Open(runtime, RoomPath(room), error);
+    EXPECT_TRUE(trial) << error;
+    if (!trial) return {};
+    Replay replay;
+    replay.result = trial->Play(script, script.LastFrame() + extraFrames, kAfterEnd);
+    replay.body = trial->GetBody()->Position();
+    return replay;
+}
+
+InputScript LoadSolution(int room) {
+    InputScript script;
+    std::string error;
+    EXPECT_TRUE(InputScript::Load(SolutionFile(room), script, error)) << error;
+    return script;
+}
+
+struct SolutionCase {
+    int room;
+    int stars;  // what the recorded solution collects
+};
+
+class RoomSolutionTest : public ::testing::TestWithParam<SolutionCase> {};
+
+TEST_P(RoomSolutionTest, TheRecordedSolutionWinsWithItsStars) {
+    const SolutionCase& c = GetParam();
+    const Replay replay = Play(c.room, LoadSolution(c.room));
+    EXPECT_EQ(RoomTrialResult::OutcomeName(replay.result.outcome), std::string("won"));
+    EXPECT_EQ(replay.result.stars, c.stars);
+    EXPECT_GT(replay.result.health, 0.0f);
+}
+
+TEST_P(RoomSolutionTest, TheSameReplayTwiceEndsTheSameToTheLastBit) {
+    const SolutionCase& c = GetParam();
+    const InputScript script = LoadSolution(c.room);
+    const Replay first = Play(c.room, script);
+    const Replay second = Play(c.room, script);
+    EXPECT_EQ(first.result.outcome, second.result.outcome);
+    EXPECT_EQ(first.result.endFrame, second.result.endFrame);
+    EXPECT_EQ(first.result.stars, second.result.stars);
+    EXPECT_EQ(std::memcmp(&first.result.timer, &second.result.timer, sizeof(float)), 0);
+    EXPECT_EQ(std::memcmp(&first.body, &second.body, sizeof(Vec3)), 0)
+        << first.body.x << " " << first.body.y << " vs " << second.body.x << " " << second.body.y;
+}
+
+TEST_P(RoomSolutionTest, WithoutDragsTheRoomNeitherEndsNorHurts) {
+    const SolutionCase& c = GetParam();
+    InputScript startOnly = LoadSolution(c.room);
+    const int64_t release = RoomTrial::FirstRelease(startOnly);
+    ASSERT_GE(release, 0) << "the solution taps the start button first";
+    std::erase_if(startOnly.events, [&](const InputScriptEvent& e) { return e.frame > release; });
+    const Replay replay = Play(c.room, startOnly, 600);
+    EXPECT_EQ(replay.result.outcome, RoomOutcome::Running);
+    EXPECT_EQ(replay.result.stars, 0);
+    EXPECT_GT(replay.result.health, 0.0f);
+    EXPECT_GT(replay.body.y, -30.0f) << "the character stands on the start ground";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, RoomSolutionTest, ::testing::Values(SolutionCase{1, 3}, SolutionCase{2, 2}),
+                         [](const ::testing::TestParamInfo<SolutionCase>& info) {
+                             return "Room" + std::to_string(info.param.room);
+                         });
+
+TEST(RoomSolutions, EveryRoomOfTheGameHasASolutionAndItsStarSlotsMatchItsStars) {
+    Runtime runtime(Options());
+    std::string error;
+    auto config = runtime.GetResources().Load<OrvekGames::GameConfig>("Configs/GameConfig", &error);
+    ASSERT_TRUE(config) << error;
+    ASSERT_GE(config->GetMaxLevels(), 2);
+    for (int room = 1; room <= config->GetMaxLevels(); ++room) {
+        InputScript script;
+        EXPECT_TRUE(InputScript::Load(SolutionFile(room), script, error)) << error;
+        Runtime roomRuntime(Options());
+        auto trial = RoomTrial::Open(roomRuntime, RoomPath(room), error);
+        ASSERT_TRUE(trial) << error;
+        EXPECT_EQ(trial->Result().maxStars, config->GetStars(room - 1)) << RoomPath(room);
+        EXPECT_NE(trial->GetRoom().GetFriendManager(), nullptr) << RoomPath(room);
+        EXPECT_NE(trial->GetRoom().GetCameraPivot(), nullptr) << RoomPath(room);
+    }
+}
+
+TEST(RoomSolutions, RoomOneTeachesWithTheFriendAsTheTutorialTarget) {
+    Runtime runtime(Options());
+    std::string error;
+    auto trial = RoomTrial::Open(runtime, RoomPath(1), error);
+    ASSERT_TRUE(trial) << error;
+    ASSERT_NE(trial->GetRoom().GetTutorialHelper(), nullptr);
+    const auto& targets = trial->GetRoom().GetTutorialHelper()->target;
+    ASSERT_FALSE(targets.empty());
+    EXPECT_EQ(targets.front().Get(), &trial->GetRoom().GetFriendManager()->Node());
+}
+
+/// Out to the first beam, then straight down into the goo, twice.
+InputScript FallIntoTheGoo() {
+    InputScript script;
+    script.Add({30, InputScriptEvent::Type::Down, {540, 560}, "", 0});
+    script.Add({31, InputScriptEvent::Type::Up, {540, 560}, "", 0});
+    script.AddDrag(60, {540, 1100}, {-0.5f, -0.866f}, 150, 4);
+    script.AddDrag(150, {540, 1100}, {0.0f, -1.0f}, 150, 4);
+    script.AddDrag(240, {540, 1100}, {0.0f, -1.0f}, 150, 4);
+    return script;
+}
+
+TEST(RoomSolutions, LyingInTheGooOfRoomOneLosesTheRoom) {
+    const Replay replay = Play(1, FallIntoTheGoo());
+    EXPECT_EQ(replay.result.outcome, RoomOutcome::Lost);
+    EXPECT_LE(replay.result.health, 0.0f);
+    EXPECT_LT(replay.body.y, -40.0f);
+}
+
+}  // namespace

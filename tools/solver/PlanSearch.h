@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "RoomRunner.h"
+#include "ShotPlan.h"
+#include "platform/device/Random.h"
+
+namespace Solver {
+
+struct ScoredPlan {
+    ShotPlan plan;
+    TrialScore trial;
+};
+
+/// Random restarts plus a small beam of the best plans so far, each step mutating one of them
+/// (an aim turned, a drag moved, one added or dropped). Beside the beam it keeps the best plan for
+/// each number of stars collected, won or not, so a plan that found a hard star can still be taught
+/// to win. Keeps the best winning plan: most stars, then the quickest.
+class PlanSearch {
+public:
+    struct Settings {
+        int maxShots = 6;
+        int beamWidth = 8;
+        float freshShare = 0.3f;   // share of steps that try a brand-new plan
+        float towardGoal = 90.0f;  // aim angle the random plans lean toward (degrees)
+        float aimSpread = 120.0f;  // and how far either side of it they aim
+    };
+
+    PlanSearch(const RoomRunner& runner, uint32_t seed, Settings settings)
+        : runner(runner), random(seed), settings(settings) {}
+
+    /// Runs `trials` plans; `onImproved` hears of each new best winning plan. False with the reason
+    /// when the room cannot be played at all.
+    bool Run(int trials, const std::function<void(int trial, const ScoredPlan&)>& onImproved, std::string& error);
+
+    const ScoredPlan* BestWin() const { return hasWin ? &bestWin : nullptr; }
+    const std::vector<ScoredPlan>& Beam() const { return beam; }
+    int Wins() const { return wins; }
+    int TrialsRun() const { return trialsRun; }
+
+private:
+    ShotPlan RandomPlan();
+    ShotPlan Mutate(const ShotPlan& plan);
+    float RandomAim();
+    void Keep(const ScoredPlan& candidate);
+
+    const RoomRunner& runner;
+    Engine::Random random;
+    Settings settings;
+    std::vector<ScoredPlan> beam;       // best first
+    std::vector<ScoredPlan> byStars;    // [k]: the best plan that collected k stars (score 0: none yet)
+    std::vector<bool> haveStars;
+    ScoredPlan bestWin;
+    bool hasWin = false;
+    int wins = 0;
+    int trialsRun = 0;
+};
+
+}  // namespace Solver

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "ShotPlan.h"
+#include "gameplay/RoomTrial.h"
+
+namespace Solver {
+
+/// How one plan fared in its room.
+struct TrialScore {
+    OrvekGames::GamePlay::RoomTrialResult result;
+    float closest = 1e9f;  // nearest the body came to the friend
+    double score = 0.0;    // higher is better: wins first, then stars, then speed; else nearness
+
+    bool Won() const { return result.outcome == OrvekGames::GamePlay::RoomOutcome::Won; }
+};
+
+/// Plays plans in one room, each in a fresh runtime, exactly as the room tests replay them.
+class RoomRunner {
+public:
+    static constexpr int64_t kSettleFrames = 240;  // after the last drag, the swing may still arrive
+    static constexpr float kFallLine = -150.0f;    // a body this far down will not come back
+
+    RoomRunner(std::string assetsRoot, std::string roomPath, uint32_t seed)
+        : assetsRoot(std::move(assetsRoot)), roomPath(std::move(roomPath)), seed(seed) {}
+
+    /// Plays `plan`; false with the reason when the room cannot be built.
+    bool Run(const ShotPlan& plan, TrialScore& out, std::string& error) const;
+    const std::string& RoomPath() const { return roomPath; }
+
+private:
+    std::string assetsRoot;
+    std::string roomPath;
+    uint32_t seed;
+};
+
+}  // namespace Solver

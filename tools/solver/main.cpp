@@ -1,0 +1,217 @@
+// The room solver: searches drag sequences headless for scripts that win a room, and reports the
+// best star count it reached, so a room designer can check that a room is winnable and how hard.
+//
+//   solver --room 1 [--trials 400] [--seed 1] [--max-shots 6] [--out Solutions/Room_01.json]
+//
+// Each candidate plays in a fresh in-process runtime, exactly as the room tests replay solutions.
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "PlanSearch.h"
+#include "RoomRunner.h"
+#include "core/LevelManager.h"
+#include "gameplay/FriendManager.h"
+#include "gameplay/RoomTrial.h"
+#include "platform/core/Runtime.h"
+#include "platform/scene/SceneNode.h"
+
+namespace {
+
+struct Options {
+    std::string room;  // resource path
+    std::string assets;
+    std::string out;
+    std::string play;  // replay this script instead of searching, printing the body's path
+    int trials = 400;
+    uint32_t seed = 1;
+    uint32_t runtimeSeed = 1;
+    int maxShots = 6;
+    bool help = false;
+};
+
+const char* kUsage =
+    "Usage: solver --room N|Levels/Room_NN [options]\n"
+    "\n"
+    "Searches drag sequences that win the room (random restarts and a beam of the best plans),\n"
+    "prints each better winning plan and a JSON summary line.\n"
+    "\n"
+    "  --trials N       plans to play (default 400)\n"
+    "  --seed N         seed of the search (default 1)\n"
+    "  --max-shots N    drags per plan at most (default 6)\n"
+    "  --out FILE       write the best winning plan there as an input script\n"
+    "  --play FILE      no search: replay an input script, printing the body's path every 1/6 s\n"
+    "  --assets DIR     content folder (default: the build's, next to the game)\n";
+
+std::string RoomPathOf(const std::string& text) {
+    char* end = nullptr;
+    const long number = std::strtol(text.c_str(), &end, 10);
+    if (end && *end == '\0' && number > 0) {
+        char path[32];
+        std::snprintf(path, sizeof path, "Levels/Room_%02ld", number);
+        return path;
+    }
+    return text;
+}
+
+std::string DefaultAssets() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
+            if (std::filesystem::is_directory(dir / "assets" / "Levels", ec)) return (dir / "assets").string();
+        }
+    }
+    return "assets";
+}
+
+bool ParseNumber(const char* text, long min, long max, long& out) {
+    char* end = nullptr;
+    out = std::strtol(text, &end, 10);
+    return end && *end == '\0' && out >= min && out <= max;
+}
+
+bool Parse(int argc, char** argv, Options& options, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            error = arg + " needs a value (see --help)";
+            return false;
+        }
+        const char* value = argv[++i];
+        long number = 0;
+        if (arg == "--room") {
+            options.room = RoomPathOf(value);
+        } else if (arg == "--assets") {
+            options.assets = value;
+        } else if (arg == "--out") {
+            options.out = value;
+        } else if (arg == "--play") {
+            options.play = value;
+        } else if (arg == "--trials" && ParseNumber(value, 1, 10000000, number)) {
+            options.trials = static_cast<int>(number);
+        } else if (arg == "--seed" && ParseNumber(value, 0, 4294967295L, number)) {
+            options.seed = static_cast<uint32_t>(number);
+        } else if (arg == "--max-shots" && ParseNumber(value, 1, 40, number)) {
+            options.maxShots = static_cast<int>(number);
+        } else {
+            error = "bad option '" + arg + " " + value + "' (see --help)";
+            return false;
+        }
+    }
+    if (!options.help && options.room.empty()) {
+        error = "--room is needed (see --help)";
+        return false;
+    }
+    return true;
+}
+
+/// The direction from the character's start to the friend, in degrees: random plans lean that way.
+bool GoalAngle(const Options& options, float& angle, std::string& error) {
+    Engine::RuntimeOptions runtimeOptions;
+    runtimeOptions.assetsRoot = options.assets;
+    Engine::Runtime runtime(runtimeOptions);
+    auto trial = OrvekGames::GamePlay::RoomTrial::Open(runtime, options.room, error);
+    if (!trial) return false;
+    const OrvekGames::GamePlay::FriendManager* pal = trial->GetRoom().GetFriendManager();
+    if (!pal) {
+        error = options.room + ": the room has no friend to reach";
+        return false;
+    }
+    const Engine::Vec3 to = pal->Node().Position() - trial->GetBody()->Position();
+    angle = std::atan2(to.y, to.x) * 180.0f / 3.14159265f;
+    return true;
+}
+
+void PrintPlan(int trial, const Solver::ScoredPlan& best) {
+    const auto& r = best.trial.result;
+    std::printf("trial %d: won with %d/%d stars in %.2f s, %zu drags, health %.1f\n", trial + 1, r.stars, r.maxStars,
+                r.timer, best.plan.shots.size(), r.health);
+    std::fflush(stdout);
+}
+
+/// Replays a script, printing where the body is, what it has picked up and how the room ended.
+int PlayScript(const Options& options) {
+    std::string error;
+    Engine::InputScript script;
+    if (!Engine::InputScript::Load(options.play, script, error)) {
+        std::fprintf(stderr, "solver: %s\n", error.c_str());
+        return 2;
+    }
+    Engine::RuntimeOptions runtimeOptions;
+    runtimeOptions.assetsRoot = options.assets;
+    runtimeOptions.seeded = true;
+    runtimeOptions.seed = options.runtimeSeed;
+    Engine::Runtime runtime(runtimeOptions);
+    auto trial = OrvekGames::GamePlay::RoomTrial::Open(runtime, options.room, error);
+    if (!trial) {
+        std::fprintf(stderr, "solver: %s\n", error.c_str());
+        return 1;
+    }
+    constexpr int64_t kEvery = 10;
+    const auto result = trial->Play(script, script.LastFrame() + Solver::RoomRunner::kSettleFrames, 30,
+                                    [&](const OrvekGames::GamePlay::RoomTrial& t) {
+                                        const auto r = t.Result();
+                                        if (r.frames % kEvery == 0) {
+                                            const Engine::Vec3 at = t.GetBody()->Position();
+                                            std::printf("frame %4lld  body %7.1f %7.1f  stars %d  health %.1f\n",
+                                                        static_cast<long long>(r.frames), at.x, at.y, r.stars, r.health);
+                                        }
+                                        return true;
+                                    });
+    std::printf("{\"room\": \"%s\", \"outcome\": \"%s\", \"stars\": %d, \"maxStars\": %d, \"timer\": %.3f, "
+                "\"health\": %.1f, \"endFrame\": %lld}\n",
+                options.room.c_str(), OrvekGames::GamePlay::RoomTrialResult::OutcomeName(result.outcome), result.stars,
+                result.maxStars, result.timer, result.health, static_cast<long long>(result.endFrame));
+    return result.outcome == OrvekGames::GamePlay::RoomOutcome::Won ? 0 : 3;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    std::string error;
+    if (!Parse(argc, argv, options, error)) {
+        std::fprintf(stderr, "solver: %s\n", error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (options.assets.empty()) options.assets = DefaultAssets();
+    if (!options.play.empty()) return PlayScript(options);
+
+    Solver::PlanSearch::Settings settings;
+    settings.maxShots = options.maxShots;
+    if (!GoalAngle(options, settings.towardGoal, error)) {
+        std::fprintf(stderr, "solver: %s\n", error.c_str());
+        return 1;
+    }
+    Solver::RoomRunner runner(options.assets, options.room, options.runtimeSeed);
+    Solver::PlanSearch search(runner, options.seed, settings);
+    if (!search.Run(options.trials, PrintPlan, error)) {
+        std::fprintf(stderr, "solver: %s\n", error.c_str());
+        return 1;
+    }
+
+    const Solver::ScoredPlan* best = search.BestWin();
+    const Solver::ScoredPlan* nearest = search.Beam().empty() ? nullptr : &search.Beam().front();
+    if (best && !options.out.empty() && !best->plan.ToScript().Save(options.out, error)) {
+        std::fprintf(stderr, "solver: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("{\"room\": \"%s\", \"trials\": %d, \"wins\": %d, \"winnable\": %s, \"bestStars\": %d, \"maxStars\": %d, "
+                "\"bestTime\": %.3f, \"closest\": %.2f}\n",
+                options.room.c_str(), search.TrialsRun(), search.Wins(), best ? "true" : "false",
+                best ? best->trial.result.stars : 0, nearest ? nearest->trial.result.maxStars : 0,
+                best ? best->trial.result.timer : 0.0f, nearest ? nearest->trial.closest : 0.0f);
+    return best ? 0 : 3;
+}
