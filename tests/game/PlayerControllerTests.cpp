@@ -9,6 +9,7 @@
 #include "PlayerRig.h"
 #include "core/GameConfig.h"
 #include "platform/device/Device.h"
+#include "gameplay/MineManager.h"
 #include "player/KeyJellyObject.h"
 #include "player/PriJellyObject.h"
 
@@ -151,6 +152,29 @@ TEST_F(KeyObjectTest, AWallBetweenArmAndKeyObjectIsGrabbedInstead) {
     BoxCollider& wall = rig.Wall({0, 20, 0}, {10, 1, 10}, "InTheWay");
     Drag({1, 0});
     EXPECT_EQ(arm.jelly->ConnectedCollider(), &wall);
+}
+
+TEST_F(ControllerTest, AShotAtAMineCarriesItAndLeavesTheHoldAsItWas) {
+    using OrvekGames::GamePlay::MineManager;
+    MineManager::CleareMinesEvent();
+    BoxCollider& held = Target(-60, 30, "Held");
+    arm.jelly->SetConnectedCollider(&held);  // an earlier hold, aimed well away from the new drag
+    arm.follower->SetParent(held.Node());
+    arm.follower->Node().SetPosition(held.Node().Position());
+    SceneNode& mineNode = rig.scene.CreateNode("Mine");
+    mineNode.SetLayer(Layers::NameToLayer("Mine"));
+    mineNode.SetPosition({40, 20, 0});
+    mineNode.AddComponent<SphereCollider>().SetRadius(2.0f);
+    MineManager& mine = mineNode.AddComponent<MineManager>();
+    Drag({0.9f, 0.45f});
+    EXPECT_EQ(arm.jelly->ConnectedCollider(), &held);  // a mine is carried, not held
+    EXPECT_EQ(mineNode.Layer(), Layers::NameToLayer("Other"));
+    EXPECT_EQ(mineNode.Parent(), &arm.follower->Node());
+    ASSERT_EQ(arm.jelly->mines.size(), 1u);
+    EXPECT_EQ(MineManager::MinesCount, 1);
+    FinishFlight();
+    EXPECT_EQ(MineManager::MinesCount, 1);  // only the first progress report takes it
+    (void)mine;
 }
 
 TEST_F(ControllerTest, AStaticWallTakesTheGrabPointUnderTheController) {
