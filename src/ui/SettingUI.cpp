@@ -4,6 +4,7 @@
 #include "core/UserConfig.h"
 #include "data/SettingsData.h"
 #include "platform/core/Runtime.h"
+#include "platform/device/Log.h"
 #include "platform/reflect/Resources.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/ui/Sprite.h"
@@ -44,8 +45,13 @@ void SettingUI::Init(Settings::SettingsData& settings, const GameConfig& gameCon
     if (!settings.nikname.empty() && niknameInputField) niknameInputField->SetText(settings.nikname);
     if (!settings.countryName.empty() && flafImage) {
         const std::string& flag = gameConfig.GetUserConfig().GetFlag(settings.countryName);
-        Engine::Asset<Engine::Sprite> picture = GetRuntime().GetResources().Load<Engine::Sprite>(flag);
-        if (picture) flafImage->SetSprite(std::move(picture));
+        std::string reason;
+        Engine::Asset<Engine::Sprite> picture = GetRuntime().GetResources().Load<Engine::Sprite>(flag, &reason);
+        if (picture) {
+            flafImage->SetSprite(std::move(picture));
+        } else {
+            Engine::Log::Warning("SettingUI: no flag picture for \"" + settings.countryName + "\": " + reason);
+        }
     }
 }
 

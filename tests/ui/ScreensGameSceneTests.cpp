@@ -1,0 +1,105 @@
+// The screens inside the real game scene, driven through the pointer and the keyboard as a player
+// would: the start screen over the room, the settings panel saving a toggle and a nickname, and the
+// HUD with its hint once the room starts.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/core/Runtime.h"
+#include "platform/input/Input.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneNode.h"
+#include "platform/storage/PrefStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiEventSystem.h"
+#include "data/SettingsData.h"
+#include "ui/GloobMainUI.h"
+
+namespace {
+
+class GameSceneScreens : public ::testing::Test {
+protected:
+    GameSceneScreens() : runtime(Options()), scene(runtime.GetScene()) {}
+
+    static Engine::RuntimeOptions Options() {
+        Engine::RuntimeOptions options;
+        options.headless = true;
+        options.assetsRoot = JELLY_ASSETS_DIR;
+        options.seeded = true;
+        options.seed = 3;
+        return options;
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(scene.Load("Scenes/Game"));
+        Frames(2);
+        ui = scene.FindComponentOfType<OrvekGames::UI::GloobMainUI>(true);
+        ASSERT_NE(ui, nullptr);
+        ASSERT_TRUE(ui->startUI);
+    }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) runtime.Frame(1.0 / 60.0);
+    }
+    void Tap(const Engine::Component& control) {
+        Engine::UiEventSystem::For(scene).UpdateLayout();
+        const Engine::Vec2 at = control.Node().GetComponent<Engine::RectTransform>()->ScreenRect().Center();
+        runtime.GetInput().QueuePointerDown(at);
+        Frames(1);
+        runtime.GetInput().QueuePointerUp(at);
+        Frames(1);
+    }
+
+    Engine::Runtime runtime;
+    Engine::Scene& scene;
+    OrvekGames::UI::GloobMainUI* ui = nullptr;
+};
+
+TEST_F(GameSceneScreens, TheStartScreenShowsTheRoomNumberOverTheRoom) {
+    EXPECT_TRUE(ui->startUI->Node().ActiveInHierarchy());
+    EXPECT_EQ(ui->startUI->levelText->GetText(), "Level 1");
+    EXPECT_FALSE(ui->victoryUI->Node().ActiveInHierarchy());
+    EXPECT_FALSE(ui->lostUI->Node().ActiveInHierarchy());
+    EXPECT_FALSE(ui->confettiGroup->ActiveSelf());
+    EXPECT_FALSE(ui->playerUI->infinityHand->ActiveSelf());
+}
+
+TEST_F(GameSceneScreens, ASoundToggleAndANicknameAreSaved) {
+    OrvekGames::UI::SettingUI& settings = *ui->startUI->settingsUI;
+    Tap(*ui->startUI->settingsButton);
+    ASSERT_TRUE(settings.openedContent->ActiveInHierarchy());
+    Tap(*settings.soundToggle);
+    EXPECT_FALSE(settings.soundToggle->IsOn());
+    EXPECT_NE(runtime.Prefs().GetString("SettingsKey").find("\"soundIsOn\":false"), std::string::npos)
+        << runtime.Prefs().GetString("SettingsKey");
+
+    Tap(*settings.niknameInputField);
+    for (size_t i = settings.niknameInputField->GetText().size(); i > 0; --i) {
+        runtime.GetInput().QueueKey(Engine::Input::kKeyBackspace);
+    }
+    Frames(1);  // a frame's text comes before its keys
+    runtime.GetInput().QueueText("Jelly");
+    runtime.GetInput().QueueKey(Engine::Input::kKeyEnter);
+    Frames(1);
+    EXPECT_EQ(settings.settingsData->nikname, "Jelly");
+    EXPECT_NE(runtime.Prefs().GetString("SettingsKey").find("\"nikname\":\"Jelly\""), std::string::npos)
+        << runtime.Prefs().GetString("SettingsKey");
+
+    Tap(*settings.closeButton);
+    EXPECT_FALSE(settings.openedContent->ActiveInHierarchy());
+}
+
+TEST_F(GameSceneScreens, StartingTheRoomShowsTheHudWithItsHint) {
+    Tap(*ui->startUI->startButton);
+    EXPECT_FALSE(ui->startUI->Node().ActiveInHierarchy());
+    EXPECT_TRUE(ui->playerUI->Node().ActiveInHierarchy());
+    EXPECT_TRUE(ui->playerUI->infinityHand->ActiveInHierarchy());
+    EXPECT_FALSE(ui->playerUI->coinText->GetText().empty());
+    runtime.GetInput().QueuePointerDown({300, 300});
+    Frames(1);
+    EXPECT_FALSE(ui->playerUI->infinityHand->ActiveSelf()) << "the hint goes at the first touch";
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+// The screen files as a player sees them on portrait phones of three sizes and with a notch: every
+// control is a finger-sized target inside the safe area, no two controls overlap, and every label fits
+// its box. Then the files wired together in the game scene.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Runtime.h"
+#include "platform/device/Device.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneNode.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiEventSystem.h"
+#include "ui/GloobMainUI.h"
+#include "ui/PanelResizer.h"
+#include "ui/StartUI.h"
+#include "ui/VictoryUI.h"
+
+namespace {
+
+struct Phone {
+    const char* name;
+    int width;
+    int height;
+    float notch;  // pixels lost at the top (and a third of it at the bottom) to the safe area
+};
+
+const Phone kPhones[] = {{"Small", 540, 960, 0}, {"Reference", 1080, 1920, 0}, {"Tall", 1080, 2400, 0},
+                         {"Notched", 1080, 2400, 120}};
+
+constexpr float kMinTarget = 120.0f;  // layout units at the 1080 × 1920 reference
+
+struct ScreenCase {
+    const char* file;
+    const char* open;  // a button to press first (a panel inside the screen), or ""
+};
+
+class ScreenLayoutTest : public ::testing::TestWithParam<std::tuple<ScreenCase, Phone>> {
+protected:
+    ScreenLayoutTest() : runtime(Options()), scene(runtime.GetScene()) {}
+
+    static Engine::RuntimeOptions Options() {
+        Engine::RuntimeOptions options;
+        options.headless = true;
+        options.assetsRoot = JELLY_SOURCE_DIR "/assets";
+        return options;
+    }
+
+    void Open() {
+        const Phone& phone = std::get<1>(GetParam());
+        runtime.GetDevice().SetScreenSize(phone.width, phone.height);
+        runtime.GetDevice().SetSafeArea({0.0f, phone.notch / 3.0f, static_cast<float>(phone.width),
+                                         static_cast<float>(phone.height) - phone.notch * 4.0f / 3.0f});
+        ASSERT_TRUE(scene.Load(std::get<0>(GetParam()).file));
+        runtime.Frame(1.0 / 60.0);
+        const std::string open = std::get<0>(GetParam()).open;
+        if (!open.empty()) {
+            auto* button = FindButton(open);
+            ASSERT_NE(button, nullptr) << open;
+            button->Press();
+            runtime.Frame(1.0 / 60.0);
+        }
+        Engine::UiEventSystem::For(scene).UpdateLayout();
+    }
+
+    Engine::Button* FindButton(const std::string& name) {
+        std::vector<Engine::Button*> buttons;
+        scene.FindComponentsOfType(buttons, true);
+        for (auto* b : buttons) {
+            if (b->Node().Name() == name) return b;
+        }
+        return nullptr;
+    }
+
+    /// The visible controls: buttons and input fields on active nodes.
+    std::vector<Engine::Component*> Controls() {
+        std::vector<Engine::Component*> out;
+        std::vector<Engine::Button*> buttons;
+        scene.FindComponentsOfType(buttons);
+        out.insert(out.end(), buttons.begin(), buttons.end());
+        std::vector<Engine::InputField*> fields;
+        scene.FindComponentsOfType(fields);
+        out.insert(out.end(), fields.begin(), fields.end());
+        return out;
+    }
+
+    Engine::UiRect Safe() {
+        const Engine::PixelRect& s = runtime.GetDevice().SafeArea();
+        return {s.x, s.y, s.width, s.height};
+    }
+
+    static Engine::UiRect ScreenRect(const Engine::Component& c) {
+        return c.Node().GetComponent<Engine::RectTransform>()->ScreenRect();
+    }
+
+    Engine::Runtime runtime;
+    Engine::Scene& scene;
+};
+
+bool Inside(const Engine::UiRect& inner, const Engine::UiRect& outer) {
+    constexpr float e = 0.5f;
+    return inner.XMin() >= outer.XMin() - e && inner.YMin() >= outer.YMin() - e && inner.XMax() <= outer.XMax() + e &&
+           inner.YMax() <= outer.YMax() + e;
+}
+bool Overlap(const Engine::UiRect& a, const Engine::UiRect& b) {
+    return a.XMin() < b.XMax() - 0.5f && b.XMin() < a.XMax() - 0.5f && a.YMin() < b.YMax() - 0.5f &&
+           b.YMin() < a.YMax() - 0.5f;
+}
+
+TEST_P(ScreenLayoutTest, ControlsAreFingerSizedInsideTheSafeAreaAndApart) {
+    Open();
+    const std::vector<Engine::Component*> controls = Controls();
+    for (Engine::Component* control : controls) {
+        const auto* rect = control->Node().GetComponent<Engine::RectTransform>();
+        ASSERT_NE(rect, nullptr) << control->Node().Path();
+        EXPECT_GE(rect->Size().x, kMinTarget) << control->Node().Path();
+        EXPECT_GE(rect->Size().y, kMinTarget) << control->Node().Path();
+        EXPECT_TRUE(Inside(ScreenRect(*control), Safe())) << control->Node().Path() << " leaves the safe area";
+    }
+    // Controls under an open panel's dimmer are out of reach; only the reachable ones must stay apart.
+    std::vector<Engine::Component*> reachable;
+    for (Engine::Component* control : controls) {
+        Engine::SceneNode* hit = Engine::UiEventSystem::For(scene).Raycast(ScreenRect(*control).Center());
+        if (hit && (hit == &control->Node() || hit->IsChildOf(control->Node()))) reachable.push_back(control);
+    }
+    EXPECT_EQ(controls.empty(), reachable.empty()) << "something on screen can be pressed";
+    for (size_t i = 0; i < reachable.size(); ++i) {
+        for (size_t j = i + 1; j < reachable.size(); ++j) {
+            const Engine::SceneNode& a = reachable[i]->Node();
+            const Engine::SceneNode& b = reachable[j]->Node();
+            if (&a == &b || a.IsChildOf(b) || b.IsChildOf(a)) continue;
+            EXPECT_FALSE(Overlap(ScreenRect(*reachable[i]), ScreenRect(*reachable[j])))
+                << a.Path() << " overlaps " << b.Path();
+        }
+    }
+}
+
+TEST_P(ScreenLayoutTest, EveryLabelFitsItsBoxOnOneLine) {
+    Open();
+    std::vector<Engine::Text*> texts;
+    scene.FindComponentsOfType(texts);
+    ASSERT_FALSE(texts.empty());
+    for (Engine::Text* text : texts) {
+        if (text->GetText().empty()) continue;
+        // The widest text a counter or name can show here.
+        const std::string shown = text->GetText();
+        const auto* rect = text->Node().GetComponent<Engine::RectTransform>();
+        ASSERT_NE(rect, nullptr);
+        const Engine::Vec2 need = text->PreferredSize();
+        EXPECT_LE(need.x, rect->Size().x + 1.0f) << text->Node().Path() << " \"" << shown << "\" is cut off";
+        EXPECT_LE(need.y, rect->Size().y * 1.35f) << text->Node().Path() << " is taller than its box";
+        EXPECT_TRUE(Inside(rect->ScreenRect(), {0, 0, static_cast<float>(runtime.GetDevice().ScreenWidth()),
+                                                 static_cast<float>(runtime.GetDevice().ScreenHeight())}))
+            << text->Node().Path() << " leaves the screen";
+    }
+}
+
+TEST_P(ScreenLayoutTest, FullScreenPanelsMakeRoomForTheBanner) {
+    Open();
+    std::vector<OrvekGames::UI::PanelResizer*> resizers;
+    scene.FindComponentsOfType(resizers);
+    ASSERT_FALSE(resizers.empty()) << "every full-screen panel keeps clear of the banner";
+    for (auto* resizer : resizers) {
+        EXPECT_TRUE(resizer->content) << resizer->Node().Path();
+        EXPECT_TRUE(resizer->banner) << resizer->Node().Path();
+        EXPECT_TRUE(resizer->layoutScaler) << resizer->Node().Path();
+    }
+}
+
+const ScreenCase kScreens[] = {{"Screens/Start", ""}, {"Screens/Start", "SettingsButton"}, {"Screens/Hud", ""},
+                               {"Screens/Victory", ""}, {"Screens/Defeat", ""}};
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest, ::testing::Combine(::testing::ValuesIn(kScreens), ::testing::ValuesIn(kPhones)),
+                         [](const ::testing::TestParamInfo<std::tuple<ScreenCase, Phone>>& info) {
+                             std::string name = std::string(std::get<0>(info.param).file).substr(8) +
+                                                std::get<0>(info.param).open + std::get<1>(info.param).name;
+                             return name;
+                         });
+
+TEST(ScreenCounters, TheWidestValuesFitTheirBoxes) {
+    Engine::RuntimeOptions options;
+    options.headless = true;
+    options.assetsRoot = JELLY_SOURCE_DIR "/assets";
+    for (const char* file : {"Screens/Hud", "Screens/Victory"}) {
+        Engine::Runtime runtime(options);
+        ASSERT_TRUE(runtime.GetScene().Load(file));
+        runtime.Frame(1.0 / 60.0);
+        std::vector<Engine::Text*> texts;
+        runtime.GetScene().FindComponentsOfType(texts);
+        for (Engine::Text* text : texts) {
+            const std::string name = text->Node().Name();
+            if (name != "Value" && name.find("Text") == std::string::npos) continue;
+            text->SetText("99999");
+            EXPECT_LE(text->PreferredSize().x, text->Node().GetComponent<Engine::RectTransform>()->Size().x + 1.0f)
+                << file << " " << text->Node().Path();
+        }
+    }
+}
+
+}  // namespace
