@@ -385,6 +385,8 @@ void SceneRenderer::Render(Scene& scene, int width, int height) {
     scene.FindComponentsOfType<Camera>(s.cameras);
     Camera* camera = Camera::Pick(s.cameras);
     glViewport(0, 0, width, height);
+    // Whatever drew last (the UI) may have left clipping on: clears and draws cover everything.
+    glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     if (!camera) {
         s.frame.valid = false;
