@@ -1,0 +1,197 @@
+// The real game run headless, as tests and tools drive it: the --report file, and the whole road of
+// room 1 from a fresh data folder (solution replayed, the victory screen's button pressed, progress,
+// coins, best stars and the analytics journal saved, the next run starting room 2).
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/GameConfig.h"
+#include "core/PlayerProfileConfig.h"
+#include "platform/core/Runtime.h"
+#include "platform/input/InputScript.h"
+#include "platform/reflect/Resources.h"
+#include "platform/storage/DataFolder.h"
+#include "platform/storage/PrefStore.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Engine;
+
+const std::string kSolution1 = std::string(JELLY_ASSETS_DIR) + "/Solutions/Room_01.json";
+constexpr float kContinueX = 540.0f;  // the victory screen's continue button on a 1080x1920 screen
+constexpr float kContinueY = 435.0f;
+constexpr int64_t kContinueAfterWin = 390;  // frames: the tally has finished by then
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+RunResult RunGame(const std::vector<std::string>& arguments) {
+    const fs::path log = fs::temp_directory_path() / ("jelly-run-" + std::to_string(::getpid()) + ".log");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    std::vector<std::string> args = {JELLY_EXE};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    RunResult result;
+    if (posix_spawn(&pid, JELLY_EXE, &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    std::ifstream in(log);
+    std::ostringstream text;
+    text << in.rdbuf();
+    result.output = text.str();
+    fs::remove(log);
+    return result;
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// A fresh folder per test, removed afterwards.
+class GameRunTest : public ::testing::Test {
+protected:
+    GameRunTest() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder = fs::temp_directory_path() / ("jelly-rooms-" + std::to_string(::getpid()) + "-" + info->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder / "data");
+    }
+    ~GameRunTest() override { fs::remove_all(folder); }
+
+    std::string Data() const { return (folder / "data").string(); }
+    std::string File(const char* name) const { return (folder / name).string(); }
+    /// Runs the game headless on the fresh data folder and returns its report.
+    std::string RunWithReport(std::vector<std::string> extra, const char* reportName = "report.json") {
+        std::vector<std::string> args = {"--headless", "--seed", "1", "--data-dir", Data(), "--report", File(reportName)};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const RunResult run = RunGame(args);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        return ReadText(File(reportName));
+    }
+
+    fs::path folder;
+};
+
+/// The game scene places the character: without it no room can be played.
+bool GameSceneHasTheCharacter() {
+    return ReadText(std::string(JELLY_SOURCE_DIR) + "/assets/Scenes/Game.json").find("Characters/Player") != std::string::npos;
+}
+
+TEST_F(GameRunTest, AReportTellsTheRoomAndItsStateAfterTheFramesAsked) {
+    const std::string report = RunWithReport({"--frames", "90"});
+    EXPECT_NE(report.find("\"room\": 1,"), std::string::npos) << report;
+    EXPECT_NE(report.find("\"outcome\": \"running\""), std::string::npos) << report;
+    EXPECT_NE(report.find("\"maxStars\": 3,"), std::string::npos) << report;
+    EXPECT_NE(report.find("\"stars\": 0,"), std::string::npos) << report;
+    EXPECT_NE(report.find("\"coins\": 0,"), std::string::npos) << report;
+    EXPECT_NE(report.find("\"frames\": 90}"), std::string::npos) << report;
+    EXPECT_NE(report.find("\"timer\": 1.5000"), std::string::npos) << report;
+}
+
+TEST_F(GameRunTest, AReportNeedsAHeadlessRunAndAWritablePlace) {
+    RunResult run = RunGame({"--frames", "3", "--data-dir", Data(), "--report", File("r.json")});
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_NE(run.output.find("--report"), std::string::npos) << run.output;
+    run = RunGame({"--headless", "--frames", "3", "--data-dir", Data(), "--report", File("no/such/folder/r.json")});
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("no/such/folder/r.json"), std::string::npos) << run.output;
+    run = RunGame({"--headless", "--report"});
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+}
+
+TEST_F(GameRunTest, ReplayingRoomOnesSolutionWinsItAndStopsSoonAfterTheSameWayTwice) {
+    if (!GameSceneHasTheCharacter()) GTEST_SKIP() << "Scenes/Game does not place Characters/Player yet";
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(InputScript::Load(kSolution1, script, error)) << error;
+    const std::string first = RunWithReport({"--replay", kSolution1}, "first.json");
+    EXPECT_NE(first.find("\"room\": 1,"), std::string::npos) << first;
+    EXPECT_NE(first.find("\"outcome\": \"won\""), std::string::npos) << first;
+    EXPECT_NE(first.find("\"stars\": 3,"), std::string::npos) << first;
+    EXPECT_NE(first.find("\"health\": 3.0000"), std::string::npos) << first;
+    // It stops a few seconds after the win, well before the replay's usual tail.
+    const size_t at = first.find("\"frames\": ");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_LT(std::stoll(first.substr(at + 10)), script.LastFrame() + 600);
+
+    fs::remove_all(folder / "data");
+    fs::create_directories(folder / "data");
+    const std::string second = RunWithReport({"--replay", kSolution1}, "second.json");
+    EXPECT_EQ(first, second);
+}
+
+TEST_F(GameRunTest, WinningRoomOneFromAFreshInstallSavesTheRoadAndTheNextRunStartsRoomTwo) {
+    if (!GameSceneHasTheCharacter()) GTEST_SKIP() << "Scenes/Game does not place Characters/Player yet";
+    const std::string won = RunWithReport({"--replay", kSolution1}, "won.json");
+    ASSERT_NE(won.find("\"outcome\": \"won\""), std::string::npos) << won;
+    const size_t coinsAt = won.find("\"coins\": ");
+    ASSERT_NE(coinsAt, std::string::npos);
+    const int roomCoins = std::stoi(won.substr(coinsAt + 9));
+    EXPECT_GT(roomCoins, 0);
+
+    // The same play on a fresh install, then the victory screen's continue button.
+    fs::remove_all(folder / "data");
+    fs::create_directories(folder / "data");
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(InputScript::Load(kSolution1, script, error)) << error;
+    const size_t endAt = won.find("\"frames\": ");
+    const int64_t winFrame = std::stoll(won.substr(endAt + 10)) - 180;
+    const int64_t tap = winFrame + kContinueAfterWin;
+    script.Add({tap, InputScriptEvent::Type::Down, {kContinueX, kContinueY}, "", 0});
+    script.Add({tap + 1, InputScriptEvent::Type::Up, {kContinueX, kContinueY}, "", 0});
+    ASSERT_TRUE(script.Save(File("continue.json"), error)) << error;
+    const std::string moved = RunWithReport({"--replay", File("continue.json"), "--frames", std::to_string(tap + 30)});
+    EXPECT_NE(moved.find("\"room\": 2,"), std::string::npos) << "the scene reloaded with room 2\n" << moved;
+
+    RuntimeOptions options;
+    options.assetsRoot = JELLY_ASSETS_DIR;
+    Runtime assets(options);
+    auto gameConfig = assets.GetResources().Load<OrvekGames::GameConfig>("Configs/GameConfig", &error);
+    ASSERT_TRUE(gameConfig) << error;
+    PrefStore store;
+    ASSERT_TRUE(store.Open(SaveFilePath(Data())));
+    EXPECT_EQ(store.GetString("LevelKey"),
+              "{\"number\":2,\"maxStars\":" + std::to_string(gameConfig->GetStars(1)) + "}");
+    const std::string profile = store.GetString("PlayerData");
+    const int startCoins = gameConfig->GetPlayerProfileConfig().GetStartCoins();
+    EXPECT_NE(profile.find("\"coins\":" + std::to_string(startCoins + roomCoins) + ","), std::string::npos) << profile;
+    EXPECT_NE(profile.find("\"stars\":[3]"), std::string::npos) << profile;
+
+    const std::string journal = ReadText(folder / "data" / "pipkit-events.jsonl");
+    EXPECT_NE(journal.find("\"event\":\"OnGameStarted\",\"levelNumber\":\"01\""), std::string::npos) << journal;
+    EXPECT_NE(journal.find("\"event\":\"OnGameFinished\",\"isUserCompleteLevel\":true"), std::string::npos) << journal;
+
+    const std::string next = RunWithReport({"--frames", "5"}, "next.json");
+    EXPECT_NE(next.find("\"room\": 2,"), std::string::npos) << next;
+    EXPECT_NE(next.find("\"outcome\": \"running\""), std::string::npos) << next;
+}
+
+}  // namespace
