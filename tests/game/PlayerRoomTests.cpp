@@ -20,6 +20,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/scene/Scene.h"
+#include "player/HairCurveController.h"
 #include "player/JellyManager.h"
 #include "player/PlayerHitManager.h"
 #include "player/PlayerManager.h"
@@ -111,6 +112,22 @@ TEST_F(TestRoomTest, AHitPlaysTheHitEffectAndFireShowsTheFlames) {
     for (int i = 0; i < 40; ++i) runtime.Frame(1.0 / 60);
     EXPECT_FALSE(player.fireObject->ActiveSelf());
     EXPECT_NEAR(player.health, PlayerTestRoom::kHealth - 0.5f - 0.5f, 0.05f);
+}
+
+TEST_F(TestRoomTest, TheHairTuftFollowsItsSwayingControlNodes) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    SceneNode* hair = testRoom->GetPlayer()->Node().Find("Rig/Body/Hair");
+    ASSERT_NE(hair, nullptr);
+    const auto* tuft = hair->GetComponent<HairCurveController>();
+    ASSERT_NE(tuft, nullptr);
+    ASSERT_GE(tuft->bones.size(), 2u);
+    SceneNode& tip = *tuft->bones.back();
+    runtime.Frame(1.0 / 60);
+    const Vec3 early = tip.LocalPosition();
+    for (int i = 0; i < 36; ++i) runtime.Frame(1.0 / 60);
+    EXPECT_GT(Vec3::Distance(early, tip.LocalPosition()), 0.2f);
+    // The tip bone sits on the last control node.
+    EXPECT_TRUE(Vec3::Approximately(tip.LocalPosition(), tuft->nodes.back()->LocalPosition(), 0.05f));
 }
 
 TEST_F(TestRoomTest, ABrokenRoomFileIsRefusedWithItsName) {
