@@ -44,6 +44,8 @@ const char* UsageText() {
            "  --assets DIR         content folder (default: the assets folder next to the executable)\n"
            "  --seed N             seed of the random number generator\n"
            "  --scene PATH         scene to load (default Scenes/Game)\n"
+           "  --room-file PATH     swing in a room file (a template's file path) with the character\n"
+           "                       alone, instead of the scene\n"
            "  --check-assets       validate every content file and exit (non-zero when one is broken)\n"
            "  --window WxH         window size in pixels (default 540x960)\n"
            "  --screenshot FILE    write a PNG of the last frame\n"
@@ -114,6 +116,10 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             }
         } else if (arg == "--log-input") {
             out.logInput = true;
+        } else if (arg == "--room-file") {
+            const char* v = value("--room-file");
+            if (!v) return false;
+            out.roomFile = v;
         } else if (arg == "--dump-ui") {
             const char* v = value("--dump-ui");
             if (!v) return false;

@@ -23,6 +23,7 @@ struct CommandLine {
     std::string record;      // where the run's input is recorded
     std::string report;      // where a headless run writes the room's outcome (JSON)
     bool logInput = false;   // pointer events on the log (the window tests read them)
+    std::string roomFile;    // a room file to swing in with the character alone, instead of the scene
     std::string dumpUi;      // the visible UI tree as JSON, written after the last frame
 };
 

@@ -22,6 +22,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/storage/DataFolder.h"
 #include "player/PlayerManager.h"
+#include "player/PlayerTestRoom.h"
 
 namespace {
 
@@ -164,7 +165,12 @@ int main(int argc, char** argv) {
     runtimeOptions.seed = options.seed;
     Engine::Runtime runtime(runtimeOptions);
 
-    if (!runtime.GetScene().Load(options.scene)) {
+    if (!options.roomFile.empty()) {
+        if (!OrvekGames::Player::PlayerTestRoom::Open(runtime, options.roomFile, error)) {
+            std::fprintf(stderr, "jellyarms: %s\n", error.c_str());
+            return kExitBrokenContent;
+        }
+    } else if (!runtime.GetScene().Load(options.scene)) {
         std::fprintf(stderr, "jellyarms: the scene '%s' could not be loaded (see the error above)\n",
                      options.scene.c_str());
         return kExitBrokenContent;
