@@ -9,8 +9,10 @@ namespace OrvekGames::UI {
 
 JELLY_COMPONENT(HandInfinity, "HandInfinity");
 
+// The tap on the start button that shows the hint must not also take it away.
 void HandInfinity::OnUpdate() {
-    if (GetRuntime().GetInput().PointerWentDown()) Node().SetActive(false);
+    const Engine::Input& input = GetRuntime().GetInput();
+    if (input.PointerWentDown() && !input.PointerClaimed()) Node().SetActive(false);
 }
 
 }  // namespace OrvekGames::UI

@@ -42,7 +42,8 @@ Engine::Vec2 PlayerControllUI::KnobOffset(Engine::Vec2 offset) const {
 void PlayerControllUI::OnUpdate() {
     const Engine::Input& input = GetRuntime().GetInput();
     // A press and its release in one frame: the press wins and the release waits for the next one seen.
-    if (input.PointerWentDown()) {
+    // A press the UI took (the start button itself, a pause button) is no steering.
+    if (input.PointerWentDown() && !input.PointerClaimed()) {
         isDowned = true;
         MoveBaseTo(input.PointerPosition());
         Trigger(true);

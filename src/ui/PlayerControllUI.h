@@ -9,7 +9,8 @@
 namespace OrvekGames::UI {
 
 /// The on-screen joystick picture: the base jumps to where the finger goes down and the knob follows the
-/// finger within `radius` of the base's centre. It only draws; steering is the touch input's business.
+/// finger within `radius` of the base's centre. Presses the UI takes are not followed. It only draws;
+/// steering is the touch input's business.
 class PlayerControllUI : public Engine::Component {
 public:
     Engine::Ref<Engine::Image> back;  // the base

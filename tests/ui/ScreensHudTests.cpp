@@ -13,6 +13,7 @@
 #include "ui/HandInfinity.h"
 #include "ui/PanelResizer.h"
 #include "ui/UIScaleWave.h"
+#include "platform/ui/UiEventSystem.h"
 
 namespace ScreensTest {
 namespace {
@@ -254,6 +255,31 @@ TEST_F(ScreensFixture, ThePulseSwingsTheScaleWithGameTime) {
     const float t = runtime.Clock().Time();
     EXPECT_NEAR(node.LocalScale().x, 1.0f + 0.1f * std::sin(t * 2.0f), 1e-5f);
     EXPECT_FLOAT_EQ(node.LocalScale().y, node.LocalScale().x);
+}
+
+}  // namespace
+}  // namespace ScreensTest
+
+namespace ScreensTest {
+namespace {
+
+TEST_F(ScreensFixture, AQuickTapOnStartNeitherMovesTheJoystickNorTakesTheHintAway) {
+    Build();
+    hud->infinityHand->AddComponent<OrvekGames::UI::HandInfinity>();
+    // Alone where the tap lands: the fixture stacks its buttons in the middle.
+    start->startButton->Node().GetComponent<Engine::RectTransform>()->anchoredPosition = {300.0f, -600.0f};
+    Engine::UiEventSystem::For(scene).UpdateLayout();
+    const Engine::Vec2 at = start->startButton->Node().GetComponent<Engine::RectTransform>()->ScreenRect().Center();
+    runtime.GetInput().QueuePointerDown(at);
+    runtime.GetInput().QueuePointerUp(at);
+    Frame();
+    ASSERT_FALSE(Shown(start)) << "the tap pressed start";
+    EXPECT_TRUE(hud->infinityHand->ActiveSelf());
+    EXPECT_FALSE(joystick->back->Enabled());
+    runtime.GetInput().QueuePointerDown({200, 300});
+    Frame();
+    EXPECT_FALSE(hud->infinityHand->ActiveSelf());
+    EXPECT_TRUE(joystick->back->Enabled());
 }
 
 }  // namespace
