@@ -52,7 +52,9 @@ uint32_t Le32(const std::string& b, size_t at) {
            static_cast<uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
 }
 
-uint16_t Le16(const std::string& b, size_t at) { return static_cast<uint16_t>(Le32(b + "\0\0", at) & 0xFFFF); }
+uint16_t Le16(const std::string& b, size_t at) {
+    return static_cast<uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
+}
 
 // --- WAV files
 
