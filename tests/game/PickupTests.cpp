@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gameplay/FriendManager.h"
+#include "gameplay/GizmoLines.h"
 #include "gameplay/GizmosCube.h"
 #include "gameplay/GizmosSphere.h"
 #include "gameplay/HeartManager.h"
@@ -394,6 +395,24 @@ TEST_F(GizmoTest, TheCubeOutlinesABoxOfTheNodesLocalScaleInItsColour) {
         EXPECT_TRUE(length == 4.0f || length == 2.0f || length == 6.0f) << length;
         EXPECT_EQ(line.colour.b, cube.color.b);
     }
+}
+
+TEST_F(GizmoTest, TheDebugViewGathersTheColliderLinesAndEveryActiveMarker) {
+    OrvekGames::GamePlay::GizmoLines::Collect(runtime, lines);
+    EXPECT_TRUE(lines.empty());
+    node->AddComponent<GizmosCube>();
+    node->AddComponent<GizmosSphere>();
+    SceneNode& hidden = scene.CreateNode("Hidden");
+    hidden.SetActive(false);
+    hidden.AddComponent<GizmosCube>();
+    scene.CreateNode("Wall").AddComponent<BoxCollider>();
+    runtime.Physics().SetDebugViewEnabled(true);
+    runtime.Frame(kFrame);
+    OrvekGames::GamePlay::GizmoLines::Collect(runtime, lines);
+    std::vector<DebugLine> physicsOnly;
+    runtime.Physics().FillDebugLines(physicsOnly);
+    EXPECT_FALSE(physicsOnly.empty());
+    EXPECT_EQ(lines.size(), physicsOnly.size() + 12 + 3 * GizmosSphere::kSegments);
 }
 
 TEST_F(GizmoTest, TheSphereHasARadiusOfHalfTheLocalXScale) {
