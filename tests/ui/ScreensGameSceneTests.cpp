@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/Runtime.h"
+#include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
@@ -100,6 +101,31 @@ TEST_F(GameSceneScreens, StartingTheRoomShowsTheHudWithItsHint) {
     runtime.GetInput().QueuePointerDown({300, 300});
     Frames(1);
     EXPECT_FALSE(ui->playerUI->infinityHand->ActiveSelf()) << "the hint goes at the first touch";
+}
+
+TEST_F(GameSceneScreens, ThePrivacyButtonOpensTheConfiguredAddress) {
+    Tap(*ui->startUI->settingsButton);
+    Tap(*ui->startUI->settingsUI->privacyPolicyButton);
+    ASSERT_EQ(runtime.GetDevice().OpenedUrls().size(), 1u);
+    EXPECT_EQ(runtime.GetDevice().OpenedUrls()[0].rfind("https://", 0), 0u) << runtime.GetDevice().OpenedUrls()[0];
+}
+
+TEST_F(GameSceneScreens, ResetProgressWipesTheSaveAfterTheSecondTapAndReloads) {
+    OrvekGames::UI::SettingUI& settings = *ui->startUI->settingsUI;
+    Tap(*ui->startUI->settingsButton);
+    runtime.Prefs().SetInt("SpinCount", 4);
+    Tap(*settings.resetButton);
+    EXPECT_EQ(settings.resetText->GetText(), "Sure?");
+    EXPECT_TRUE(runtime.Prefs().HasKey("SpinCount")) << "the first tap only asks";
+    Tap(*settings.resetButton);
+    EXPECT_FALSE(runtime.Prefs().HasKey("SpinCount"));
+    Engine::Ref<OrvekGames::UI::GloobMainUI> before(ui);
+    Frames(40);
+    EXPECT_FALSE(before) << "the scene was reloaded";
+    auto* after = scene.FindComponentOfType<OrvekGames::UI::GloobMainUI>(true);
+    ASSERT_NE(after, nullptr);
+    EXPECT_TRUE(after->startUI->Node().ActiveInHierarchy());
+    EXPECT_EQ(after->startUI->levelText->GetText(), "Level 1");
 }
 
 }  // namespace
