@@ -191,7 +191,7 @@ int main(int argc, char** argv) {
         replayer = std::make_unique<Engine::InputReplayer>(std::move(script));
     }
     // Recording reads each frame's input as soon as the frame has taken it in.
-    Engine::InputRecorder recorder(options.headless ? kHeadlessFrameTime : Engine::InputScript::kDefaultFrameTime);
+    Engine::InputRecorder recorder(kHeadlessFrameTime);
     Engine::ScopedConnection recording;
     if (!options.record.empty()) {
         recording = runtime.OnInputRead().SubscribeScoped([&recorder](Engine::Runtime& rt) { recorder.CaptureFrame(rt.GetInput()); });
@@ -211,6 +211,8 @@ int main(int argc, char** argv) {
         run.window.height = options.windowHeight;
         run.frames = options.frames < 0 ? 0 : options.frames;
         run.screenshotPath = options.screenshot;
+        // A recording steps fixed frames, as a headless replay of it will.
+        if (!options.record.empty()) run.fixedFrameTime = kHeadlessFrameTime;
         run.onOpen = [&runtime](Engine::Window& window) { Engine::UiRenderer::Install(window, runtime); };
         exitCode = Engine::RunWindowed(runtime, run);
     }
