@@ -15,7 +15,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiEventSystem.h"
+#include "core/GameManager.h"
+#include "core/IGamePlayManager.h"
 #include "data/SettingsData.h"
+#include "player/PlayerManager.h"
 #include "ui/GloobMainUI.h"
 
 namespace {
@@ -126,6 +129,53 @@ TEST_F(GameSceneScreens, ResetProgressWipesTheSaveAfterTheSecondTapAndReloads) {
     ASSERT_NE(after, nullptr);
     EXPECT_TRUE(after->startUI->Node().ActiveInHierarchy());
     EXPECT_EQ(after->startUI->levelText->GetText(), "Level 1");
+}
+
+TEST_F(GameSceneScreens, AWonRoomShowsConfettiThenTheTallyAndContinueLoadsTheNextRoom) {
+    Tap(*ui->startUI->startButton);
+    int wins = 0;
+    ui->OnWin().Subscribe([&] { ++wins; });
+    auto* referee = scene.FindComponentOfType<OrvekGames::GamePlay::IGamePlayManager>(true);
+    ASSERT_NE(referee, nullptr);
+    ASSERT_TRUE(OrvekGames::GameManager::levelManager);
+    Frames(30);
+    referee->OnLevelPassed().Raise(*OrvekGames::GameManager::levelManager);
+    EXPECT_EQ(wins, 1);
+    EXPECT_TRUE(ui->confettiGroup->ActiveInHierarchy());
+    EXPECT_FALSE(ui->startUI->playerControllUI->Node().ActiveSelf()) << "the joystick is switched off for good";
+    Frames(110);
+    EXPECT_FALSE(ui->victoryUI->Node().ActiveInHierarchy()) << "not before 2 seconds";
+    Frames(15);
+    ASSERT_TRUE(ui->victoryUI->Node().ActiveInHierarchy());
+    Frames(150);
+    ASSERT_TRUE(ui->victoryUI->continueBtn->Node().ActiveInHierarchy());
+    EXPECT_EQ(ui->victoryUI->midText->GetText(), "1") << "the friend was rescued";
+    EXPECT_NE(ui->victoryUI->coinsValueText->GetText(), "0");
+    Tap(*ui->victoryUI->continueBtn);
+    Frames(2);
+    auto* next = scene.FindComponentOfType<OrvekGames::UI::GloobMainUI>(true);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->startUI->levelText->GetText(), "Level 2");
+}
+
+TEST_F(GameSceneScreens, ALostRoomShowsTheDefeatScreenAndPlaysTheRoomAgain) {
+    Tap(*ui->startUI->startButton);
+    auto* referee = scene.FindComponentOfType<OrvekGames::GamePlay::IGamePlayManager>(true);
+    auto* player = scene.FindComponentOfType<OrvekGames::Player::PlayerManager>(true);
+    ASSERT_NE(referee, nullptr);
+    ASSERT_NE(player, nullptr);
+    int wins = 0;
+    ui->OnWin().Subscribe([&] { ++wins; });
+    referee->OnPlayerLose().Raise(*player);
+    Frames(125);
+    EXPECT_EQ(wins, 0);
+    EXPECT_FALSE(ui->confettiGroup->ActiveInHierarchy());
+    ASSERT_TRUE(ui->lostUI->Node().ActiveInHierarchy());
+    Tap(*ui->lostUI->checkpointBtn);
+    Frames(2);
+    auto* again = scene.FindComponentOfType<OrvekGames::UI::GloobMainUI>(true);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->startUI->levelText->GetText(), "Level 1");
 }
 
 }  // namespace
