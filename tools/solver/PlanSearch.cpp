@@ -43,6 +43,19 @@ ShotPlan PlanSearch::Mutate(const ShotPlan& source) {
     return plan;
 }
 
+bool PlanSearch::SurvivesNudges(const ShotPlan& plan, int& stars, std::string& error) {
+    for (float nudge : kNudges) {
+        ShotPlan nudged = plan;
+        for (Shot& shot : nudged.shots) shot.angle += nudge;
+        TrialScore trial;
+        if (!runner.Run(nudged, trial, error)) return false;
+        ++trialsRun;
+        if (!trial.Won()) return false;
+        stars = std::min(stars, trial.result.stars);
+    }
+    return true;
+}
+
 void PlanSearch::Keep(const ScoredPlan& candidate) {
     const size_t stars = static_cast<size_t>(std::max(candidate.trial.result.stars, 0));
     if (byStars.size() <= stars) {
@@ -80,6 +93,18 @@ bool PlanSearch::Run(int trials, const std::function<void(int, const ScoredPlan&
         ++trialsRun;
         if (candidate.trial.Won()) {
             ++wins;
+            if (settings.robust && (!hasWin || candidate.trial.score > bestWin.trial.score)) {
+                int kept = candidate.trial.result.stars;
+                error.clear();
+                if (!SurvivesNudges(candidate.plan, kept, error)) {
+                    if (!error.empty()) return false;
+                    candidate.trial.score -= 5000.0;  // a fragile win ranks below every robust one
+                } else {
+                    candidate.trial.robust = true;
+                    candidate.trial.score -= 1000.0 * (candidate.trial.result.stars - kept);
+                    candidate.trial.result.stars = kept;
+                }
+            }
             if (!hasWin || candidate.trial.score > bestWin.trial.score) {
                 bestWin = candidate;
                 hasWin = true;

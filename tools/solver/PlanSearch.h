@@ -27,7 +27,12 @@ public:
         float freshShare = 0.3f;   // share of steps that try a brand-new plan
         float towardGoal = 90.0f;  // aim angle the random plans lean toward (degrees)
         float aimSpread = 120.0f;  // and how far either side of it they aim
+        bool robust = true;        // a win counts only with the stars it keeps when every aim is nudged
     };
+
+    /// Aim nudges (degrees, to every drag) a robust win must survive with its stars: the swing is
+    /// chaotic, so a plan that only works to the last bit may fail on another compiler's rounding.
+    static constexpr float kNudges[] = {-0.3f, -0.1f, 0.1f, 0.3f};
 
     PlanSearch(const RoomRunner& runner, uint32_t seed, Settings settings)
         : runner(runner), random(seed), settings(settings) {}
@@ -46,6 +51,9 @@ private:
     ShotPlan Mutate(const ShotPlan& plan);
     float RandomAim();
     void Keep(const ScoredPlan& candidate);
+    /// Plays the nudged copies of a winning plan; false when one loses or runs on. `stars` becomes
+    /// the fewest any of them collected.
+    bool SurvivesNudges(const ShotPlan& plan, int& stars, std::string& error);
 
     const RoomRunner& runner;
     Engine::Random random;

@@ -30,6 +30,7 @@ struct Options {
     uint32_t seed = 1;
     uint32_t runtimeSeed = 1;
     int maxShots = 6;
+    bool robust = true;
     bool help = false;
 };
 
@@ -42,6 +43,7 @@ const char* kUsage =
     "  --trials N       plans to play (default 400)\n"
     "  --seed N         seed of the search (default 1)\n"
     "  --max-shots N    drags per plan at most (default 6)\n"
+    "  --fragile        also accept wins that a 0.1-degree nudge of the aims would spoil\n"
     "  --out FILE       write the best winning plan there as an input script\n"
     "  --play FILE      no search: replay an input script, printing the body's path every 1/6 s\n"
     "  --assets DIR     content folder (default: the build's, next to the game)\n";
@@ -79,6 +81,10 @@ bool Parse(int argc, char** argv, Options& options, std::string& error) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             options.help = true;
+            continue;
+        }
+        if (arg == "--fragile") {
+            options.robust = false;
             continue;
         }
         if (i + 1 >= argc) {
@@ -132,8 +138,8 @@ bool GoalAngle(const Options& options, float& angle, std::string& error) {
 
 void PrintPlan(int trial, const Solver::ScoredPlan& best) {
     const auto& r = best.trial.result;
-    std::printf("trial %d: won with %d/%d stars in %.2f s, %zu drags, health %.1f\n", trial + 1, r.stars, r.maxStars,
-                r.timer, best.plan.shots.size(), r.health);
+    std::printf("trial %d: won with %d/%d stars in %.2f s, %zu drags, health %.1f%s\n", trial + 1, r.stars, r.maxStars,
+                r.timer, best.plan.shots.size(), r.health, best.trial.robust ? "" : " (fragile: a nudged aim fails)");
     std::fflush(stdout);
 }
 
@@ -191,6 +197,7 @@ int main(int argc, char** argv) {
 
     Solver::PlanSearch::Settings settings;
     settings.maxShots = options.maxShots;
+    settings.robust = options.robust;
     if (!GoalAngle(options, settings.towardGoal, error)) {
         std::fprintf(stderr, "solver: %s\n", error.c_str());
         return 1;
@@ -209,9 +216,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("{\"room\": \"%s\", \"trials\": %d, \"wins\": %d, \"winnable\": %s, \"bestStars\": %d, \"maxStars\": %d, "
-                "\"bestTime\": %.3f, \"closest\": %.2f}\n",
+                "\"bestTime\": %.3f, \"robust\": %s, \"closest\": %.2f}\n",
                 options.room.c_str(), search.TrialsRun(), search.Wins(), best ? "true" : "false",
                 best ? best->trial.result.stars : 0, nearest ? nearest->trial.result.maxStars : 0,
-                best ? best->trial.result.timer : 0.0f, nearest ? nearest->trial.closest : 0.0f);
+                best ? best->trial.result.timer : 0.0f, best && best->trial.robust ? "true" : "false",
+                nearest ? nearest->trial.closest : 0.0f);
     return best ? 0 : 3;
 }
