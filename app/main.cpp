@@ -184,10 +184,6 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "jellyarms: %s\n", error.c_str());
             return kExitBadArguments;
         }
-        if (!options.headless) {
-            std::fprintf(stderr, "jellyarms: --replay plays headless runs only (add --headless)\n");
-            return kExitBadArguments;
-        }
         replayer = std::make_unique<Engine::InputReplayer>(std::move(script));
     }
     // Recording reads each frame's input as soon as the frame has taken it in.
@@ -211,8 +207,12 @@ int main(int argc, char** argv) {
         run.window.height = options.windowHeight;
         run.frames = options.frames < 0 ? 0 : options.frames;
         run.screenshotPath = options.screenshot;
-        // A recording steps fixed frames, as a headless replay of it will.
+        // A recording steps fixed frames, as a headless replay of it will; a replay steps its own.
         if (!options.record.empty()) run.fixedFrameTime = kHeadlessFrameTime;
+        if (replayer) {
+            run.fixedFrameTime = replayer->Script().frameTime;
+            run.beforeFrame = [&replayer](Engine::Runtime& rt) { replayer->QueueFrame(rt.GetInput()); };
+        }
         run.onOpen = [&runtime](Engine::Window& window) { Engine::UiRenderer::Install(window, runtime); };
         exitCode = Engine::RunWindowed(runtime, run);
     }

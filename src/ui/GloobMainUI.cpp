@@ -11,6 +11,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/device/Log.h"
 #include "platform/reflect/TypeRegistry.h"
+#include "platform/render/Camera.h"
 #include "platform/storage/PrefStore.h"
 
 namespace OrvekGames::UI {
@@ -116,6 +117,19 @@ void GloobMainUI::OpenLevelEnd(GamePlay::LevelResult& levelResult, Data::LevelDa
     levelEnd = StartTask(WaitAndOpen(&levelResult, &level, &player, std::move(endShow), std::move(onNextLevel)));
 }
 
+// The confetti is authored in the camera's own space: it rides in front of whichever camera shows
+// the room, wherever the character has swung to.
+void GloobMainUI::ShowConfetti() {
+    Engine::SceneNode* confetti = confettiGroup.Get();
+    if (!confetti) return;
+    if (Engine::Camera* camera = Engine::Camera::Main(GetScene())) {
+        confetti->SetParent(&camera->Node(), false);
+        confetti->SetLocalPosition({0, 0, kConfettiDistance});
+        confetti->SetLocalRotation(Engine::Quat::Identity());
+    }
+    confetti->SetActive(true);
+}
+
 // The records belong to the scene's managers and outlive this wait.
 Engine::TimedTask GloobMainUI::WaitAndOpen(GamePlay::LevelResult* levelResult, Data::LevelData* level,
                                            Data::PlayerData* player, std::function<void()> endShow,
@@ -123,7 +137,7 @@ Engine::TimedTask GloobMainUI::WaitAndOpen(GamePlay::LevelResult* levelResult, D
     const bool win = levelResult->win;
     if (win) {
         onWin.Raise();
-        if (confettiGroup) confettiGroup->SetActive(true);
+        ShowConfetti();
     }
     co_await Engine::WaitSeconds(kLevelEndWait);
     if (win) {

@@ -27,6 +27,8 @@ namespace OrvekGames::UI {
 class GloobMainUI : public IMainUI {
 public:
     static constexpr float kLevelEndWait = 2.0f;
+    /// How far in front of the camera the confetti falls, in world units.
+    static constexpr float kConfettiDistance = 12.0f;
 
     Engine::Ref<StartUI> startUI;
     Engine::Ref<IStoreScreen> storeUI;
@@ -77,6 +79,7 @@ private:
     void OpenLevels();
     void OpenStore();
     void BackFromStore();
+    void ShowConfetti();
     Engine::TimedTask WaitAndOpen(GamePlay::LevelResult* levelResult, Data::LevelData* levelData,
                                   Data::PlayerData* playerData, std::function<void()> endShow,
                                   std::function<void()> onNextLevel);

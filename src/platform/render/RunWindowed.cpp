@@ -38,6 +38,7 @@ int RunWindowed(Runtime& runtime, const WindowedRun& run) {
     int exitCode = 0;
     for (int frame = 1;; ++frame) {
         if (!window->PumpEvents(runtime)) break;
+        if (run.beforeFrame) run.beforeFrame(runtime);
         runtime.Frame(run.fixedFrameTime > 0 ? run.fixedFrameTime : elapsed);
         if (run.frames > 0 && frame >= run.frames) {
             if (!run.screenshotPath.empty()) {

@@ -19,6 +19,8 @@ struct WindowedRun {
     /// When above 0, every frame steps exactly this long whatever the wall clock says, so that a
     /// recording made in the window replays headless to the bit; 0 steps the real elapsed time.
     double fixedFrameTime = 0;
+    /// Runs before every frame, after the window's events are read (a replay queues its input here).
+    std::function<void(Runtime&)> beforeFrame;
 };
 
 /// Opens the window, attaches its presenter to the runtime and loops: events, one frame with the
