@@ -1,0 +1,233 @@
+// Room 2 played by its recorded solution: the cost of a whole frame (fixed steps, updates, tasks),
+// headless and drawn at 720×1280 on Mesa's software renderer, pinned to one core; median and 99th
+// percentile. Also the game scene's reload, the step between two rooms.
+
+#include <benchmark/benchmark.h>
+#include <sched.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/GamePlayManager.h"
+#include "gameplay/RoomTrial.h"
+#include "platform/core/Runtime.h"
+#include "platform/input/InputReplayer.h"
+#include "platform/input/InputScript.h"
+#include "platform/render/Window.h"
+#include "platform/scene/Scene.h"
+#include "platform/storage/PrefStore.h"
+
+namespace {
+
+constexpr int kWidth = 720;
+constexpr int kHeight = 1280;
+constexpr const char* kRoom = "Levels/Room_02";
+constexpr int64_t kAfterEnd = 60;  // frames played on past the win before the replay starts over
+
+/// One replay of the solution in its own runtime (and window when drawn).
+struct Replay {
+    std::unique_ptr<Engine::Runtime> runtime;
+    std::unique_ptr<Engine::Window> window;
+    std::unique_ptr<OrvekGames::GamePlay::RoomTrial> trial;
+    std::unique_ptr<Engine::InputReplayer> replayer;
+    int64_t controlFrame = -1;
+    std::string error;
+
+    bool Open(bool drawn) {
+        Engine::InputScript script;
+        if (!Engine::InputScript::Load(std::string(JELLY_ASSETS_DIR) + "/Solutions/Room_02.json", script, error)) return false;
+        controlFrame = OrvekGames::GamePlay::RoomTrial::FirstRelease(script);
+        trial.reset();
+        window.reset();
+        runtime.reset();
+        Engine::RuntimeOptions options;
+        options.headless = !drawn;
+        options.assetsRoot = JELLY_ASSETS_DIR;
+        options.seeded = true;
+        options.seed = 1;
+        runtime = std::make_unique<Engine::Runtime>(options);
+        if (drawn) {
+            Engine::WindowOptions windowOptions;
+            windowOptions.width = kWidth;
+            windowOptions.height = kHeight;
+            windowOptions.vsync = false;
+            window = Engine::Window::Open(windowOptions, error);
+            if (!window) return false;
+            runtime->SetPresenter(&window->Presenter());
+        }
+        trial = OrvekGames::GamePlay::RoomTrial::Open(*runtime, kRoom, error);
+        replayer = std::make_unique<Engine::InputReplayer>(std::move(script));
+        return trial != nullptr;
+    }
+
+    bool Finished() const {
+        const auto result = trial->Result();
+        return result.endFrame >= 0 && result.frames - result.endFrame >= kAfterEnd;
+    }
+
+    void Frame() {
+        if (trial->Result().frames == controlFrame) trial->StartControl();
+        replayer->QueueFrame(runtime->GetInput());
+        trial->Frame(Engine::InputScript::kDefaultFrameTime);
+        if (window) window->Finish();
+    }
+};
+
+void ReportPercentiles(benchmark::State& state, std::vector<double>& frameMs) {
+    if (frameMs.empty()) return;
+    std::sort(frameMs.begin(), frameMs.end());
+    state.counters["median_ms"] = frameMs[frameMs.size() / 2];
+    state.counters["p99_ms"] = frameMs[std::min(frameMs.size() - 1, frameMs.size() * 99 / 100)];
+    state.counters["max_ms"] = frameMs.back();
+}
+
+void PlayRoom(benchmark::State& state, bool drawn) {
+    Replay replay;
+    if (!replay.Open(drawn)) {
+        state.SkipWithError(replay.error.c_str());
+        return;
+    }
+    std::vector<double> frameMs;
+    frameMs.reserve(8192);
+    int64_t replays = 1;
+    for (auto _ : state) {
+        if (replay.Finished()) {
+            state.PauseTiming();
+            replay.Open(drawn);
+            ++replays;
+            state.ResumeTiming();
+        }
+        const auto start = std::chrono::steady_clock::now();
+        replay.Frame();
+        const auto end = std::chrono::steady_clock::now();
+        if (replay.window) replay.window->SwapBuffers();
+        const double seconds = std::chrono::duration<double>(end - start).count();
+        state.SetIterationTime(seconds);
+        frameMs.push_back(seconds * 1000.0);
+    }
+    ReportPercentiles(state, frameMs);
+    state.counters["replays"] = static_cast<double>(replays);
+}
+
+void BM_Room2SolutionHeadless(benchmark::State& state) { PlayRoom(state, false); }
+BENCHMARK(BM_Room2SolutionHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1500);
+
+void BM_Room2SolutionDrawn720x1280(benchmark::State& state) { PlayRoom(state, true); }
+BENCHMARK(BM_Room2SolutionDrawn720x1280)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+
+// The same replay in the whole game scene (screens, HUD, audio manager, game flow), headless: the
+// progress record names room 2 and the solution's first tap presses the start button.
+void BM_Room2SolutionGameSceneHeadless(benchmark::State& state) {
+    Engine::InputScript script;
+    std::string error;
+    if (!Engine::InputScript::Load(std::string(JELLY_ASSETS_DIR) + "/Solutions/Room_02.json", script, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::unique_ptr<Engine::Runtime> runtime;
+    std::unique_ptr<Engine::InputReplayer> replayer;
+    int64_t frame = 0;
+    const int64_t replayFrames = script.LastFrame() + 240;
+    auto open = [&] {
+        replayer.reset();
+        runtime.reset();
+        Engine::RuntimeOptions options;
+        options.assetsRoot = JELLY_ASSETS_DIR;
+        options.seeded = true;
+        options.seed = 1;
+        runtime = std::make_unique<Engine::Runtime>(options);
+        runtime->Prefs().SetString("LevelKey", "{\"number\":2,\"maxStars\":3}");
+        replayer = std::make_unique<Engine::InputReplayer>(script);
+        frame = 0;
+        return runtime->GetScene().Load("Scenes/Game");
+    };
+    if (!open()) {
+        state.SkipWithError("Scenes/Game does not load");
+        return;
+    }
+    std::vector<double> frameMs;
+    frameMs.reserve(8192);
+    int wins = 0;
+    auto countWin = [&] {
+        const auto* referee = runtime->GetScene().FindComponentOfType<OrvekGames::GamePlay::GamePlayManager>();
+        if (referee && referee->IsGameEnded() && referee->GetLevelResult()->win) ++wins;
+    };
+    for (auto _ : state) {
+        if (frame >= replayFrames) {
+            state.PauseTiming();
+            countWin();
+            open();
+            state.ResumeTiming();
+        }
+        const auto start = std::chrono::steady_clock::now();
+        replayer->QueueFrame(runtime->GetInput());
+        runtime->Frame(Engine::InputScript::kDefaultFrameTime);
+        ++frame;
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        frameMs.push_back(seconds * 1000.0);
+    }
+    countWin();
+    ReportPercentiles(state, frameMs);
+    state.counters["wins"] = wins;  // each full replay should win room 2
+}
+BENCHMARK(BM_Room2SolutionGameSceneHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1500);
+
+// The game scene thrown away and built again from its file, then its first frame: what moving on
+// to the next room costs.
+void BM_GameSceneReload(benchmark::State& state) {
+    Engine::RuntimeOptions options;
+    options.assetsRoot = JELLY_ASSETS_DIR;
+    Engine::Runtime runtime(options);
+    if (!runtime.GetScene().Load("Scenes/Game")) {
+        state.SkipWithError("Scenes/Game does not load");
+        return;
+    }
+    runtime.Frame(1.0 / 60.0);
+    std::vector<double> reloadMs;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        runtime.GetScene().RequestReload();
+        runtime.Frame(1.0 / 60.0);  // the reload happens at the end of this frame
+        runtime.Frame(1.0 / 60.0);  // the new scene's first frame
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        reloadMs.push_back(seconds * 1000.0);
+    }
+    ReportPercentiles(state, reloadMs);
+}
+BENCHMARK(BM_GameSceneReload)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// Mesa's software renderer on one core: the same figure on every machine that runs it.
+void PinToOneCoreWithSoftwareGl() {
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    setenv("LP_NUM_THREADS", "1", 0);
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (!CPU_ISSET(cpu, &allowed)) continue;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        if (sched_setaffinity(0, sizeof one, &one) == 0) std::fprintf(stderr, "room bench: pinned to cpu %d\n", cpu);
+        return;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    PinToOneCoreWithSoftwareGl();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
