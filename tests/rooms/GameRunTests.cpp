@@ -4,14 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,57 +15,20 @@
 #include "platform/reflect/Resources.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/PrefStore.h"
-
-extern char** environ;
+#include "support/ProcessTools.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace Engine;
+using TestSupport::ReadFile;
+using TestSupport::RunGame;
+using TestSupport::RunResult;
 
 const std::string kSolution1 = std::string(JELLY_ASSETS_DIR) + "/Solutions/Room_01.json";
 constexpr float kContinueX = 540.0f;  // the victory screen's continue button on a 1080x1920 screen
 constexpr float kContinueY = 435.0f;
 constexpr int64_t kContinueAfterWin = 390;  // frames: the tally has finished by then
-
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-};
-
-RunResult RunGame(const std::vector<std::string>& arguments) {
-    const fs::path log = fs::temp_directory_path() / ("jelly-run-" + std::to_string(::getpid()) + ".log");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    std::vector<std::string> args = {JELLY_EXE};
-    args.insert(args.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    RunResult result;
-    if (posix_spawn(&pid, JELLY_EXE, &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    std::ifstream in(log);
-    std::ostringstream text;
-    text << in.rdbuf();
-    result.output = text.str();
-    fs::remove(log);
-    return result;
-}
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 /// A fresh folder per test, removed afterwards.
 class GameRunTest : public ::testing::Test {
@@ -93,7 +49,7 @@ protected:
         args.insert(args.end(), extra.begin(), extra.end());
         const RunResult run = RunGame(args);
         EXPECT_EQ(run.exitCode, 0) << run.output;
-        return ReadText(File(reportName));
+        return ReadFile(File(reportName));
     }
 
     fs::path folder;
@@ -101,7 +57,7 @@ protected:
 
 /// The game scene places the character: without it no room can be played.
 bool GameSceneHasTheCharacter() {
-    return ReadText(std::string(JELLY_SOURCE_DIR) + "/assets/Scenes/Game.json").find("Characters/Player") != std::string::npos;
+    return ReadFile(std::string(JELLY_SOURCE_DIR) + "/assets/Scenes/Game.json").find("Characters/Player") != std::string::npos;
 }
 
 TEST_F(GameRunTest, AReportTellsTheRoomAndItsStateAfterTheFramesAsked) {
@@ -185,7 +141,7 @@ TEST_F(GameRunTest, WinningRoomOneFromAFreshInstallSavesTheRoadAndTheNextRunStar
     EXPECT_NE(profile.find("\"coins\":" + std::to_string(startCoins + roomCoins) + ","), std::string::npos) << profile;
     EXPECT_NE(profile.find("\"stars\":[3]"), std::string::npos) << profile;
 
-    const std::string journal = ReadText(folder / "data" / "pipkit-events.jsonl");
+    const std::string journal = ReadFile(folder / "data" / "pipkit-events.jsonl");
     EXPECT_NE(journal.find("\"event\":\"OnGameStarted\",\"levelNumber\":\"01\""), std::string::npos) << journal;
     EXPECT_NE(journal.find("\"event\":\"OnGameFinished\",\"isUserCompleteLevel\":true"), std::string::npos) << journal;
 

@@ -21,16 +21,13 @@
 #include "platform/render/Window.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
+#include "support/ProcessTools.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace Engine;
-
-bool OnCi() {
-    const char* ci = std::getenv("CI");
-    return ci && *ci && std::string(ci) != "0" && std::string(ci) != "false";
-}
+using TestSupport::OnCi;
 
 class OffscreenRenderer : public ::testing::Test {
 protected:

@@ -3,24 +3,15 @@
 // blank and must show the scene's colours where the scene puts them. A scene written here checks
 // that the shadow flags of renderers change the picture.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/core/Runtime.h"
@@ -29,137 +20,16 @@
 #include "platform/render/Texture.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
-
-extern char** environ;
+#include "support/ProcessTools.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Engine::Vec3;
+using namespace TestSupport;
 
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
-
-// CI has everything these tests need, so there a missing piece is a failure, not a skip.
-bool OnCi() {
-    const char* ci = std::getenv("CI");
-    return ci && *ci && std::string(ci) != "0" && std::string(ci) != "false";
-}
-
-#define SKIP_UNLESS_CI(message)                          \
-    do {                                                 \
-        if (OnCi()) FAIL() << (message) << " (on CI)";   \
-        GTEST_SKIP() << (message);                       \
-    } while (0)
-
-std::string FindOnPath(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "");
-    for (std::string dir; std::getline(dirs, dir, ':');) {
-        fs::path candidate = fs::path(dir) / name;
-        if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
-    }
-    return {};
-}
-
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-/// A process we started; stopped by its own pid only.
-class Child {
-public:
-    ~Child() { Stop(); }
-
-    /// Starts argv with `env` entries ("NAME=value", "NAME=" removes NAME) over ours, output to `log`.
-    bool Start(const std::vector<std::string>& argv, const std::vector<std::string>& env, const fs::path& log) {
-        std::vector<std::string> entries;
-        for (char** e = environ; *e; ++e) {
-            std::string entry = *e;
-            std::string name = entry.substr(0, entry.find('='));
-            bool replaced = std::any_of(env.begin(), env.end(),
-                                        [&](const std::string& x) { return x.substr(0, x.find('=')) == name; });
-            if (!replaced) entries.push_back(entry);
-        }
-        for (const std::string& e : env) {
-            if (e.back() != '=') entries.push_back(e);
-        }
-        std::vector<char*> args, envp;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        for (auto& e : entries) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        int rc = posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) pid_ = -1;
-        return pid_ > 0;
-    }
-
-    /// Waits up to `limit` for the exit; the exit code, or -1 when it had to be killed.
-    int Wait(std::chrono::seconds limit) {
-        auto until = std::chrono::steady_clock::now() + limit;
-        while (pid_ > 0 && std::chrono::steady_clock::now() < until) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        Stop();
-        return -1;
-    }
-
-    void Stop() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        for (int i = 0; i < 100; ++i) {
-            if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-                pid_ = -1;
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-};
-
-/// An Xvfb of our own on a display number it picks (-displayfd), so parallel runs never collide.
-class Xvfb {
-public:
-    bool Start(const fs::path& folder) {
-        int fds[2];
-        if (pipe(fds) != 0) return false;
-        fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-        bool started = server_.Start({FindOnPath("Xvfb"), "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                      "1280x1280x24", "-nolisten", "tcp"},
-                                     {}, folder / "xvfb.log");
-        close(fds[1]);
-        std::string number;
-        pollfd ready{fds[0], POLLIN, 0};
-        char c;
-        while (started && poll(&ready, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (number.empty()) return false;
-        display_ = ":" + number;
-        return true;
-    }
-    const std::string& Display() const { return display_; }
-
-private:
-    Child server_;
-    std::string display_;
-};
 
 /// A screenshot's pixels, bottom row first like the engine's screen coordinates.
 struct Picture {
@@ -223,9 +93,8 @@ private:
 class WindowScreenshot : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "jelly-screenshot-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        folder = MakeTempFolder("jelly-screenshot");
+        ASSERT_FALSE(folder.empty());
     }
     void TearDown() override {
         if (!HasFailure()) fs::remove_all(folder);
@@ -235,12 +104,17 @@ protected:
     bool Shoot(const std::vector<std::string>& env, const std::string& assets, const std::string& scene,
                const fs::path& png, std::string& why) {
         fs::path log = folder / (png.stem().string() + ".log");
-        Child game;
+        ChildProcess game;
         bool started = game.Start({JELLY_EXE, "--assets", assets, "--scene", scene, "--frames", "20", "--window",
                                    std::to_string(kWidth) + "x" + std::to_string(kHeight), "--screenshot",
                                    png.string(), "--data-dir", (folder / "data").string()},
                                   env, log);
-        int code = started ? game.Wait(std::chrono::seconds(120)) : -1;
+        int code = -1;  // also when it had to be stopped
+        if (started && game.WaitForExit(std::chrono::seconds(120))) {
+            code = game.ExitCode();
+        } else {
+            game.Stop();
+        }
         output = ReadFile(log);
         if (code != 0 || !fs::exists(png)) {
             why = "the game exited with " + std::to_string(code) + ":\n" + output;
@@ -320,11 +194,13 @@ TEST_F(WindowScreenshot, TheOffscreenDriverDrawsTheDemoScene) {
 
 TEST_F(WindowScreenshot, AnXvfbWindowDrawsTheDemoScene) {
     if (FindOnPath("Xvfb").empty()) SKIP_UNLESS_CI("Xvfb is not installed (scripts/install-deps.sh brings it)");
-    Xvfb server;
-    if (!server.Start(folder)) SKIP_UNLESS_CI("Xvfb did not start: " + ReadFile(folder / "xvfb.log"));
+    VirtualDisplay server;
+    if (!server.Start(folder, "1280x1280x24")) {
+        SKIP_UNLESS_CI("Xvfb did not start: " + ReadFile(folder / "xvfb.log"));
+    }
     std::string why;
     fs::path png = folder / "xvfb.png";
-    if (!Shoot({"SDL_VIDEODRIVER=x11", "DISPLAY=" + server.Display()}, JELLY_ASSETS_DIR, "Scenes/Demo", png, why)) {
+    if (!Shoot({"SDL_VIDEODRIVER=x11", "DISPLAY=" + server.Name()}, JELLY_ASSETS_DIR, "Scenes/Demo", png, why)) {
         FAIL() << why;
     }
     ExpectDemoScene();

@@ -3,21 +3,12 @@
 // The UI dump written at the end must show the click, the end of the edit with its text and the toggle's
 // new state; the screenshot must show the screen drawn with crisp text and icons.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -26,143 +17,18 @@
 #include <vector>
 
 #include "platform/render/Texture.h"
-
-extern char** environ;
+#include "support/ProcessTools.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using Json = nlohmann::json;
+using namespace TestSupport;
 
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
-
-std::string FindOnPath(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path != nullptr ? path : "");
-    for (std::string dir; std::getline(dirs, dir, ':');) {
-        const fs::path candidate = fs::path(dir) / name;
-        if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
-    }
-    return {};
-}
-
-// CI must run this test; a developer machine without the tools may skip it.
-bool MustRun() {
-    const char* ci = std::getenv("CI");
-    return ci != nullptr && *ci != '\0' && std::string(ci) != "0" && std::string(ci) != "false";
-}
-
-#define SKIP_OR_FAIL(message)                                                      \
-    do {                                                                           \
-        if (MustRun()) FAIL() << message << " (CI=" << std::getenv("CI") << ")"; \
-        GTEST_SKIP() << message;                                                   \
-    } while (0)
-
-/// A process this test started; stopped by its own pid only.
-class Child {
-public:
-    Child() = default;
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-    ~Child() { Stop(); }
-
-    bool Start(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv, const std::string& log) {
-        std::vector<std::string> env(extraEnv);
-        for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
-        std::vector<char*> args, envp;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        const int rc = posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) pid_ = -1;
-        return pid_ > 0;
-    }
-    bool Running() {
-        if (pid_ <= 0) return false;
-        if (waitpid(pid_, &status_, WNOHANG) == pid_) {
-            pid_ = -1;
-            return false;
-        }
-        return true;
-    }
-    /// Waits for the process to end by itself; false when it is still running at the deadline.
-    bool WaitExit(std::chrono::seconds limit) {
-        for (const auto until = Clock::now() + limit; Clock::now() < until;) {
-            if (!Running()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return !Running();
-    }
-    int ExitCode() const { return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1; }
-    void Stop() {
-        if (!Running()) return;
-        kill(pid_, SIGTERM);
-        for (const auto until = Clock::now() + std::chrono::seconds(3); Running() && Clock::now() < until;) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        if (Running()) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, &status_, 0);
-            pid_ = -1;
-        }
-    }
-    pid_t Pid() const { return pid_; }
-
-private:
-    pid_t pid_ = -1;
-    int status_ = -1;
-};
-
-/// Xvfb on a display number it picks itself (-displayfd), so parallel runs never collide.
-class Display {
-public:
-    bool Start(const fs::path& folder) {
-        int fds[2];
-        if (pipe(fds) != 0) return false;
-        fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-        const bool started = server_.Start({FindOnPath("Xvfb"), "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                            "1080x1920x24", "-nolisten", "tcp"},
-                                           {}, (folder / "xvfb.log").string());
-        close(fds[1]);
-        std::string number;
-        pollfd ready{fds[0], POLLIN, 0};
-        char c;
-        while (started && poll(&ready, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (number.empty()) return false;
-        name_ = ":" + number;
-        return true;
-    }
-    const std::string& Name() const { return name_; }
-
-private:
-    Child server_;
-    std::string name_;
-};
-
-std::string RunCommand(const std::string& command, const std::string& display = {}) {
-    const std::string line = (display.empty() ? "" : "DISPLAY=" + display + " ") + "timeout 30 " + command + " 2>/dev/null";
-    std::string out;
-    if (FILE* pipe = popen(line.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-        pclose(pipe);
-    }
-    return out;
-}
-
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+constexpr std::chrono::seconds kXdotoolLimit{30};
 
 /// The dump's entry for a node path, or null.
 Json NodeAt(const Json& dump, const std::string& path) {
@@ -219,9 +85,8 @@ Census Count(const Shot& shot, int x0, int y0, int x1, int y1, Rgb background, R
 class UiWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "jelly-ui-window-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        folder = MakeTempFolder("jelly-ui-window");
+        ASSERT_FALSE(folder.empty());
     }
     void TearDown() override {
         if (!HasFailure()) fs::remove_all(folder);
@@ -235,29 +100,29 @@ protected:
         return {"DISPLAY=" + display.Name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"};
     }
     fs::path folder;
-    Display display;
+    VirtualDisplay display;
 };
 
 TEST_F(UiWindowTest, ClickTypingAndToggleReachTheSampleScreenAndTheScreenshotShowsIt) {
     if (FindOnPath("Xvfb").empty() || FindOnPath("xdotool").empty()) {
-        SKIP_OR_FAIL("Xvfb or xdotool is not installed (scripts/install-deps.sh brings both)");
+        SKIP_UNLESS_CI("Xvfb or xdotool is not installed (scripts/install-deps.sh brings both)");
     }
-    const std::string help = RunCommand(std::string(JELLY_EXE) + " --help");
+    const std::string help = RunProgram({JELLY_EXE, "--help"}, {}, false, kXdotoolLimit).output;
     if (help.find("--dump-ui") == std::string::npos || help.find("--screenshot") == std::string::npos) {
-        SKIP_OR_FAIL("the app has no --dump-ui / --screenshot flags yet");
+        SKIP_UNLESS_CI("the app has no --dump-ui / --screenshot flags yet");
     }
     ASSERT_TRUE(display.Start(folder)) << "Xvfb did not start; see " << (folder / "xvfb.log");
 
     // A short run tells where the controls are in this window.
     const fs::path layoutDump = folder / "layout.json";
     {
-        Child app;
+        ChildProcess app;
         ASSERT_TRUE(app.Start(AppArguments(3, layoutDump), AppEnvironment(), (folder / "layout.log").string()));
-        ASSERT_TRUE(app.WaitExit(std::chrono::seconds(60))) << ReadAll(folder / "layout.log");
-        ASSERT_EQ(app.ExitCode(), 0) << ReadAll(folder / "layout.log");
+        ASSERT_TRUE(app.WaitForExit(std::chrono::seconds(60))) << ReadFile(folder / "layout.log");
+        ASSERT_EQ(app.ExitCode(), 0) << ReadFile(folder / "layout.log");
     }
-    const Json layout = Json::parse(ReadAll(layoutDump), nullptr, false);
-    ASSERT_FALSE(layout.is_discarded()) << ReadAll(layoutDump);
+    const Json layout = Json::parse(ReadFile(layoutDump), nullptr, false);
+    ASSERT_FALSE(layout.is_discarded()) << ReadFile(layoutDump);
     int playX = 0, playY = 0, fieldX = 0, fieldY = 0, toggleX = 0, toggleY = 0;
     ASSERT_TRUE(WindowCentre(NodeAt(layout, "Sample/SafePanel/PlayButton"), playX, playY));
     ASSERT_TRUE(WindowCentre(NodeAt(layout, "Sample/SafePanel/NameField"), fieldX, fieldY));
@@ -269,29 +134,35 @@ TEST_F(UiWindowTest, ClickTypingAndToggleReachTheSampleScreenAndTheScreenshotSho
     std::vector<std::string> arguments = AppArguments(600, dump);
     arguments.push_back("--screenshot");
     arguments.push_back(shotFile.string());
-    Child app;
+    ChildProcess app;
     ASSERT_TRUE(app.Start(arguments, AppEnvironment(), (folder / "app.log").string()));
-    std::stringstream ids(RunCommand("xdotool search --sync --pid " + std::to_string(app.Pid()), display.Name()));
+    std::stringstream ids(
+        display.Run({"xdotool", "search", "--sync", "--pid", std::to_string(app.Pid())}, kXdotoolLimit));
     std::string window;
     ids >> window;
-    ASSERT_FALSE(window.empty()) << "no window appeared; the app said:\n" << ReadAll(folder / "app.log");
+    ASSERT_FALSE(window.empty()) << "no window appeared; the app said:\n" << ReadFile(folder / "app.log");
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
 
+    using Words = std::vector<std::string>;
     const auto at = [&](int x, int y) {
-        return "mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) + " ";
+        return Words{"mousemove", "--window", window, std::to_string(x), std::to_string(y)};
     };
-    RunCommand("xdotool " + at(playX, playY) + "click 1 sleep 0.3 " + at(fieldX, fieldY) + "click 1 sleep 0.3 windowfocus --sync " +
-            window + " type --delay 60 Jelly",
-        display.Name());
-    RunCommand("xdotool key --window " + window + " Return sleep 0.3 " + at(toggleX, toggleY) + "click 1 sleep 0.3 " +
-            at(10, 10),
-        display.Name());
-    ASSERT_TRUE(app.WaitExit(std::chrono::seconds(90))) << "the app did not finish its frames";
-    const std::string log = ReadAll(folder / "app.log");
+    const Words click = {"click", "1", "sleep", "0.3"};
+    // One xdotool run per chain of steps, as a single command line would be.
+    const auto xdotool = [&](std::initializer_list<Words> steps) {
+        Words argv = {"xdotool"};
+        for (const Words& step : steps) argv.insert(argv.end(), step.begin(), step.end());
+        display.Run(argv, kXdotoolLimit);
+    };
+    xdotool({at(playX, playY), click, at(fieldX, fieldY), click,
+             {"windowfocus", "--sync", window, "type", "--delay", "60", "Jelly"}});
+    xdotool({{"key", "--window", window, "Return", "sleep", "0.3"}, at(toggleX, toggleY), click, at(10, 10)});
+    ASSERT_TRUE(app.WaitForExit(std::chrono::seconds(90))) << "the app did not finish its frames";
+    const std::string log = ReadFile(folder / "app.log");
     ASSERT_EQ(app.ExitCode(), 0) << log;
 
     // The events, as the dump records them.
-    const Json ui = Json::parse(ReadAll(dump), nullptr, false);
+    const Json ui = Json::parse(ReadFile(dump), nullptr, false);
     ASSERT_FALSE(ui.is_discarded()) << log;
     EXPECT_EQ(NodeAt(ui, "Sample/SafePanel/PlayButton").value("clicks", -1), 1) << log;
     const Json field = NodeAt(ui, "Sample/SafePanel/NameField");
@@ -305,7 +176,7 @@ TEST_F(UiWindowTest, ClickTypingAndToggleReachTheSampleScreenAndTheScreenshotSho
     // The picture: the screen is drawn, the button face is its green, the label's white text and the
     // typed name's dark text are there with sharp edges, and the row of icons is drawn.
     std::string why;
-    const std::string bytes = ReadAll(shotFile);
+    const std::string bytes = ReadFile(shotFile);
     Shot shot{Engine::Texture::Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), why)};
     ASSERT_TRUE(shot.picture) << why;
     ASSERT_EQ(shot.picture->Width(), kWidth);
