@@ -1,0 +1,102 @@
+// The room solver as a room designer runs it: it finds a win for room 1 in a few dozen plans, the
+// script it writes wins the room again when replayed, and it refuses a room that does not exist.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gameplay/RoomTrial.h"
+#include "platform/core/Runtime.h"
+#include "platform/input/InputScript.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// The solver is built beside the game, under tools/.
+std::string SolverPath() { return (fs::path(JELLY_EXE).parent_path() / "tools" / "solver").string(); }
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+RunResult RunSolver(const std::vector<std::string>& arguments) {
+    const fs::path log = fs::temp_directory_path() / ("jelly-solver-" + std::to_string(::getpid()) + ".log");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    const std::string exe = SolverPath();
+    std::vector<std::string> args = {exe, "--assets", JELLY_ASSETS_DIR};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    RunResult result;
+    if (posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    std::ifstream in(log);
+    std::ostringstream text;
+    text << in.rdbuf();
+    result.output = text.str();
+    fs::remove(log);
+    return result;
+}
+
+class SolverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(SolverPath())) GTEST_SKIP() << "the solver is not built: " << SolverPath();
+    }
+};
+
+TEST_F(SolverTest, FindsAWinForRoomOneAndItsScriptWinsAgain) {
+    const std::string out = (fs::temp_directory_path() / ("jelly-solved-" + std::to_string(::getpid()) + ".json")).string();
+    const RunResult run = RunSolver({"--room", "1", "--trials", "30", "--seed", "1", "--out", out});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("\"winnable\": true"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\"robust\": true"), std::string::npos) << run.output;
+
+    Engine::InputScript script;
+    std::string error;
+    ASSERT_TRUE(Engine::InputScript::Load(out, script, error)) << error;
+    fs::remove(out);
+    Engine::RuntimeOptions options;
+    options.assetsRoot = JELLY_ASSETS_DIR;
+    options.seeded = true;
+    options.seed = 1;
+    Engine::Runtime runtime(options);
+    auto trial = OrvekGames::GamePlay::RoomTrial::Open(runtime, "Levels/Room_01", error);
+    ASSERT_TRUE(trial) << error;
+    const auto result = trial->Play(script, script.LastFrame() + 600, 1);
+    EXPECT_EQ(result.outcome, OrvekGames::GamePlay::RoomOutcome::Won);
+    // The stars it announced are the stars the script collects.
+    EXPECT_NE(run.output.find("\"bestStars\": " + std::to_string(result.stars) + ","), std::string::npos) << run.output;
+}
+
+TEST_F(SolverTest, ARoomThatDoesNotExistIsRefusedByName) {
+    const RunResult run = RunSolver({"--room", "99", "--trials", "1"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find("Levels/Room_99"), std::string::npos) << run.output;
+    const RunResult bad = RunSolver({"--trials", "many"});
+    EXPECT_EQ(bad.exitCode, 2);
+}
+
+}  // namespace
