@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/FallZone.h"
 #include "gameplay/FriendManager.h"
 #include "gameplay/GizmoLines.h"
 #include "gameplay/GizmosCube.h"
@@ -254,6 +255,30 @@ TEST_F(PickupTest, AnyPartOfTheCharacterReachesTheFriendButNothingElseDoes) {
     Collider& tipCollider = *tip->GetComponent<SphereCollider>();
     ComponentCallbacks::TriggerEnter(*scene.FindComponentOfType<FriendManager>(), tipCollider);
     EXPECT_EQ(reached.size(), 1u);
+}
+
+TEST_F(PickupTest, GooCostsTheWholeBodyOneHitPerIntervalAndArmTipsNothing) {
+    SceneNode& goo = scene.CreateNode("Goo");
+    BoxCollider& box = goo.AddComponent<BoxCollider>();
+    box.SetTrigger(true);
+    box.SetSize({40, 10, 40});
+    OrvekGames::GamePlay::FallZone& zone = goo.AddComponent<OrvekGames::GamePlay::FallZone>();
+    zone.demage = 0.5f;
+    zone.interval = 1.0f;
+    SceneNode* leg = AddBodyCollider("Leg");
+    player->health = 3.0f;
+    Frames(1);
+    MoveTo(*tip, {5, 0, 0});
+    EXPECT_FLOAT_EQ(player->GetHealth(), 3.0f);
+    body->SetPosition({0, 0, 0});
+    leg->SetPosition({2, 0, 0});
+    Frames(3);
+    EXPECT_FLOAT_EQ(player->GetHealth(), 2.5f);  // two colliders, one hit
+    Frames(60);
+    EXPECT_FLOAT_EQ(player->GetHealth(), 2.0f);  // and one more a second later
+    MoveTo(*body, kFarAway);
+    MoveTo(*leg, kFarAway, 120);
+    EXPECT_FLOAT_EQ(player->GetHealth(), 2.0f);
 }
 
 // --- decor
