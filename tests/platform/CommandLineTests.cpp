@@ -87,11 +87,11 @@ TEST(CommandLineTest, TheBuiltContentPassesTheAssetCheck) {
 TEST(CommandLineTest, AssetCheckNamesEachBrokenFileNodeAndFieldAndFails) {
     ContentCopy copy;
 
-    // 1. a file cut off half-way
-    std::ifstream storeIn(copy.Path("Configs/StoreConfig.json"));
-    std::string store((std::istreambuf_iterator<char>(storeIn)), std::istreambuf_iterator<char>());
-    storeIn.close();
-    copy.Write("Configs/StoreConfig.json", store.substr(0, store.size() / 2));
+    // 1. a file cut off half-way (one no other file refers to, so only it is reported)
+    std::ifstream roomIn(copy.Path("Levels/Room_02.json"));
+    std::string room2((std::istreambuf_iterator<char>(roomIn)), std::istreambuf_iterator<char>());
+    roomIn.close();
+    copy.Write("Levels/Room_02.json", room2.substr(0, room2.size() / 2));
 
     // 2. an unknown field on the room root's first component
     nlohmann::json room = copy.Read("Levels/Room_01.json");
@@ -110,7 +110,7 @@ TEST(CommandLineTest, AssetCheckNamesEachBrokenFileNodeAndFieldAndFails) {
 
     const RunResult run = RunGame({"--assets", copy.Root(), "--check-assets"});
     EXPECT_NE(run.exitCode, 0);
-    EXPECT_NE(run.output.find("Configs/StoreConfig.json: not valid JSON"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Levels/Room_02.json: not valid JSON"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Levels/Room_01.json: node '" + roomName + "', component '" + roomType + "', field 'speeed'"),
               std::string::npos)
         << run.output;
