@@ -21,6 +21,7 @@
 #include "platform/ui/UiRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/storage/DataFolder.h"
+#include "gameplay/GizmoLines.h"
 #include "player/PlayerManager.h"
 #include "player/PlayerTestRoom.h"
 
@@ -213,7 +214,12 @@ int main(int argc, char** argv) {
             run.fixedFrameTime = replayer->Script().frameTime;
             run.beforeFrame = [&replayer](Engine::Runtime& rt) { replayer->QueueFrame(rt.GetInput()); };
         }
-        run.onOpen = [&runtime](Engine::Window& window) { Engine::UiRenderer::Install(window, runtime); };
+        run.onOpen = [&runtime](Engine::Window& window) {
+            Engine::UiRenderer::Install(window, runtime);
+            // The debug view (F3) shows the designers' markers beside the colliders.
+            window.Presenter().SetDebugLineSource(
+                [&runtime](auto& lines) { OrvekGames::GamePlay::GizmoLines::Collect(runtime, lines); });
+        };
         exitCode = Engine::RunWindowed(runtime, run);
     }
     if (!options.dumpUi.empty() && !Engine::DumpUiTree(runtime.GetScene(), options.dumpUi)) {
