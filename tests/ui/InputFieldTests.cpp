@@ -35,6 +35,9 @@ protected:
         other.Node().AddComponent<Image>();
     }
 
+    // A focused field ends its edit when it goes away: clear the scene while `ended` still exists.
+    ~InputFieldTest() override { scene.Clear(); }
+
     void Type(const std::string& text) {
         input.QueueText(text);
         Frame();
