@@ -3,7 +3,8 @@
 // percentile. Also the game scene's reload, the step between two rooms.
 
 #include <benchmark/benchmark.h>
-#include <sched.h>
+
+#include "support/SoftwareGl.h"
 
 #include <algorithm>
 #include <chrono>
@@ -203,28 +204,10 @@ void BM_GameSceneReload(benchmark::State& state) {
 }
 BENCHMARK(BM_GameSceneReload)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
-// Mesa's software renderer on one core: the same figure on every machine that runs it.
-void PinToOneCoreWithSoftwareGl() {
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    setenv("LP_NUM_THREADS", "1", 0);
-    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-        if (!CPU_ISSET(cpu, &allowed)) continue;
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(cpu, &one);
-        if (sched_setaffinity(0, sizeof one, &one) == 0) std::fprintf(stderr, "room bench: pinned to cpu %d\n", cpu);
-        return;
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    PinToOneCoreWithSoftwareGl();
+    BenchSupport::PinToOneCoreWithSoftwareGl("room bench");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

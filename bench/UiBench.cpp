@@ -5,8 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/SoftwareGl.h"
+
 #include "support/HeapCounter.h"
-#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -216,29 +217,10 @@ void BM_UiGlFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_UiGlFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
-// Mesa's software renderer on one core, so the GL figure means the same on every machine.
-void PinToOneCoreWithSoftwareGl() {
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    setenv("LP_NUM_THREADS", "1", 0);
-    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-        if (!CPU_ISSET(cpu, &allowed)) continue;
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(cpu, &one);
-        if (sched_setaffinity(0, sizeof one, &one) == 0) std::fprintf(stderr, "ui bench: pinned to cpu %d\n", cpu);
-        return;
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    PinToOneCoreWithSoftwareGl();
+    BenchSupport::PinToOneCoreWithSoftwareGl("ui bench");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
