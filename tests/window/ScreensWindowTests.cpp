@@ -300,6 +300,9 @@ TEST_F(ScreensWindowTest, SettingsThenPlayAtPhoneSize) {
         Tap(window, settings);
         Tap(window, sound);
         Tap(window, field);
+        // Keys that reach the app in the same frame as the focusing tap would go nowhere; on a busy
+        // machine a frame can take longer than the tap's own pause.
+        display.Xdotool({"sleep", "1.5"});
         std::vector<std::string> erase = {"key", "--window", window};
         for (int i = 0; i < 14; ++i) erase.push_back("BackSpace");
         display.Xdotool(erase);
