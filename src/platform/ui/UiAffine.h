@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/math/Vec2.h"
+#include "platform/ui/UiRect.h"
 
 namespace Engine {
 
@@ -48,6 +49,19 @@ struct UiAffine {
     float ScaleX() const { return std::sqrt(a * a + b * b); }
     float ScaleY() const { return std::sqrt(c * c + d * d); }
     constexpr bool IsAxisAligned() const { return b == 0.0f && c == 0.0f; }
+
+    /// The axis-aligned bounds of a rect's four mapped corners.
+    UiRect Bounds(const UiRect& rect) const {
+        const Vec2 corners[4] = {Apply(rect.Min()), Apply({rect.XMin(), rect.YMax()}), Apply(rect.Max()),
+                                 Apply({rect.XMax(), rect.YMin()})};
+        Vec2 lo = corners[0];
+        Vec2 hi = corners[0];
+        for (const Vec2& corner : corners) {
+            lo = Vec2::Min(lo, corner);
+            hi = Vec2::Max(hi, corner);
+        }
+        return UiRect::MinMax(lo, hi);
+    }
 };
 
 }  // namespace Engine

@@ -24,22 +24,6 @@ void UiEventSystem::DescribeFields(TypeBuilder<UiEventSystem>& t) {
     t.Field("dragThreshold", &UiEventSystem::dragThreshold);
 }
 
-namespace {
-
-UiRect PixelBounds(const UiAffine& toPixels, const UiRect& rect) {
-    const Vec2 corners[4] = {toPixels.Apply(rect.Min()), toPixels.Apply({rect.XMin(), rect.YMax()}),
-                             toPixels.Apply(rect.Max()), toPixels.Apply({rect.XMax(), rect.YMin()})};
-    Vec2 lo = corners[0];
-    Vec2 hi = corners[0];
-    for (const Vec2& c : corners) {
-        lo = Vec2::Min(lo, c);
-        hi = Vec2::Max(hi, c);
-    }
-    return UiRect::MinMax(lo, hi);
-}
-
-}  // namespace
-
 UiEventSystem* UiEventSystem::Find(const Scene& scene) { return scene.FindComponentOfType<UiEventSystem>(true); }
 
 UiEventSystem& UiEventSystem::For(Scene& scene) {
@@ -305,7 +289,7 @@ SceneNode* UiEventSystem::RaycastNode(SceneNode& node, const UiFrame& parentFram
     bool childrenClipped = clipped;
     if (!clipped) {
         if (const RectMask* mask = node.GetComponent<RectMask>(); mask && mask->Enabled()) {
-            childrenClipped = !PixelBounds(toPixels, frame.rect).Contains(screen);
+            childrenClipped = !toPixels.Bounds(frame.rect).Contains(screen);
         }
         if (const ScrollRect* list = node.GetComponent<ScrollRect>(); list && list->Enabled() && list->clipContent) {
             childrenClipped = childrenClipped || !list->ClipRectPixels().Contains(screen);

@@ -13,22 +13,6 @@
 
 namespace Engine {
 
-namespace {
-
-UiRect PixelBounds(const UiAffine& toPixels, const UiRect& rect) {
-    const Vec2 corners[4] = {toPixels.Apply(rect.Min()), toPixels.Apply({rect.XMin(), rect.YMax()}),
-                             toPixels.Apply(rect.Max()), toPixels.Apply({rect.XMax(), rect.YMin()})};
-    Vec2 lo = corners[0];
-    Vec2 hi = corners[0];
-    for (const Vec2& c : corners) {
-        lo = Vec2::Min(lo, c);
-        hi = Vec2::Max(hi, c);
-    }
-    return UiRect::MinMax(lo, hi);
-}
-
-}  // namespace
-
 void UiPainter::Paint(Scene& scene, Vec2 framebufferPixels, UiDrawList& out) {
     UiEventSystem* system = UiEventSystem::Find(scene);
     if (!system) {
@@ -77,12 +61,12 @@ void UiPainter::PaintNode(SceneNode& node, const UiFrame& parentFrame, float sca
 
     UiRect childClip = clip;
     if (const RectMask* mask = node.GetComponent<RectMask>(); mask && mask->Enabled()) {
-        childClip = childClip.Intersect(PixelBounds(context.toPixels, frame.rect));
+        childClip = childClip.Intersect(context.toPixels.Bounds(frame.rect));
     }
     if (const ScrollRect* list = node.GetComponent<ScrollRect>(); list && list->Enabled() && list->clipContent) {
         if (const RectTransform* view = list->Viewport()) {
             const UiFrame viewFrame = view->Frame();
-            childClip = childClip.Intersect(PixelBounds(UiAffine::Scale({scale, scale}) * viewFrame.toCanvas, viewFrame.rect));
+            childClip = childClip.Intersect((UiAffine::Scale({scale, scale}) * viewFrame.toCanvas).Bounds(viewFrame.rect));
         }
     }
     if (childClip.IsEmpty()) return;
