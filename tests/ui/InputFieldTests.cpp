@@ -133,6 +133,25 @@ TEST_F(InputFieldTest, BackspaceRemovesWholeCharacters) {
     EXPECT_TRUE(hint->Enabled());
 }
 
+TEST_F(InputFieldTest, KeysAndTextOfOneFrameApplyInTheOrderTyped) {
+    // A busy frame can hold a backspace and the letters around it; the order decides the text.
+    Tap(onField);
+    Type("Jx");
+    input.QueueKey(Input::kKeyBackspace);
+    input.QueueText("e");
+    input.QueueKey(Input::kKeyBackspace);
+    input.QueueKey(Input::kKeyBackspace);
+    input.QueueText("Jelly");
+    Frame();
+    EXPECT_EQ(field->GetText(), "Jelly");
+    input.QueueText("!");
+    input.QueueKey(Input::kKeyEnter);
+    input.QueueText("?");  // after the end of the edit: goes nowhere
+    Frame();
+    ASSERT_FALSE(ended.empty());
+    EXPECT_EQ(ended.back(), "Jelly!");
+}
+
 TEST_F(InputFieldTest, TheCharacterLimitStopsTyping) {
     field->SetCharacterLimit(4);
     Tap(onField);

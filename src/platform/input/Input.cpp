@@ -32,6 +32,8 @@ Input::Input() {
     frameKeys.reserve(kReservedEvents);
     queuedText.reserve(kReservedEvents);
     frameText.reserve(kReservedEvents);
+    queuedTyped.reserve(kReservedEvents);
+    frameTyped.reserve(kReservedEvents);
 }
 
 void Input::BeginFrame() {
@@ -50,6 +52,8 @@ void Input::BeginFrame() {
     queuedText.clear();
     frameKeys.assign(queuedKeys.begin(), queuedKeys.end());
     queuedKeys.clear();
+    frameTyped.assign(queuedTyped.begin(), queuedTyped.end());
+    queuedTyped.clear();
 
     if (LogEvents()) LogFrame();
 }
@@ -86,9 +90,16 @@ void Input::QueuePointerMove(Vec2 px) { queuedPointer.push_back({PointerEvent::T
 
 void Input::QueuePointerUp(Vec2 px) { queuedPointer.push_back({PointerEvent::Type::Up, px}); }
 
-void Input::QueueText(const std::string& utf8) { queuedText += utf8; }
+void Input::QueueText(const std::string& utf8) {
+    if (utf8.empty()) return;
+    queuedTyped.push_back({0, static_cast<uint32_t>(queuedText.size()), static_cast<uint32_t>(utf8.size())});
+    queuedText += utf8;
+}
 
-void Input::QueueKey(int key) { queuedKeys.push_back(key); }
+void Input::QueueKey(int key) {
+    queuedKeys.push_back(key);
+    queuedTyped.push_back({key, 0, 0});
+}
 
 bool Input::KeyPressed(int key) const {
     return std::find(frameKeys.begin(), frameKeys.end(), key) != frameKeys.end();
@@ -98,9 +109,11 @@ void Input::Reset() {
     queuedPointer.clear();
     queuedText.clear();
     queuedKeys.clear();
+    queuedTyped.clear();
     framePointer.clear();
     frameText.clear();
     frameKeys.clear();
+    frameTyped.clear();
     wentDown = false;
     wentUp = false;
     held = false;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/math/Vec2.h"
@@ -75,6 +77,19 @@ class Input {
     const std::string& TextThisFrame() const { return frameText; }
     /// Keys pressed this frame, in order.
     const std::vector<int>& KeysThisFrame() const { return frameKeys; }
+
+    /// One thing typed, in the order it came: a key, or a run of text (a slice of TextThisFrame).
+    struct Typed {
+        int key = 0;  // 0 for text
+        uint32_t textStart = 0;
+        uint32_t textLength = 0;
+    };
+    /// Keys and text of this frame interleaved as they were typed: a fast typist's backspace and the
+    /// letter after it can land in one frame, and only this order tells which came first.
+    const std::vector<Typed>& TypedThisFrame() const { return frameTyped; }
+    std::string_view TypedText(const Typed& typed) const {
+        return std::string_view(frameText).substr(typed.textStart, typed.textLength);
+    }
     /// True when key was pressed this frame.
     bool KeyPressed(int key) const;
 
@@ -98,10 +113,12 @@ class Input {
     std::vector<PointerEvent> queuedPointer;
     std::string queuedText;
     std::vector<int> queuedKeys;
+    std::vector<Typed> queuedTyped;
 
     std::vector<PointerEvent> framePointer;
     std::string frameText;
     std::vector<int> frameKeys;
+    std::vector<Typed> frameTyped;
 
     Vec2 position;
     Vec2 pressPosition;

@@ -23,10 +23,14 @@ void InputRecorder::CaptureFrame(const Input& input) {
     for (const PointerEvent& e : input.FramePointerEvents()) {
         script.events.push_back({frame, ScriptType(e.type), e.position, {}, 0});
     }
-    if (!input.TextThisFrame().empty()) {
-        script.events.push_back({frame, InputScriptEvent::Type::Text, {}, input.TextThisFrame(), 0});
+    // Keys and text in the order they were typed, so a replay edits fields exactly as the player did.
+    for (const Input::Typed& typed : input.TypedThisFrame()) {
+        if (typed.key == 0) {
+            script.events.push_back({frame, InputScriptEvent::Type::Text, {}, std::string(input.TypedText(typed)), 0});
+        } else {
+            script.events.push_back({frame, InputScriptEvent::Type::Key, {}, {}, typed.key});
+        }
     }
-    for (int key : input.KeysThisFrame()) script.events.push_back({frame, InputScriptEvent::Type::Key, {}, {}, key});
     ++frame;
 }
 

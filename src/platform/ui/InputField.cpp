@@ -94,32 +94,40 @@ void InputField::Cancel() {
     EndEdit();
 }
 
+bool InputField::AppendTyped(std::string_view typed) {
+    bool appended = false;
+    const std::string chunk(typed);
+    for (size_t i = 0; i < chunk.size();) {
+        const size_t start = i;
+        const uint32_t c = TextLayout::NextCodepoint(chunk, i);
+        if (c < 0x20 || c == 0x7F) continue;  // control characters come as keys
+        if (characterLimit > 0 && CharacterCount() >= characterLimit) break;
+        text.append(chunk, start, i - start);
+        appended = true;
+    }
+    return appended;
+}
+
 void InputField::ProcessTyping(const Input& input) {
     if (!focused_) return;
     bool changed = false;
-    const std::string& typed = input.TextThisFrame();
-    for (size_t i = 0; i < typed.size();) {
-        const size_t start = i;
-        const uint32_t c = TextLayout::NextCodepoint(typed, i);
-        if (c < 0x20 || c == 0x7F) continue;  // control characters come as keys
-        if (characterLimit > 0 && CharacterCount() >= characterLimit) break;
-        text.append(typed, start, i - start);
-        changed = true;
-    }
-    for (int key : input.KeysThisFrame()) {
+    // Text and keys in the order they were typed (a backspace before or after a letter of one frame).
+    for (const Input::Typed& typed : input.TypedThisFrame()) {
         if (!focused_) break;
-        if (key == Input::kKeyBackspace && !text.empty()) {
+        if (typed.key == 0) {
+            changed = AppendTyped(input.TypedText(typed)) || changed;
+        } else if (typed.key == Input::kKeyBackspace && !text.empty()) {
             // Drop the whole last character, continuation bytes and all.
             size_t cut = text.size() - 1;
             while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
             text.erase(cut);
             changed = true;
-        } else if (key == Input::kKeyEnter) {
+        } else if (typed.key == Input::kKeyEnter) {
             if (changed) onValueChanged_.Raise(text);
             changed = false;
             ShowText();
             EndEdit();
-        } else if (key == Input::kKeyEscape) {
+        } else if (typed.key == Input::kKeyEscape) {
             changed = false;
             Cancel();
         }

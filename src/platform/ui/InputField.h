@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/scene/Ref.h"
 #include "platform/tasks/Signal.h"
@@ -46,6 +47,8 @@ public:
     /// The typing of one frame (text, then Backspace, Enter and Escape in order); the UI calls it for the
     /// focused field.
     void ProcessTyping(const Input& input);
+    /// Appends typed text, skipping control characters and stopping at the limit; true when any went in.
+    bool AppendTyped(std::string_view typed);
 
     /// Editing sessions ended since creation, and the text the last one ended with (dumps and tests).
     int EndEditCount() const { return endEditCount_; }
