@@ -8,6 +8,7 @@
 #include "audio/Vibration.h"
 #include "core/CountryNames.h"
 #include "data/PrefKeys.h"
+#include "gameplay/ButtonManager.h"
 #include "gameplay/MineManager.h"
 #include "gameplay/StarManager.h"
 #include "platform/core/Runtime.h"
@@ -388,6 +389,13 @@ void GameManager::InitSound() {
             player->OnBoomBomb.SubscribeScoped([this, audio] { PlayIfSoundOn(audio ? audio->GetBoom() : nullptr); }));
         connections.push_back(
             player->OnHeal.SubscribeScoped([this, audio] { PlayIfSoundOn(audio ? audio->GetHeal() : nullptr); }));
+    }
+    // The room's mechanisms: the magnet sound as an arm takes a mine, the button sound as one is pressed.
+    for (GamePlay::MineManager* mine : GetScene().FindComponentsOfType<GamePlay::MineManager>()) {
+        connections.push_back(mine->OnTakeMine.SubscribeScoped([this, audio] { PlayIfSoundOn(audio ? audio->GetMagnit() : nullptr); }));
+    }
+    for (GamePlay::ButtonManager* button : GetScene().FindComponentsOfType<GamePlay::ButtonManager>()) {
+        connections.push_back(button->OnClicked.SubscribeScoped([this, audio] { PlayIfSoundOn(audio ? audio->GetUIButtons() : nullptr); }));
     }
     if (UI::IMainUI* ui = MainUI()) {
         connections.push_back(

@@ -5,6 +5,7 @@
 #include "core/LevelManager.h"
 #include "core/StoreConfig.h"
 #include "data/GloobDataManager.h"
+#include "gameplay/MineManager.h"
 #include "gameplay/StarManager.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/InputReplayer.h"
@@ -47,6 +48,8 @@ bool RoomTrial::Build(const std::string& roomPath, std::string& error) {
     const auto roomSource = resources.Load<Engine::Template>(roomPath, &error);
     if (!roomSource) return false;
 
+    // As at every start of the game scene: mines held in an earlier attempt went with it.
+    MineManager::CleareMinesEvent();
     // The game scene's order: the character, the managers, then the room and its background.
     Engine::SceneNode& character = scene.Instantiate(*characterSource);
     player = character.GetComponent<Player::PlayerManager>();

@@ -1,6 +1,7 @@
 #include "player/PlayerController.h"
 
 #include "audio/Vibration.h"
+#include "gameplay/ButtonManager.h"
 #include "gameplay/MineManager.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Device.h"
@@ -157,6 +158,7 @@ void PlayerController::RayCast(JellyManager& arm, const RayHit& hit) {
         arm.SetConnectedCollider(collider);
         arm.SetConnectedBody(collider->Node().GetComponentInParent<Engine::RigidBody>());
     }
+    if (GamePlay::ButtonManager* button = collider->Node().GetComponent<GamePlay::ButtonManager>()) button->Click();
     PointFollower& follower = *arm.GetFollower();
     if (Engine::RigidBody* held = arm.ConnectedBody()) {
         follower.SetParent(held->Node());

@@ -11,8 +11,6 @@ namespace OrvekGames::Tutorial {
 
 /// Placed in a room, it names the room's tutorial targets (room 1: the friend; a bomb room: the mine,
 /// then the wall to bomb).
-///
-/// Minimal form: the targets only; the tutorial steps that read them come with the tutorial steps work.
 class StartTutorialHelper : public Engine::Component {
 public:
     std::vector<Engine::Ref<Engine::SceneNode>> target;  // set in the editor

@@ -1,19 +1,44 @@
 #include "RoomRunner.h"
 
+#include <algorithm>
+
 #include "core/LevelManager.h"
+#include "gameplay/ButtonManager.h"
+#include "gameplay/LeverManager.h"
+#include "gameplay/MineManager.h"
+#include "gameplay/WallManager.h"
 #include "gameplay/FriendManager.h"
 #include "platform/core/Runtime.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
 
 namespace Solver {
 
 namespace {
 
+constexpr double kWorkedWorth = 60.0;
+
 double Score(const TrialScore& trial) {
     const auto& r = trial.result;
     if (trial.Won()) return 10000.0 + 1000.0 * r.stars - 10.0 * r.timer;
     const double lostPenalty = r.outcome == OrvekGames::GamePlay::RoomOutcome::Lost ? 40.0 : 0.0;
-    return -static_cast<double>(trial.closest) + 15.0 * r.stars + 5.0 * r.health - lostPenalty;
+    // A room may have to be opened before its friend can be reached: every mechanism worked is
+    // worth more than coming near the friend through a closed gate.
+    return kWorkedWorth * trial.worked - static_cast<double>(trial.closest) + 15.0 * r.stars + 5.0 * r.health - lostPenalty;
+}
+
+/// How far the room's mechanisms have been worked: a mine taken, a mine set, a wall broken, a button
+/// pressed and a lever opened count one each.
+int MechanismsWorked(const Engine::Scene& scene) {
+    int worked = OrvekGames::GamePlay::MineManager::MinesCount;
+    for (const auto* wall : scene.FindComponentsOfType<OrvekGames::GamePlay::WallManager>(true)) {
+        worked += (wall->IsSetuped() ? 2 : 0) + (wall->IsBroken() ? 1 : 0);
+    }
+    for (const auto* button : scene.FindComponentsOfType<OrvekGames::GamePlay::ButtonManager>(true)) worked += button->IsClicked();
+    for (const auto* lever : scene.FindComponentsOfType<OrvekGames::GamePlay::LeverManager>(true)) {
+        worked += (lever->IsDriven() ? 1 : 0) + (lever->IsOpened() ? 1 : 0);
+    }
+    return worked;
 }
 
 }  // namespace
@@ -34,6 +59,7 @@ bool RoomRunner::Run(const ShotPlan& plan, TrialScore& out, std::string& error) 
     out.result = trial->Play(plan.ToScript(), lastFrame, 0, [&](const OrvekGames::GamePlay::RoomTrial& t) {
         const Engine::SceneNode* body = t.GetBody();
         if (!body) return false;
+        out.worked = std::max(out.worked, MechanismsWorked(t.GetRuntime().GetScene()));
         const Engine::Vec3 at = body->Position();
         const float distance = Engine::Vec3::Distance(at, goal);
         if (distance < out.closest) out.closest = distance;

@@ -12,7 +12,8 @@ namespace Solver {
 struct TrialScore {
     OrvekGames::GamePlay::RoomTrialResult result;
     float closest = 1e9f;  // nearest the body came to the friend
-    double score = 0.0;    // higher is better: wins first, then stars, then speed; else nearness
+    int worked = 0;        // the room's mechanisms worked on the way: mines taken and set, walls, buttons, levers
+    double score = 0.0;    // higher is better: wins first, then stars, then speed; else mechanisms worked, nearness
     bool robust = false;   // the win and its stars survive nudged aims (judged only for contenders)
 
     bool Won() const { return result.outcome == OrvekGames::GamePlay::RoomOutcome::Won; }

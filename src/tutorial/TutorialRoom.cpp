@@ -1,0 +1,45 @@
+#include "tutorial/TutorialRoom.h"
+
+#include <string>
+
+#include "core/GameManager.h"
+#include "core/LevelManager.h"
+#include "core/ManagersContainer.h"
+#include "platform/device/Log.h"
+#include "platform/math/Quat.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneNode.h"
+#include "tutorial/StartTutorialHelper.h"
+#include "tutorial/StartTutorialState.h"
+
+namespace OrvekGames::Tutorial {
+
+int32_t TutorialRoom::Number() {
+    const GamePlay::LevelManager* room = GameManager::levelManager.Get();
+    return room && room->GetLevelData() ? room->GetLevelData()->number : 0;
+}
+
+Engine::SceneNode* TutorialRoom::Target(size_t index, const char* step) {
+    const GamePlay::LevelManager* room = GameManager::levelManager.Get();
+    const StartTutorialHelper* helper = room ? room->GetTutorialHelper() : nullptr;
+    Engine::SceneNode* target = helper && index < helper->GetTarget().size() ? helper->GetTarget()[index].Get() : nullptr;
+    if (!target) {
+        Engine::Log::Warning(std::string(step) + ": room " + std::to_string(Number()) + " names no tutorial target " +
+                             std::to_string(index) + "; the step waits");
+    }
+    return target;
+}
+
+Engine::SceneNode* TutorialRoom::ShowArrow(const StartTutorialState& state, const Engine::Asset<Engine::Template>& arrow,
+                                           const char* step) {
+    ManagersContainer* managers = state.GetContainer();
+    auto* tutorial = managers ? managers->GetTutorialManager() : nullptr;
+    Engine::SceneNode* back = tutorial ? tutorial->GetBack() : nullptr;
+    if (!back || !arrow) {
+        Engine::Log::Warning(std::string(step) + ": no tutorial visuals or arrow template; the step shows nothing");
+        return nullptr;
+    }
+    return &back->GetScene().Instantiate(*arrow, back->Position(), Engine::Quat::Identity(), back);
+}
+
+}  // namespace OrvekGames::Tutorial
