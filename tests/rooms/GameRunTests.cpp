@@ -150,4 +150,59 @@ TEST_F(GameRunTest, WinningRoomOneFromAFreshInstallSavesTheRoadAndTheNextRunStar
     EXPECT_NE(next.find("\"outcome\": \"running\""), std::string::npos) << next;
 }
 
+
+/// The saved progress of a data folder, read back as the game wrote it.
+std::string Saved(const std::string& dataFolder, const std::string& key) {
+    PrefStore store;
+    return store.Open(SaveFilePath(dataFolder)) ? store.GetString(key) : std::string();
+}
+
+/// The text of the HUD's mines counter in a --dump-ui file.
+std::string MinesCounterText(const std::string& dump) {
+    const std::string path = "\"Game/UI/Hud/Panel/Content/Mines/MineText\"";
+    const size_t at = dump.find(path);
+    if (at == std::string::npos) return "(no counter)";
+    const size_t text = dump.find("\"text\": \"", at);
+    if (text == std::string::npos) return "(no text)";
+    const size_t from = text + 9;
+    return dump.substr(from, dump.find('"', from) - from);
+}
+
+class BombRoomRunTest : public GameRunTest {
+protected:
+    BombRoomRunTest() {
+        // A fresh install whose progress has reached room 3, the room that teaches the mine.
+        PrefStore store;
+        EXPECT_TRUE(store.Open(SaveFilePath(Data())));
+        store.SetString("LevelKey", "{\"number\":3,\"maxStars\":3}");
+        EXPECT_TRUE(store.Flush());
+    }
+    static constexpr int64_t kCarryingFrame = 60;  // the script takes the mine at 40 and sets it after 69
+    const std::string solution = std::string(JELLY_ASSETS_DIR) + "/Solutions/Room_03.json";
+};
+
+TEST_F(BombRoomRunTest, TheHudCountsTheCarriedMineAndDropsItWhenTheMineIsSet) {
+    const std::string carrying =
+        RunWithReport({"--replay", solution, "--frames", std::to_string(kCarryingFrame), "--dump-ui", File("carrying.json")});
+    EXPECT_NE(carrying.find("\"room\": 3,"), std::string::npos) << carrying;
+    EXPECT_EQ(MinesCounterText(ReadFile(File("carrying.json"))), "1");
+    const std::string won = RunWithReport({"--replay", solution, "--dump-ui", File("won.json")}, "won.json.report");
+    EXPECT_NE(won.find("\"outcome\": \"won\""), std::string::npos) << won;
+    EXPECT_EQ(MinesCounterText(ReadFile(File("won.json"))), "0");
+}
+
+TEST_F(BombRoomRunTest, WinningRoomThreeFromAFreshInstallCompletesTheBombStepAndSavesIt) {
+    EXPECT_EQ(Saved(Data(), "TutorialState"), "");
+    const std::string won = RunWithReport({"--replay", solution});
+    EXPECT_NE(won.find("\"outcome\": \"won\""), std::string::npos) << won;
+    // The target step belongs to room 1 and is still to come; the bomb step is done.
+    EXPECT_EQ(Saved(Data(), "TutorialState"), "{\"groupIndex\":0,\"tutorialIndices\":[1]}");
+}
+
+TEST_F(GameRunTest, WinningRoomOneCompletesTheTargetStepAndSavesIt) {
+    const std::string won = RunWithReport({"--replay", kSolution1});
+    EXPECT_NE(won.find("\"outcome\": \"won\""), std::string::npos) << won;
+    EXPECT_EQ(Saved(Data(), "TutorialState"), "{\"groupIndex\":0,\"tutorialIndices\":[0]}");
+}
+
 }  // namespace
