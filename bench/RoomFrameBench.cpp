@@ -1,9 +1,11 @@
 // Room 2 played by its recorded solution: the cost of a whole frame (fixed steps, updates, tasks),
 // headless and drawn at 720×1280 on Mesa's software renderer, pinned to one core; median and 99th
-// percentile. Also the game scene's reload, the step between two rooms.
+// percentile. Room 3's blast, its busiest frames (the wall's pieces flying), with the heap
+// allocations of the frames after it. Also the game scene's reload, the step between two rooms.
 
 #include <benchmark/benchmark.h>
 
+#include "support/HeapCounter.h"
 #include "support/SoftwareGl.h"
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 
 #include "core/GamePlayManager.h"
 #include "gameplay/RoomTrial.h"
+#include "gameplay/WallManager.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/InputReplayer.h"
 #include "platform/input/InputScript.h"
@@ -27,7 +30,6 @@ namespace {
 
 constexpr int kWidth = 720;
 constexpr int kHeight = 1280;
-constexpr const char* kRoom = "Levels/Room_02";
 constexpr int64_t kAfterEnd = 60;  // frames played on past the win before the replay starts over
 
 /// One replay of the solution in its own runtime (and window when drawn).
@@ -38,10 +40,13 @@ struct Replay {
     std::unique_ptr<Engine::InputReplayer> replayer;
     int64_t controlFrame = -1;
     std::string error;
+    int room = 2;
 
     bool Open(bool drawn) {
+        char room2[40];
+        std::snprintf(room2, sizeof room2, "Room_%02d", room);
         Engine::InputScript script;
-        if (!Engine::InputScript::Load(std::string(JELLY_ASSETS_DIR) + "/Solutions/Room_02.json", script, error)) return false;
+        if (!Engine::InputScript::Load(std::string(JELLY_ASSETS_DIR) + "/Solutions/" + room2 + ".json", script, error)) return false;
         controlFrame = OrvekGames::GamePlay::RoomTrial::FirstRelease(script);
         trial.reset();
         window.reset();
@@ -61,7 +66,7 @@ struct Replay {
             if (!window) return false;
             runtime->SetPresenter(&window->Presenter());
         }
-        trial = OrvekGames::GamePlay::RoomTrial::Open(*runtime, kRoom, error);
+        trial = OrvekGames::GamePlay::RoomTrial::Open(*runtime, std::string("Levels/") + room2, error);
         replayer = std::make_unique<Engine::InputReplayer>(std::move(script));
         return trial != nullptr;
     }
@@ -120,6 +125,54 @@ BENCHMARK(BM_Room2SolutionHeadless)->UseManualTime()->Unit(benchmark::kMilliseco
 
 void BM_Room2SolutionDrawn720x1280(benchmark::State& state) { PlayRoom(state, true); }
 BENCHMARK(BM_Room2SolutionDrawn720x1280)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+
+// Room 3's solution from the frame its wall blows apart: the 3 s after it, pieces flying and
+// tumbling, are measured. The blast's own frame sets the pieces loose (the only allocations it
+// may make); the frames after it should allocate nothing.
+void BM_Room3BlastHeadless(benchmark::State& state) {
+    constexpr int64_t kMeasuredFrames = 180;
+    Replay replay;
+    replay.room = 3;
+    const OrvekGames::GamePlay::WallManager* wall = nullptr;
+    int64_t sinceBlast = 0;
+    auto toBlast = [&] {
+        if (!replay.Open(false)) return false;
+        wall = replay.runtime->GetScene().FindComponentOfType<OrvekGames::GamePlay::WallManager>();
+        while (wall && !wall->IsBroken() && replay.trial->Result().frames < 2000) replay.Frame();
+        sinceBlast = 0;
+        return wall && wall->IsBroken();
+    };
+    if (!toBlast()) {
+        state.SkipWithError(replay.error.empty() ? "room 3's wall never broke" : replay.error.c_str());
+        return;
+    }
+    std::vector<double> frameMs;
+    frameMs.reserve(8192);
+    long allocations = 0;
+    long framesAllocating = 0;
+    for (auto _ : state) {
+        if (sinceBlast >= kMeasuredFrames) {
+            state.PauseTiming();
+            toBlast();
+            state.ResumeTiming();
+        }
+        const long before = BenchSupport::HeapAllocations();
+        const auto start = std::chrono::steady_clock::now();
+        replay.Frame();
+        const auto end = std::chrono::steady_clock::now();
+        const long made = BenchSupport::HeapAllocations() - before;
+        allocations += made;
+        framesAllocating += made > 0 ? 1 : 0;
+        ++sinceBlast;
+        const double seconds = std::chrono::duration<double>(end - start).count();
+        state.SetIterationTime(seconds);
+        frameMs.push_back(seconds * 1000.0);
+    }
+    ReportPercentiles(state, frameMs);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frameMs.size());
+    state.counters["frames_allocating"] = static_cast<double>(framesAllocating);
+}
+BENCHMARK(BM_Room3BlastHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(900);
 
 // The same replay in the whole game scene (screens, HUD, audio manager, game flow), headless: the
 // progress record names room 2 and the solution's first tap presses the start button.
