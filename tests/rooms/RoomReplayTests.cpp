@@ -113,7 +113,7 @@ TEST_P(RoomSolutionTest, WithoutDragsTheRoomNeitherEndsNorHurts) {
     EXPECT_GT(replay.body.y, -30.0f) << "the character stands on the start ground";
 }
 
-INSTANTIATE_TEST_SUITE_P(Rooms, RoomSolutionTest, ::testing::Values(SolutionCase{1, 3}, SolutionCase{2, 3}, SolutionCase{3, 3}, SolutionCase{4, 3}, SolutionCase{5, 2}),
+INSTANTIATE_TEST_SUITE_P(Rooms, RoomSolutionTest, ::testing::Values(SolutionCase{1, 3}, SolutionCase{2, 3}, SolutionCase{3, 3}, SolutionCase{4, 3}, SolutionCase{5, 3}),
                          [](const ::testing::TestParamInfo<SolutionCase>& info) {
                              return "Room" + std::to_string(info.param.room);
                          });
