@@ -1,5 +1,6 @@
 // The room solver as a room designer runs it: it finds a win for room 1 in a few dozen plans, the
-// script it writes wins the room again when replayed, and it refuses a room that does not exist.
+// script it writes wins the room again when replayed, it learns that the bomb room's mine comes
+// first, and it refuses a room that does not exist.
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,14 @@ TEST_F(SolverTest, FindsAWinForRoomOneAndItsScriptWinsAgain) {
     EXPECT_EQ(result.outcome, OrvekGames::GamePlay::RoomOutcome::Won);
     // The stars it announced are the stars the script collects.
     EXPECT_NE(run.output.find("\"bestStars\": " + std::to_string(result.stars) + ","), std::string::npos) << run.output;
+}
+
+// Room 3's friend stands behind a wall that only its mine breaks: coming near the wall is worth less
+// than taking the mine, setting it and breaking the wall, so a short search already leads with a plan
+// that did all three.
+TEST_F(SolverTest, AShortSearchOfTheBombRoomLeadsWithAPlanThatBrokeTheWall) {
+    const RunResult run = RunSolver({"--room", "3", "--trials", "60", "--seed", "2"});
+    EXPECT_NE(run.output.find("\"worked\": 3}"), std::string::npos) << run.output;
 }
 
 TEST_F(SolverTest, ARoomThatDoesNotExistIsRefusedByName) {

@@ -216,10 +216,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("{\"room\": \"%s\", \"trials\": %d, \"wins\": %d, \"winnable\": %s, \"bestStars\": %d, \"maxStars\": %d, "
-                "\"bestTime\": %.3f, \"robust\": %s, \"closest\": %.2f}\n",
+                "\"bestTime\": %.3f, \"robust\": %s, \"closest\": %.2f, \"worked\": %d}\n",
                 options.room.c_str(), search.TrialsRun(), search.Wins(), best ? "true" : "false",
                 best ? best->trial.result.stars : 0, nearest ? nearest->trial.result.maxStars : 0,
                 best ? best->trial.result.timer : 0.0f, best && best->trial.robust ? "true" : "false",
-                nearest ? nearest->trial.closest : 0.0f);
+                nearest ? nearest->trial.closest : 0.0f, nearest ? nearest->trial.worked : 0);
     return best ? 0 : 3;
 }
