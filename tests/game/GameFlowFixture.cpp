@@ -59,6 +59,8 @@ const char* kRoom1 = R"({ "version": 1, "root": { "name": "Room_01",
     { "name": "StarB", "components": [ { "type": "StarManager" } ] },
     { "name": "Hidden", "active": false, "components": [ { "type": "StarManager" } ] },
     { "name": "Enemy", "components": [ { "type": "EnemyManager" } ] },
+    { "name": "Mine", "components": [ { "type": "MineManager" } ] },
+    { "name": "Button", "components": [ { "type": "ButtonManager" } ] },
     { "name": "Friend", "components": [ { "type": "FriendManager" } ] } ] } })";
 
 std::string PlainRoom(int number, int stars) {
@@ -127,14 +129,15 @@ void GameFlowTest::WriteContent(const FlowContent& content) const {
     const std::string audio = content.withAudio ? R"(,
       { "name": "Audio", "components": [ { "type": "FakeAudioManager", "music": "Managers/Audio/Music",
           "attack": "Managers/Audio/Attack", "magnet": "Managers/Audio/Magnet", "boom": "Managers/Audio/Boom",
-          "heal": "Managers/Audio/Heal", "finish": "Managers/Audio/Finish" } ],
+          "heal": "Managers/Audio/Heal", "finish": "Managers/Audio/Finish", "buttons": "Managers/Audio/Buttons" } ],
         "children": [
           { "name": "Music", "components": [ { "type": "AudioSource", "clip": "Sounds/Long", "music": true } ] },
           { "name": "Attack", "components": [ { "type": "AudioSource", "clip": "Sounds/Short" } ] },
           { "name": "Magnet", "components": [ { "type": "AudioSource", "clip": "Sounds/Short" } ] },
           { "name": "Boom", "components": [ { "type": "AudioSource", "clip": "Sounds/Short" } ] },
           { "name": "Heal", "components": [ { "type": "AudioSource", "clip": "Sounds/Short" } ] },
-          { "name": "Finish", "components": [ { "type": "AudioSource", "clip": "Sounds/Short" } ] } ] })"
+          { "name": "Finish", "components": [ { "type": "AudioSource", "clip": "Sounds/Short" } ] },
+          { "name": "Buttons", "components": [ { "type": "AudioSource", "clip": "Sounds/Short" } ] } ] })"
                                                 : "";
     // Group 0 has one step; group 1 has three.
     const std::string tutorial = content.withTutorial ? R"(,

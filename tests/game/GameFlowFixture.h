@@ -101,10 +101,10 @@ protected:
 /// Sounds as audio sources on child nodes, named by the scene file.
 class FakeAudioManager final : public Audio::IAudioManager {
 public:
-    Engine::Ref<Engine::AudioSource> music, attack, magnet, boom, heal, finish;
+    Engine::Ref<Engine::AudioSource> music, attack, magnet, boom, heal, finish, buttons;
 
     Engine::AudioSource* GetBackMusic() override { return music.Get(); }
-    Engine::AudioSource* GetUIButtons() override { return nullptr; }
+    Engine::AudioSource* GetUIButtons() override { return buttons.Get(); }
     Engine::AudioSource* GetDamages() override { return nullptr; }
     Engine::AudioSource* GetEnemyAttack() override { return attack.Get(); }
     Engine::AudioSource* GetBoom() override { return boom.Get(); }
@@ -122,7 +122,8 @@ public:
             .Field("magnet", &FakeAudioManager::magnet)
             .Field("boom", &FakeAudioManager::boom)
             .Field("heal", &FakeAudioManager::heal)
-            .Field("finish", &FakeAudioManager::finish);
+            .Field("finish", &FakeAudioManager::finish)
+            .Field("buttons", &FakeAudioManager::buttons);
     }
 
 protected:

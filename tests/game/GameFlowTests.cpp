@@ -8,6 +8,7 @@
 #include "core/ManagersContainer.h"
 #include "data/SavedDataReset.h"
 #include "gameplay/EnemyManager.h"
+#include "gameplay/ButtonManager.h"
 #include "gameplay/MineManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/device/Device.h"
@@ -527,6 +528,18 @@ TEST_P(FeedbackTest, DamageVibratesOnlyWhenAllowedWhileWinAndLossAlwaysDo) {
     std::vector<int> afterLoss = afterDamage;
     afterLoss.push_back(30);
     EXPECT_EQ(Runtime().GetDevice().Vibrations(), afterLoss);
+}
+
+TEST_P(FeedbackTest, TakingAMineAndPressingAButtonPlayTheirSoundsOnlyWithSoundOn) {
+    BootWithSettings();
+    auto* mine = Runtime().GetScene().FindComponentOfType<GamePlay::MineManager>();
+    auto* button = Runtime().GetScene().FindComponentOfType<GamePlay::ButtonManager>();
+    ASSERT_TRUE(mine && button);
+    mine->OnTakeMine.Raise();
+    EXPECT_EQ(Audio().magnet->IsPlaying(), GetParam().soundOn);
+    EXPECT_FALSE(Audio().buttons->IsPlaying());
+    button->Click();
+    EXPECT_EQ(Audio().buttons->IsPlaying(), GetParam().soundOn);
 }
 
 TEST_P(FeedbackTest, PlayerEventsPlayTheirSoundsOnlyWithSoundOn) {
