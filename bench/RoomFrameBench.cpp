@@ -129,14 +129,14 @@ BENCHMARK(BM_Room2SolutionDrawn720x1280)->UseManualTime()->Unit(benchmark::kMill
 // Room 3's solution from the frame its wall blows apart: the 3 s after it, pieces flying and
 // tumbling, are measured. The blast's own frame sets the pieces loose (the only allocations it
 // may make); the frames after it should allocate nothing.
-void BM_Room3BlastHeadless(benchmark::State& state) {
+void PlayBlast(benchmark::State& state, bool drawn) {
     constexpr int64_t kMeasuredFrames = 180;
     Replay replay;
     replay.room = 3;
     const OrvekGames::GamePlay::WallManager* wall = nullptr;
     int64_t sinceBlast = 0;
     auto toBlast = [&] {
-        if (!replay.Open(false)) return false;
+        if (!replay.Open(drawn)) return false;
         wall = replay.runtime->GetScene().FindComponentOfType<OrvekGames::GamePlay::WallManager>();
         while (wall && !wall->IsBroken() && replay.trial->Result().frames < 2000) replay.Frame();
         sinceBlast = 0;
@@ -161,6 +161,7 @@ void BM_Room3BlastHeadless(benchmark::State& state) {
         replay.Frame();
         const auto end = std::chrono::steady_clock::now();
         const long made = BenchSupport::HeapAllocations() - before;
+        if (replay.window) replay.window->SwapBuffers();
         allocations += made;
         framesAllocating += made > 0 ? 1 : 0;
         ++sinceBlast;
@@ -172,7 +173,12 @@ void BM_Room3BlastHeadless(benchmark::State& state) {
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frameMs.size());
     state.counters["frames_allocating"] = static_cast<double>(framesAllocating);
 }
+
+void BM_Room3BlastHeadless(benchmark::State& state) { PlayBlast(state, false); }
 BENCHMARK(BM_Room3BlastHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(900);
+
+void BM_Room3BlastDrawn720x1280(benchmark::State& state) { PlayBlast(state, true); }
+BENCHMARK(BM_Room3BlastDrawn720x1280)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(360);
 
 // The same replay in the whole game scene (screens, HUD, audio manager, game flow), headless: the
 // progress record names room 2 and the solution's first tap presses the start button.
