@@ -106,7 +106,9 @@ Engine::TimedTask MineManager::WaitAndSetupBomb(Engine::Ref<WallManager> wallRef
     const Engine::Ref<Engine::SceneNode> effectNode = effect ? Engine::Ref<Engine::SceneNode>(effect->Node()) : Engine::Ref<Engine::SceneNode>();
     // The mine itself is spent: only its effect is seen for the tail (its node stays active, since
     // that would end this task).
-    for (Engine::MeshRenderer* look : Node().GetComponentsInChildren<Engine::MeshRenderer>()) look->SetEnabled(false);
+    for (Engine::MeshRenderer* look : Node().GetComponentsInChildren<Engine::MeshRenderer>(true)) look->SetEnabled(false);
+    if (Engine::SceneNode* lit = fuse.Get()) lit->SetActive(false);
+    fuse.Reset();  // the fuse has burnt down: no more blinking
     co_await Engine::WaitSeconds(kTailSeconds);
     if (Engine::SceneNode* node = effectNode.Get()) GetScene().Destroy(*node);
     GetScene().Destroy(Node());
