@@ -1,6 +1,7 @@
 // The tutorial's steps in a room built in code: the target step's arrow over the friend in room 1,
 // the bomb step's arrows over the mine and at the wall in room 3, dormant steps elsewhere, completion
-// recorded through the real tutorial manager, and rooms that lack their targets.
+// recorded through the real tutorial manager, rooms that lack their targets, and the trigger that
+// tells when the character enters it.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include "tutorial/ShowTargetTutorial.h"
 #include "tutorial/SimpleTutorialManager.h"
 #include "tutorial/StartTutorialHelper.h"
+#include "tutorial/TutorialCollider.h"
 #include "ui/StartUI.h"
 
 namespace {
@@ -198,6 +200,36 @@ TEST_F(TutorialStepTest, ARoomWithoutItsTargetsWarnsAndTheStepWaits) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "ShowBombTutorial: room 3 names no tutorial target 0; the step waits"));
     mine->OnSetMine.Raise();
     EXPECT_TRUE(saved.empty());
+}
+
+TEST(TutorialColliderTest, ItTellsWhenACollidingNodeCarriesTheCharacterAndIgnoresOthers) {
+    LogCapture log;
+    Runtime runtime;
+    Scene& scene = runtime.GetScene();
+    SceneNode& zone = scene.CreateNode("Zone");
+    SphereCollider& trigger = zone.AddComponent<SphereCollider>();
+    trigger.SetTrigger(true);
+    trigger.SetRadius(5);
+    int entered = 0;
+    zone.AddComponent<Tutorial::TutorialCollider>().OnEnter.Subscribe([&] { ++entered; });
+    auto visitor = [&](const char* name, bool character) {
+        SceneNode& node = scene.CreateNode(name);
+        node.SetPosition({50, 0, 0});
+        if (character) node.AddComponent<Player::PlayerManager>();
+        node.AddComponent<RigidBody>().SetKinematic(true);
+        node.AddComponent<SphereCollider>().SetRadius(1);
+        return &node;
+    };
+    SceneNode* crate = visitor("Crate", false);
+    SceneNode* player = visitor("Player", true);
+    runtime.Frame(kFrame);
+    crate->SetPosition({0, 0, 0});
+    for (int i = 0; i < 3; ++i) runtime.Frame(kFrame);
+    EXPECT_EQ(entered, 0);
+    player->SetPosition({0, 0, 0});
+    for (int i = 0; i < 3; ++i) runtime.Frame(kFrame);
+    EXPECT_EQ(entered, 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "TutorialCollider entered by Player"));
 }
 
 }  // namespace
