@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/core/Runtime.h"
 #include "platform/device/Device.h"
 #include "platform/math/Mat4.h"
@@ -122,6 +124,38 @@ TEST_F(GameCamera, TheMainCameraIsTheActiveOneWithTheHighestDepth) {
     EXPECT_EQ(Camera::Main(runtime.GetScene()), &camera);
     camera.SetEnabled(false);
     EXPECT_EQ(Camera::Main(runtime.GetScene()), nullptr);
+}
+
+// A room is framed for a 9:16 phone; taller phones must still see its whole width.
+struct AspectCase {
+    const char* name;
+    float width, height;
+};
+const AspectCase kAspects[] = {{"16:9", 1080, 1920}, {"19.5:9", 1080, 2340}, {"20:9", 1080, 2400}, {"22.5:9", 1080, 2700}};
+
+TEST_F(GameCamera, ADesignAspectKeepsTheRoomsWidthOnTallerScreensAndTheHeightOnWiderOnes) {
+    camera.SetDesignAspect(1080.0f / 1920.0f);
+    // A point on the left edge of the designed view, 100 units in front of the camera.
+    const float halfWidth = 100.0f * std::tan(camera.FieldOfView() * 0.5f * Mathf::kDeg2Rad) * 1080.0f / 1920.0f;
+    const Vec3 leftEdge = camera.Node().Position() + Vec3::Back() * 100.0f + Vec3::Right() * halfWidth;
+    for (const AspectCase& a : kAspects) {
+        Vec3 seen = camera.WorldToScreenPoint(leftEdge, a.width, a.height);
+        EXPECT_NEAR(seen.x, 0.0f, 0.5f) << a.name << ": the designed width fills the screen's width";
+        EXPECT_GE(camera.FieldOfViewFor(a.width / a.height), camera.FieldOfView() - 1e-4f) << a.name;
+    }
+    // A wider screen (a tablet) keeps the authored vertical field.
+    EXPECT_FLOAT_EQ(camera.FieldOfViewFor(0.75f), camera.FieldOfView());
+    camera.SetDesignAspect(0.0f);
+    EXPECT_FLOAT_EQ(camera.FieldOfViewFor(9.0f / 22.5f), camera.FieldOfView()) << "no design aspect, no change";
+}
+
+TEST_F(GameCamera, RaysThroughATallScreenMatchItsFraming) {
+    camera.SetDesignAspect(1080.0f / 1920.0f);
+    Vec3 origin, direction;
+    camera.ScreenPointToRay({10, 2300}, 1080, 2400, origin, direction);
+    Vec3 seen = camera.WorldToScreenPoint(origin + direction * 50.0f, 1080, 2400);
+    EXPECT_NEAR(seen.x, 10.0f, 0.05f);
+    EXPECT_NEAR(seen.y, 2300.0f, 0.05f);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "platform/render/Camera.h"
 
+#include <cmath>
+
 #include "platform/core/Runtime.h"
+#include "platform/math/Mathf.h"
 #include "platform/device/Device.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/scene/Scene.h"
@@ -10,6 +13,7 @@ namespace Engine {
 
 void Camera::DescribeFields(TypeBuilder<Camera>& b) {
     b.Field("fieldOfView", &Camera::fieldOfView_)
+        .Field("designAspect", &Camera::designAspect_)
         .Field("nearClip", &Camera::nearClip_)
         .Field("farClip", &Camera::farClip_)
         .Enum("clear", &Camera::clear_,
@@ -55,8 +59,16 @@ void Camera::SetSky(Rgba top, Rgba bottom) {
 
 Mat4 Camera::ViewMatrix() const { return Mat4::View(Node().Position(), Node().Rotation()); }
 
+float Camera::FieldOfViewFor(float aspect) const {
+    if (!(designAspect_ > 0) || !(aspect > 0) || aspect >= designAspect_) return fieldOfView_;
+    // Same half-width as at the design aspect: tan(v/2) * aspect = tan(v0/2) * designAspect.
+    const float halfTan = std::tan(fieldOfView_ * Mathf::kDeg2Rad * 0.5f) * designAspect_ / aspect;
+    return 2.0f * std::atan(halfTan) * Mathf::kRad2Deg;
+}
+
 Mat4 Camera::ProjectionMatrix(float aspect) const {
-    return Mat4::Perspective(fieldOfView_, aspect > 0 ? aspect : 1.0f, nearClip_, farClip_);
+    const float safeAspect = aspect > 0 ? aspect : 1.0f;
+    return Mat4::Perspective(FieldOfViewFor(safeAspect), safeAspect, nearClip_, farClip_);
 }
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world, float width, float height) const {

@@ -19,8 +19,9 @@ enum class CameraClear { Color, Sky };
 /// A perspective camera at its node, looking along the node's forward (+Z) axis. The game's
 /// camera is turned 180° about Y, so it looks along world −Z and screen right is world −X.
 ///
-/// Content fields: fieldOfView (vertical, degrees), nearClip, farClip, clear ("color" | "sky"),
-/// background, skyTop, skyBottom, depth (the highest-depth active camera draws).
+/// Content fields: fieldOfView (vertical, degrees), designAspect (width / height the view was
+/// framed at; 0 keeps the vertical field on every screen), nearClip, farClip, clear ("color" |
+/// "sky"), background, skyTop, skyBottom, depth (the highest-depth active camera draws).
 class Camera : public Component {
 public:
     static void DescribeFields(TypeBuilder<Camera>& b);
@@ -32,6 +33,12 @@ public:
 
     float FieldOfView() const { return fieldOfView_; }
     void SetFieldOfView(float degrees) { fieldOfView_ = degrees; }
+    float DesignAspect() const { return designAspect_; }
+    void SetDesignAspect(float aspect) { designAspect_ = aspect; }
+    /// The vertical field of view on a screen of this width / height: the authored one, grown on
+    /// screens narrower than the design aspect so the designed width stays in view (a tall phone
+    /// sees more above and below, never less at the sides).
+    float FieldOfViewFor(float aspect) const;
     float NearClip() const { return nearClip_; }
     float FarClip() const { return farClip_; }
     void SetClipPlanes(float nearClip, float farClip);
@@ -60,6 +67,7 @@ public:
 
 private:
     float fieldOfView_ = 60.0f;
+    float designAspect_ = 0.0f;
     float nearClip_ = 0.3f;
     float farClip_ = 1000.0f;
     CameraClear clear_ = CameraClear::Sky;

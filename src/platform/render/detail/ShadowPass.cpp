@@ -20,7 +20,7 @@ void FitShadowBox(const Camera& camera, float aspect, float shadowDistance, cons
     Quat rotation = node.Rotation();
     float nearZ = camera.NearClip();
     float farZ = std::max(nearZ + 1.0f, std::min(camera.FarClip(), shadowDistance));
-    float tanHalf = std::tan(camera.FieldOfView() * Mathf::kDeg2Rad * 0.5f);
+    float tanHalf = std::tan(camera.FieldOfViewFor(aspect) * Mathf::kDeg2Rad * 0.5f);
     lo = Vec3::One() * Mathf::kInfinity;
     hi = Vec3::One() * -Mathf::kInfinity;
     for (float z : {nearZ, farZ}) {
