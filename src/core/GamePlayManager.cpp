@@ -24,19 +24,27 @@ void GamePlayManager::OnCreate() {
     }));
 }
 
-void GamePlayManager::OnUpdate() { timer += GetRuntime().Clock().DeltaTime(); }
+void GamePlayManager::OnUpdate() {
+    // Scaled frame time: a paused game (time scale 0) adds nothing.
+    if (clockRunning) timer += GetRuntime().Clock().DeltaTime();
+}
 
 void GamePlayManager::Init(LevelManager& room, Data::PlayerData& profile) {
     if (Player::PlayerManager* player = GetPlayerManager()) player->Init(room, profile);
 }
 
 void GamePlayManager::StartControll() {
+    if (!gameIsEnded) {
+        timer = 0.0f;
+        clockRunning = true;
+    }
     if (Player::PlayerManager* player = GetPlayerManager()) player->StartControll();
 }
 
 void GamePlayManager::StartGame(Data::PlayerData& profile, Data::IDataManager& dataManager, LevelManager& room) {
     IGamePlayManager::StartGame(profile, dataManager, room);
     timer = 0.0f;
+    clockRunning = false;
     gameIsEnded = false;
     levelResult->stars = 0;
     if (Player::PlayerManager* player = GetPlayerManager()) player->StartGame(profile);
@@ -57,6 +65,7 @@ void GamePlayManager::WatchEnemies(LevelManager& room) {
 
 void GamePlayManager::StopGame() {
     gameIsEnded = true;
+    clockRunning = false;
     levelResult->gameTime = static_cast<int32_t>(timer);
 }
 

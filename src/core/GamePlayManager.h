@@ -15,14 +15,17 @@ public:
     Engine::Signal<LevelManager&>& OnLevelPassed() override { return onLevelPassed; }
 
     void Init(LevelManager& room, Data::PlayerData& profile) override;
+    /// Hands control to the player and starts the room's clock: time on the start screen, in the
+    /// settings or in the store before PLAY is not the player's time.
     void StartControll() override;
-    /// Also resets the clock and watches every enemy on an active node of the room.
+    /// Also resets the clock (stopped until StartControll) and watches every enemy on an active node of the room.
     void StartGame(Data::PlayerData& profile, Data::IDataManager& dataManager, LevelManager& room) override;
-    /// Fixes the result's whole seconds.
+    /// Stops the clock and fixes the result's whole seconds.
     void StopGame() override;
 
     bool IsGameEnded() const { return gameIsEnded; }
     float GetTimer() const { return timer; }
+    bool IsClockRunning() const { return clockRunning; }
     /// The enemies watched since the room's game started.
     const std::vector<Engine::Ref<EnemyManager>>& GetEnemyManagers() const { return enemyManagers; }
 
@@ -36,7 +39,8 @@ private:
     void WatchEnemies(LevelManager& room);
 
     bool gameIsEnded = false;
-    float timer = 0.0f;  // seconds since the room's game started
+    float timer = 0.0f;         // seconds since the player pressed PLAY
+    bool clockRunning = false;  // between StartControll and StopGame
     std::vector<Engine::Ref<EnemyManager>> enemyManagers;
 
     Engine::Signal<Player::PlayerManager&> onPlayerLose;

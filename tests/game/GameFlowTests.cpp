@@ -151,6 +151,7 @@ TEST_F(GameFlowTest, WinningTheProgressRoomPaysSavesAndMovesOn) {
     EXPECT_TRUE(log.Contains(LogLevel::Info, "OnEnemyDestroyed 1"));
     Player().OnAddStar.Raise();
     Player().OnAddStar.Raise();
+    UI().startGame.Raise();                            // PLAY
     for (int i = 0; i < 60 * 4 + 30; ++i) Frames();  // 4.5 s in the room
     Win();
 
@@ -194,6 +195,16 @@ TEST_F(GameFlowTest, WinningTheLastRoomStoresRoomOne) {
     EXPECT_EQ(Prefs().GetString("LevelKey"), R"({"number":1,"maxStars":1})");
     Frames();
     EXPECT_EQ(RoomNumber(), 1);
+}
+
+TEST_F(GameFlowTest, TimeOnTheStartScreenIsNotTheRoomsTime) {
+    Boot();
+    Frames(60 * 20);  // twenty seconds in the settings before pressing PLAY
+    UI().startGame.Raise();
+    Frames(60 * 2 + 10);
+    Win();
+    EXPECT_EQ(Result().gameTime, 2);
+    EXPECT_EQ(Result().coins, 50 + 500) << "a two-second win pays the two-second bonus";
 }
 
 TEST_F(GameFlowTest, ARoomWonWithinItsFirstSecondPaysTheOneSecondBonus) {

@@ -51,6 +51,7 @@ protected:
         referee->Init(*room, profile);
         referee->StartGame(profile, *dataManager, *room);
     }
+    void PressPlay() { referee->StartControll(); }
     void RunSeconds(int frames, double frameTime) {
         for (int i = 0; i < frames; ++i) runtime.Frame(frameTime);
     }
@@ -170,13 +171,33 @@ struct ClockCase {
 
 class RoomClockTest : public RefereeTest, public ::testing::WithParamInterface<ClockCase> {};
 
-TEST_P(RoomClockTest, GameTimeIsTheWholeSecondsSinceTheStart) {
-    RunSeconds(30, 0.1);  // time before the room's game starts does not count
+TEST_P(RoomClockTest, GameTimeIsTheWholeSecondsSincePlayWasPressed) {
+    RunSeconds(30, 0.1);  // time before the room loads does not count
     StartRoom();
+    RunSeconds(200, 0.1);  // nor the time on the start screen
+    EXPECT_FALSE(referee->IsClockRunning());
+    PressPlay();
     RunSeconds(GetParam().frames, GetParam().frameTime);
     referee->StopGame();
     EXPECT_EQ(referee->GetLevelResult()->gameTime, GetParam().gameTime);
     EXPECT_TRUE(referee->IsGameEnded());
+}
+
+TEST_F(RefereeTest, ThePausedGameAndTheEndedRoomAddNoTime) {
+    StartRoom();
+    PressPlay();
+    RunSeconds(10, 0.1);
+    runtime.MutableClock().SetTimeScale(0.0f);
+    RunSeconds(100, 0.1);
+    runtime.MutableClock().SetTimeScale(1.0f);
+    RunSeconds(5, 0.1);
+    EXPECT_NEAR(referee->GetTimer(), 1.5f, 1e-3f);
+    referee->StopGame();
+    RunSeconds(30, 0.1);
+    EXPECT_EQ(referee->GetLevelResult()->gameTime, 1);
+    EXPECT_NEAR(referee->GetTimer(), 1.5f, 1e-3f) << "the clock stopped with the room";
+    PressPlay();
+    EXPECT_NEAR(referee->GetTimer(), 1.5f, 1e-3f) << "an ended room's clock does not start again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, RoomClockTest,
