@@ -68,7 +68,7 @@ TEST_F(GameRunTest, AReportTellsTheRoomAndItsStateAfterTheFramesAsked) {
     EXPECT_NE(report.find("\"stars\": 0,"), std::string::npos) << report;
     EXPECT_NE(report.find("\"coins\": 0,"), std::string::npos) << report;
     EXPECT_NE(report.find("\"frames\": 90}"), std::string::npos) << report;
-    EXPECT_NE(report.find("\"timer\": 1.5000"), std::string::npos) << report;
+    EXPECT_NE(report.find("\"timer\": 0.0000"), std::string::npos) << "nobody pressed PLAY: the clock has not started " << report;
 }
 
 TEST_F(GameRunTest, AReportNeedsAHeadlessRunAndAWritablePlace) {
