@@ -146,6 +146,7 @@ void GameManager::Init() {
     if (sellectedLevelNumber != 0) levelData->number = sellectedLevelNumber;
 
     container->GetSettingsManager()->Init(dataManager);
+    KeepFirstSettings(dataManager);
     if (UI::IMainUI* ui = MainUI()) {
         SubscribeScreens(*ui);
         ui->Init(*levelData, profile, Config(), SettingsOf());
@@ -167,6 +168,15 @@ void GameManager::Init() {
 
     InitSound();
     InitTutorial();
+}
+
+void GameManager::KeepFirstSettings(Data::IDataManager& dataManager) {
+    // Until the settings are written, every launch draws another default nickname and the
+    // leaderboard shows a stranger each time: the first one drawn is kept, on disk at once.
+    Engine::PrefStore& prefs = GetRuntime().Prefs();
+    if (prefs.HasKey(Data::PrefKeys::kSettings)) return;
+    dataManager.SaveSettingsData(SettingsOf());
+    prefs.Flush();
 }
 
 void GameManager::SubscribeScreens(UI::IMainUI& ui) {

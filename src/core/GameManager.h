@@ -66,6 +66,7 @@ private:
     // The start-up and the room.
     void Init();
     bool CheckContainer() const;
+    void KeepFirstSettings(Data::IDataManager& dataManager);
     void SubscribeScreens(UI::IMainUI& ui);
     void LoadGame(const std::shared_ptr<Data::LevelData>& record);
     GamePlay::LevelManager* InstantiateRoom(Data::LevelData& record);

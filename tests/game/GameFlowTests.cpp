@@ -1,5 +1,6 @@
 #include <stdlib.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -51,9 +52,32 @@ TEST_F(GameFlowTest, AFreshInstallationStartsRoomOneWithEveryDefault) {
     EXPECT_EQ(UI().hud.back().stars, 0);
     EXPECT_TRUE(Audio().music->IsPlaying());
     EXPECT_TRUE(Audio().music->Loop());
-    for (const char* key : {"PlayerData", "LevelKey", "SettingsKey", "TutorialState"}) {
+    for (const char* key : {"PlayerData", "LevelKey", "TutorialState"}) {
         EXPECT_FALSE(Prefs().HasKey(key)) << key << " is written only when something happens";
     }
+}
+
+TEST_F(GameFlowTest, TheFirstDefaultNiknameIsSavedAtOnceAndKeptAtTheNextLaunch) {
+    Boot();
+    const std::string drawn = Settings().nikname;
+    EXPECT_TRUE(std::regex_match(drawn, std::regex("Player1[0-9]{4}"))) << drawn;
+    EXPECT_NE(Prefs().GetString("SettingsKey").find("\"nikname\":\"" + drawn + "\""), std::string::npos)
+        << Prefs().GetString("SettingsKey");
+    EXPECT_FALSE(Prefs().IsDirty()) << "on disk, so a launch killed at once keeps it too";
+    for (int i = 0; i < 3; ++i) {
+        Runtime().GetScene().RequestReload();
+        Frames();
+        EXPECT_EQ(Settings().nikname, drawn) << "launch " << i + 2;
+    }
+}
+
+TEST_F(GameFlowTest, ASavedSettingsRecordIsNotRewrittenAtStartUp) {
+    Prepare();
+    const std::string saved = R"({"vibrationIsOn":false,"soundIsOn":true,"musicIsOn":true,"nikname":"Bob","countryName":"France"})";
+    Prefs().SetString("SettingsKey", saved);
+    Boot();
+    EXPECT_EQ(Settings().nikname, "Bob");
+    EXPECT_EQ(Prefs().GetString("SettingsKey"), saved);
 }
 
 TEST_F(GameFlowTest, TheRoomRecordCountsActiveStarsAndTheBackgroundSitsUnderTheRoom) {
@@ -467,6 +491,7 @@ private:
 TEST_F(GameFlowTest, WithoutAStoredCountryTheLookupRunsOncePerSceneAndFindsTheLocalesFlag) {
     ScopedLocale german("de_DE.UTF-8");
     Boot();
+    const std::string firstSettings = Prefs().GetString("SettingsKey");
     UI().openLeaderboard.Raise();
     UI().openLeaderboard.Raise();
     EXPECT_TRUE(UI().leaderboardCountries.empty()) << "the lookup waits one frame";
@@ -476,7 +501,7 @@ TEST_F(GameFlowTest, WithoutAStoredCountryTheLookupRunsOncePerSceneAndFindsTheLo
     UI().openLeaderboard.Raise();
     Frames(2);
     EXPECT_EQ(UI().leaderboardCountries.size(), 1u) << "no second lookup in this scene";
-    EXPECT_FALSE(Prefs().HasKey("SettingsKey")) << "the country is not saved here";
+    EXPECT_EQ(Prefs().GetString("SettingsKey"), firstSettings) << "the country is not saved here";
 }
 
 TEST_F(GameFlowTest, ALocaleWithoutAFlagGivesNoLeaderboard) {
