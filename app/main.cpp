@@ -9,6 +9,7 @@
 #include "core/GameManager.h"
 #include "core/GamePlayManager.h"
 #include "platform/core/Runtime.h"
+#include "platform/device/Device.h"
 #include "platform/device/Log.h"
 #include "platform/input/Haptics.h"
 #include "platform/input/Input.h"
@@ -58,6 +59,12 @@ int CheckAssets(const std::string& assets) {
 constexpr int kReplayTailFrames = 600;
 /// Frames a headless replay runs on once its room is won or lost (the end screens have their say).
 constexpr int kAfterEndFrames = 180;
+
+/// The screen the run plays on, in pixels (the window's, or the headless 1080 x 1920).
+Engine::Vec2 ScreenSize(Engine::Runtime& runtime) {
+    const Engine::Device& device = runtime.GetDevice();
+    return {static_cast<float>(device.ScreenWidth()), static_cast<float>(device.ScreenHeight())};
+}
 
 /// The referee of the room being played, or null when the scene has none.
 OrvekGames::GamePlay::GamePlayManager* FindReferee(Engine::Runtime& runtime) {
@@ -118,6 +125,7 @@ int RunHeadless(Engine::Runtime& runtime, int frames, Engine::InputReplayer* rep
     }
     int endedAt = -1;
     int framesRun = 0;
+    if (replayer) replayer->SetScreenSize(ScreenSize(runtime));
     while (frames < 0 || framesRun < frames) {
         if (replayer) replayer->QueueFrame(runtime.GetInput());
         runtime.Frame(frameTime);
@@ -191,7 +199,10 @@ int main(int argc, char** argv) {
     Engine::InputRecorder recorder(kHeadlessFrameTime);
     Engine::ScopedConnection recording;
     if (!options.record.empty()) {
-        recording = runtime.OnInputRead().SubscribeScoped([&recorder](Engine::Runtime& rt) { recorder.CaptureFrame(rt.GetInput()); });
+        recording = runtime.OnInputRead().SubscribeScoped([&recorder](Engine::Runtime& rt) {
+            recorder.SetScreenSize(ScreenSize(rt));
+            recorder.CaptureFrame(rt.GetInput());
+        });
     }
 
     int exitCode = kExitOk;
@@ -212,7 +223,10 @@ int main(int argc, char** argv) {
         if (!options.record.empty()) run.fixedFrameTime = kHeadlessFrameTime;
         if (replayer) {
             run.fixedFrameTime = replayer->Script().frameTime;
-            run.beforeFrame = [&replayer](Engine::Runtime& rt) { replayer->QueueFrame(rt.GetInput()); };
+            run.beforeFrame = [&replayer](Engine::Runtime& rt) {
+                replayer->SetScreenSize(ScreenSize(rt));
+                replayer->QueueFrame(rt.GetInput());
+            };
         }
         run.onOpen = [&runtime](Engine::Window& window) {
             Engine::UiRenderer::Install(window, runtime);

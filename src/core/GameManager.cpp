@@ -96,6 +96,9 @@ void GameManager::OnCreate() {
             ui->OnStartGame().SubscribeScoped([this] { container->GetGamePlayManager()->StartControll(); }));
         connections.push_back(ui->OnLevelClicked().SubscribeScoped([this](int32_t number) { LoadLevel(number); }));
         connections.push_back(ui->OnBackStart().SubscribeScoped([this] { BackFromStore(); }));
+        // Restart and Home both load this room anew; the screens decide whether PLAY follows.
+        connections.push_back(ui->OnRestartRoom().SubscribeScoped([this] { ReloadRoom(); }));
+        connections.push_back(ui->OnGoHome().SubscribeScoped([this] { ReloadRoom(); }));
     } else {
         // A scene without screens (tools, early builds) still loads and referees its room.
         Engine::Log::Warning("GameManager: the container has no mainUI; the room runs without screens");
@@ -122,6 +125,8 @@ bool GameManager::CheckContainer() const {
 
 void GameManager::Init() {
     GetRuntime().SetTargetFrameRate(kTargetFrameRate);
+    // A scene reloaded from a paused game starts running.
+    GetRuntime().MutableClock().SetTimeScale(1.0f);
     Data::IDataManager& dataManager = *container->GetDataManager();
     dataManager.SetGameConfig(gameConfig);
     container->GetPlayerProfileManager()->Init(dataManager);
@@ -247,6 +252,10 @@ void GameManager::LoadLevel(int32_t number) {
     // The latest choice counts even when a reload is already on its way.
     sellectedLevelNumber = number;
     RequestReload();
+}
+
+void GameManager::ReloadRoom() {
+    if (levelData) LoadLevel(levelData->number);
 }
 
 void GameManager::LoadNextLevel(const GamePlay::LevelResult& levelResult) {

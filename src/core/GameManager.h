@@ -73,6 +73,7 @@ private:
     void LoadBackground(GamePlay::LevelManager& room);
     void LoadLevel(int32_t number);
     void LoadNextLevel(const GamePlay::LevelResult& levelResult);
+    void ReloadRoom();
     void RequestReload();
 
     // Feedback, settings, tutorial.

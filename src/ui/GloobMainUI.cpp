@@ -26,7 +26,8 @@ void GloobMainUI::DescribeFields(Engine::TypeBuilder<GloobMainUI>& t) {
         .Field("playerUI", &GloobMainUI::playerUI)
         .Field("confettiGroup", &GloobMainUI::confettiGroup)
         .Field("levelsPanelUI", &GloobMainUI::levelsPanelUI)
-        .Field("leaderboardUI", &GloobMainUI::leaderboardUI);
+        .Field("leaderboardUI", &GloobMainUI::leaderboardUI)
+        .Field("pauseUI", &GloobMainUI::pauseUI);
 }
 
 void GloobMainUI::OnCreate() {
@@ -37,6 +38,7 @@ void GloobMainUI::OnCreate() {
     if (levelsPanelUI) levelsPanelUI->Close();
     if (startUI) startUI->Open();
     WireStartScreen();
+    WirePause();
     if (levelsPanelUI) {
         levelsPanelUI->OnBack = [this] {
             if (levelsPanelUI) levelsPanelUI->Close();
@@ -58,6 +60,7 @@ void GloobMainUI::WireStartScreen() {
         onStartGame.Raise();
         if (playerUI) playerUI->ShowInfinityHand(true);
         if (confettiGroup) confettiGroup->SetActive(false);
+        if (pauseUI) pauseUI->SetPlaying(true);
     });
     start.OnSettingsDataChanged.Subscribe([this] { onSettingsDataChanged.Raise(); });
     start.OnPrivacyPolicyButton.Subscribe([this] { onPrivacyPolicyButton.Raise(); });
@@ -69,6 +72,26 @@ void GloobMainUI::WireStartScreen() {
     // A screen this game does not have yet leaves its button visibly unavailable.
     if (!storeUI && start.storeButton) start.storeButton->SetInteractable(false);
     if (!levelsPanelUI && start.levelsButton) start.levelsButton->SetInteractable(false);
+}
+
+void GloobMainUI::WirePause() {
+    if (!pauseUI) return;
+    pauseUI->SetPlaying(false);
+    pauseUI->OnRestart.Subscribe([this] {
+        playOnNextLoad = true;
+        onRestartRoom.Raise();
+    });
+    pauseUI->OnHome.Subscribe([this] { onGoHome.Raise(); });
+    if (playOnNextLoad) {
+        playOnNextLoad = false;
+        playAtOnce = StartTask(PlayAtOnce());
+    }
+}
+
+// Once every screen has wired itself, PLAY is pressed for the player, the same way a tap does.
+Engine::TimedTask GloobMainUI::PlayAtOnce() {
+    co_await Engine::NextFrame();
+    if (startUI && startUI->startButton && startUI->Node().ActiveInHierarchy()) startUI->startButton->Press();
 }
 
 void GloobMainUI::OpenLevels() {
@@ -102,6 +125,7 @@ void GloobMainUI::Init(Data::LevelData& level, Data::PlayerData& player, const G
 
 void GloobMainUI::HidePlayerControl() {
     if (startUI) startUI->HidePlayerControl();
+    if (pauseUI) pauseUI->SetPlaying(false);
 }
 
 void GloobMainUI::SetPlayerData(Data::PlayerData& player, int32_t stars, int32_t maxHealth) {
@@ -114,6 +138,7 @@ void GloobMainUI::SetLevelResult(GamePlay::LevelResult& /*levelResult*/) {}
 void GloobMainUI::OpenLevelEnd(GamePlay::LevelResult& levelResult, Data::LevelData& level, Data::PlayerData& player,
                                std::function<void()> endShow, std::function<void()> onNextLevel) {
     if (levelEnd) levelEnd.Stop();
+    if (pauseUI) pauseUI->SetPlaying(false);
     levelEnd = StartTask(WaitAndOpen(&levelResult, &level, &player, std::move(endShow), std::move(onNextLevel)));
 }
 

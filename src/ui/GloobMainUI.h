@@ -13,6 +13,7 @@
 #include "ui/IMainUI.h"
 #include "ui/IStoreScreen.h"
 #include "ui/LostUI.h"
+#include "ui/PauseUI.h"
 #include "ui/PlayerUI.h"
 #include "ui/StartUI.h"
 #include "ui/VictoryUI.h"
@@ -38,6 +39,10 @@ public:
     Engine::Ref<Engine::SceneNode> confettiGroup;
     Engine::Ref<ILevelsPanelScreen> levelsPanelUI;
     Engine::Ref<ILeaderboardScreen> leaderboardUI;  // may be absent
+    Engine::Ref<PauseUI> pauseUI;                    // may be absent: no pause during play
+    /// Set by Restart room: the next scene load skips the start screen and plays at once. Outlives
+    /// the scene.
+    static inline bool playOnNextLoad = false;
     bool isRessetd = false;
 
     Engine::Signal<>& OnStartGame() override { return onStartGame; }
@@ -48,6 +53,8 @@ public:
     Engine::Signal<const std::string&>& OnUserDataChanged() override { return onUserDataChanged; }
     Engine::Signal<>& OnWin() override { return onWin; }
     Engine::Signal<>& OnOpenLeaderboard() override { return onOpenLeaderboard; }
+    Engine::Signal<>& OnRestartRoom() override { return onRestartRoom; }
+    Engine::Signal<>& OnGoHome() override { return onGoHome; }
 
     /// Keeps the records, then shows the level number and binds the settings panel.
     void Init(Data::LevelData& levelData, Data::PlayerData& playerData, const GameConfig& gameConfig,
@@ -76,6 +83,8 @@ protected:
 
 private:
     void WireStartScreen();
+    void WirePause();
+    Engine::TimedTask PlayAtOnce();
     void OpenLevels();
     void OpenStore();
     void BackFromStore();
@@ -92,9 +101,12 @@ private:
     Engine::Signal<const std::string&> onUserDataChanged;
     Engine::Signal<> onWin;
     Engine::Signal<> onOpenLeaderboard;
+    Engine::Signal<> onRestartRoom;
+    Engine::Signal<> onGoHome;
 
     Engine::TimedTask levelEnd;
     Engine::TimedTask reloadLevel;
+    Engine::TimedTask playAtOnce;
 };
 
 }  // namespace OrvekGames::UI

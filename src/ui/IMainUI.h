@@ -35,6 +35,10 @@ public:
     virtual Engine::Signal<const std::string&>& OnUserDataChanged() = 0;  // the new nickname
     virtual Engine::Signal<>& OnWin() = 0;
     virtual Engine::Signal<>& OnOpenLeaderboard() = 0;
+    /// The player left a room in play from the pause panel: to play it again at once, or to go back
+    /// to its start screen. Either way the game flow loads the same room anew.
+    virtual Engine::Signal<>& OnRestartRoom() = 0;
+    virtual Engine::Signal<>& OnGoHome() = 0;
 
     /// Stores the four records the screens read later; the records outlive the scene's screens.
     virtual void Init(Data::LevelData& levelData, Data::PlayerData& playerData, const GameConfig& gameConfig,

@@ -57,6 +57,8 @@ public:
     Engine::Signal<const std::string&>& OnUserDataChanged() override { return userDataChanged; }
     Engine::Signal<>& OnWin() override { return win; }
     Engine::Signal<>& OnOpenLeaderboard() override { return openLeaderboard; }
+    Engine::Signal<>& OnRestartRoom() override { return restartRoom; }
+    Engine::Signal<>& OnGoHome() override { return goHome; }
 
     void Init(Data::LevelData& level, Data::PlayerData& player, const GameConfig& config,
               Settings::SettingsData& settings) override {
@@ -90,7 +92,7 @@ public:
     std::vector<LevelEnd> levelEnds;
     std::vector<std::string> leaderboardCountries;
 
-    Engine::Signal<> startGame, backStart, settingsChanged, privacyPolicy, win, openLeaderboard;
+    Engine::Signal<> startGame, backStart, settingsChanged, privacyPolicy, win, openLeaderboard, restartRoom, goHome;
     Engine::Signal<int32_t> levelClicked;
     Engine::Signal<const std::string&> userDataChanged;
 

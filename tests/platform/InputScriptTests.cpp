@@ -77,6 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"NoVersion", R"({"events":[]})", "replays/shot.json: version: expected 1"},
         BadScript{"ZeroFrameTime", R"({"version":1,"frameTime":0,"events":[]})",
                   "replays/shot.json: frameTime: expected a number of seconds more than 0"},
+        BadScript{"ScreenNotAPair", R"({"version":1,"screen":[1080],"events":[]})",
+                  "replays/shot.json: screen: expected [width, height] in pixels, both more than 0"},
+        BadScript{"ScreenZeroWide", R"({"version":1,"screen":[0,1920],"events":[]})",
+                  "replays/shot.json: screen: expected [width, height] in pixels, both more than 0"},
         BadScript{"UnknownTopField", R"({"version":1,"event":[]})", "replays/shot.json: event: unknown field"},
         BadScript{"NoEvents", R"({"version":1})", "replays/shot.json: events: expected an array"},
         BadScript{"EventNotObject", R"({"version":1,"events":[{"frame":0,"type":"up","x":1,"y":1},3]})",
@@ -285,6 +289,66 @@ TEST(InputReplayer, QueuesEachEventJustBeforeItsFrame) {
                                               {false, true, false, {55, 60}, "", {}},
                                               {false, false, false, {55, 60}, "", {}}}));
     EXPECT_TRUE(replayer.Finished());
+}
+
+// --- the screen a script was made on
+
+TEST(InputScript, AScriptWithoutAScreenWasMadeForTheReferencePhoneAndTheScreenIsWrittenBack) {
+    EXPECT_TRUE(Vec2::Approximately(ParseOk(R"({"version":1,"events":[]})").screen, {1080, 1920}));
+    InputScript script = ParseOk(R"({"version":1,"screen":[540,960],"events":[{"frame":1,"type":"down","x":5,"y":6}]})");
+    EXPECT_TRUE(Vec2::Approximately(script.screen, {540, 960}));
+    EXPECT_EQ(ParseOk(script.ToJson()), script);
+}
+
+TEST(InputRecorder, WritesTheScreenItRecordedOn) {
+    InputRecorder recorder;
+    recorder.SetScreenSize({720, 1280});
+    EXPECT_TRUE(Vec2::Approximately(ParseOk(recorder.Script().ToJson()).screen, {720, 1280}));
+}
+
+struct MapCase {
+    const char* name;
+    Vec2 scriptScreen, playScreen, scriptPoint, played;
+};
+
+class ReplayMapping : public ::testing::TestWithParam<MapCase> {};
+
+TEST_P(ReplayMapping, PositionsFollowTheScreenTheyArePlayedInto) {
+    InputScript script;
+    script.screen = GetParam().scriptScreen;
+    script.Add({0, Type::Down, GetParam().scriptPoint, {}, 0});
+    InputReplayer replayer(script);
+    replayer.SetScreenSize(GetParam().playScreen);
+    Input input;
+    replayer.QueueFrame(input);
+    input.BeginFrame();
+    EXPECT_TRUE(Vec2::Approximately(input.PointerPosition(), GetParam().played, 1e-3f))
+        << input.PointerPosition().x << ", " << input.PointerPosition().y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReplayMapping,
+    ::testing::Values(
+        // The default window is the reference phone at half size: everything halves.
+        MapCase{"HalfSize", {1080, 1920}, {540, 960}, {540, 560}, {270, 280}},
+        MapCase{"SameScreen", {1080, 1920}, {1080, 1920}, {100, 1800}, {100, 1800}},
+        MapCase{"Upscaled", {540, 960}, {1080, 1920}, {10, 20}, {20, 40}},
+        // A taller phone: same width, so a tap keeps its place from the bottom edge.
+        MapCase{"TallerPhone", {1080, 1920}, {1080, 2400}, {540, 560}, {540, 560}},
+        // A wider screen: scaled by its height, centred across.
+        MapCase{"WiderScreen", {1080, 1920}, {1440, 1920}, {0, 100}, {180, 100}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(InputReplayer, WithoutAScreenSizeItPlaysTheScriptAsWritten) {
+    InputScript script;
+    script.screen = {540, 960};
+    script.Add({0, Type::Down, {33, 44}, {}, 0});
+    InputReplayer replayer(script);
+    replayer.SetScreenSize({0, 0});  // no screen known: ignored
+    Input input;
+    replayer.QueueFrame(input);
+    input.BeginFrame();
+    EXPECT_TRUE(Vec2::Approximately(input.PointerPosition(), {33, 44}));
 }
 
 }  // namespace

@@ -16,7 +16,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiEventSystem.h"
 #include "core/GameManager.h"
+#include "core/GamePlayManager.h"
 #include "core/IGamePlayManager.h"
+#include "player/PlayerCameraController.h"
 #include "data/SettingsData.h"
 #include "player/PlayerManager.h"
 #include "ui/GloobMainUI.h"
@@ -176,6 +178,101 @@ TEST_F(GameSceneScreens, ALostRoomShowsTheDefeatScreenAndPlaysTheRoomAgain) {
     auto* again = scene.FindComponentOfType<OrvekGames::UI::GloobMainUI>(true);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->startUI->levelText->GetText(), "Level 1");
+}
+
+// --- pause
+
+class GameScenePause : public GameSceneScreens {
+protected:
+    // A restart leaves its room choice and its PLAY for the next scene of the process.
+    void TearDown() override {
+        OrvekGames::GameManager::sellectedLevelNumber = 0;
+        OrvekGames::UI::GloobMainUI::playOnNextLoad = false;
+    }
+    void Play() {
+        Tap(*ui->startUI->startButton);
+        Frames(30);
+        referee = scene.FindComponentOfType<OrvekGames::GamePlay::GamePlayManager>(true);
+        body = scene.FindComponentOfType<OrvekGames::Player::PlayerCameraController>(true)->player.Get();
+        ASSERT_NE(referee, nullptr);
+        ASSERT_NE(body, nullptr);
+        ASSERT_TRUE(ui->pauseUI);
+    }
+    OrvekGames::UI::GloobMainUI* CurrentUI() { return scene.FindComponentOfType<OrvekGames::UI::GloobMainUI>(true); }
+
+    OrvekGames::GamePlay::GamePlayManager* referee = nullptr;
+    Engine::SceneNode* body = nullptr;
+};
+
+TEST_F(GameScenePause, ThePauseButtonShowsOnlyDuringPlay) {
+    EXPECT_FALSE(ui->pauseUI->pauseButton->Node().ActiveInHierarchy()) << "not on the start screen";
+    runtime.EnterBackground();
+    EXPECT_FALSE(ui->pauseUI->IsPaused()) << "nothing to pause before PLAY";
+    Play();
+    EXPECT_TRUE(ui->pauseUI->pauseButton->Node().ActiveInHierarchy());
+    referee->OnLevelPassed().Raise(*OrvekGames::GameManager::levelManager);
+    EXPECT_FALSE(ui->pauseUI->pauseButton->Node().ActiveInHierarchy()) << "gone once the room has ended";
+}
+
+TEST_F(GameScenePause, PausingStopsTheClockAndTheBodyUntilResume) {
+    Play();
+    Tap(*ui->pauseUI->pauseButton);
+    ASSERT_TRUE(ui->pauseUI->panel->ActiveInHierarchy());
+    const float timer = referee->GetTimer();
+    const Engine::Vec3 position = body->Position();
+    Frames(120);
+    EXPECT_EQ(referee->GetTimer(), timer);
+    EXPECT_TRUE(Engine::Vec3::Approximately(body->Position(), position, 1e-5f)) << "the physics stands still";
+    Tap(*ui->pauseUI->resumeButton);
+    EXPECT_FALSE(ui->pauseUI->panel->ActiveInHierarchy());
+    Frames(60);
+    EXPECT_GT(referee->GetTimer(), timer + 0.9f);
+    EXPECT_EQ(runtime.Clock().TimeScale(), 1.0f);
+}
+
+TEST_F(GameScenePause, LosingFocusOrGoingToTheBackgroundPausesAndSaves) {
+    Play();
+    runtime.LoseFocus();
+    EXPECT_TRUE(ui->pauseUI->IsPaused());
+    Tap(*ui->pauseUI->resumeButton);
+    runtime.Prefs().SetInt("SpinCount", 2);
+    runtime.EnterBackground();
+    EXPECT_TRUE(ui->pauseUI->IsPaused());
+    EXPECT_FALSE(runtime.Prefs().IsDirty()) << "the save is flushed on the way to the background";
+    runtime.EnterForeground();
+    EXPECT_TRUE(ui->pauseUI->IsPaused()) << "the player resumes, not the platform";
+}
+
+TEST_F(GameScenePause, RestartLoadsTheSameRoomAndPlaysAtOnce) {
+    Play();
+    Tap(*ui->pauseUI->pauseButton);
+    Tap(*ui->pauseUI->restartButton);
+    Frames(3);
+    OrvekGames::UI::GloobMainUI* again = CurrentUI();
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again, ui) << "the scene was reloaded";
+    EXPECT_EQ(again->startUI->levelText->GetText(), "Level 1");
+    EXPECT_FALSE(again->startUI->Node().ActiveInHierarchy()) << "no start screen on a restart";
+    EXPECT_TRUE(again->pauseUI->IsPlaying());
+    auto* newReferee = scene.FindComponentOfType<OrvekGames::GamePlay::GamePlayManager>(true);
+    EXPECT_TRUE(newReferee->IsClockRunning());
+    EXPECT_LT(newReferee->GetTimer(), 0.1f) << "a fresh clock";
+    EXPECT_EQ(runtime.Clock().TimeScale(), 1.0f);
+}
+
+TEST_F(GameScenePause, HomeLoadsTheSameRoomOnItsStartScreen) {
+    Play();
+    Tap(*ui->pauseUI->pauseButton);
+    Tap(*ui->pauseUI->homeButton);
+    Frames(3);
+    OrvekGames::UI::GloobMainUI* again = CurrentUI();
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again, ui);
+    EXPECT_TRUE(again->startUI->Node().ActiveInHierarchy());
+    EXPECT_EQ(again->startUI->levelText->GetText(), "Level 1");
+    EXPECT_FALSE(again->pauseUI->IsPlaying());
+    EXPECT_FALSE(scene.FindComponentOfType<OrvekGames::GamePlay::GamePlayManager>(true)->IsClockRunning());
+    EXPECT_EQ(runtime.Clock().TimeScale(), 1.0f);
 }
 
 }  // namespace

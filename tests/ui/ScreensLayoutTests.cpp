@@ -18,6 +18,7 @@
 #include "platform/ui/UiEventSystem.h"
 #include "ui/GloobMainUI.h"
 #include "ui/PanelResizer.h"
+#include "ui/PauseUI.h"
 #include "ui/StartUI.h"
 #include "ui/VictoryUI.h"
 
@@ -57,6 +58,10 @@ protected:
         runtime.GetDevice().SetSafeArea({0.0f, phone.notch / 3.0f, static_cast<float>(phone.width),
                                          static_cast<float>(phone.height) - phone.notch * 4.0f / 3.0f});
         ASSERT_TRUE(scene.Load(std::get<0>(GetParam()).file));
+        // The HUD as it is during play, with its pause button.
+        std::vector<OrvekGames::UI::PauseUI*> pauses;
+        scene.FindComponentsOfType(pauses);
+        for (auto* pause : pauses) pause->SetPlaying(true);
         runtime.Frame(1.0 / 60.0);
         const std::string open = std::get<0>(GetParam()).open;
         if (!open.empty()) {
@@ -173,7 +178,7 @@ TEST_P(ScreenLayoutTest, FullScreenPanelsMakeRoomForTheBanner) {
 }
 
 const ScreenCase kScreens[] = {{"Screens/Start", ""}, {"Screens/Start", "SettingsButton"}, {"Screens/Hud", ""},
-                               {"Screens/Victory", ""}, {"Screens/Defeat", ""}};
+                               {"Screens/Hud", "PauseButton"}, {"Screens/Victory", ""}, {"Screens/Defeat", ""}};
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest, ::testing::Combine(::testing::ValuesIn(kScreens), ::testing::ValuesIn(kPhones)),
                          [](const ::testing::TestParamInfo<std::tuple<ScreenCase, Phone>>& info) {

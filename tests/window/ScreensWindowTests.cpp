@@ -246,15 +246,16 @@ protected:
     /// Runs the game for `frames` in a window of `width` × `height`; `drive` gets the window id while it runs.
     /// Returns the final UI dump; the screenshot goes to `shot`.
     Json Play(int width, int height, int frames, const std::string& name,
-              const std::function<void(const std::string& window)>& drive = {}) {
+              const std::function<void(const std::string& window)>& drive = {}, const std::vector<std::string>& extra = {}) {
         const fs::path dump = folder / (name + ".json");
         const fs::path log = folder / (name + ".log");
         Child app;
-        EXPECT_TRUE(app.Start({JELLY_EXE, "--window", std::to_string(width) + "x" + std::to_string(height), "--frames",
-                               std::to_string(frames), "--dump-ui", dump.string(), "--screenshot",
-                               (folder / (name + ".png")).string(), "--assets", JELLY_ASSETS_DIR, "--data-dir",
-                               (folder / "data").string()},
-                              {"DISPLAY=" + display.Name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"}, log));
+        std::vector<std::string> argv = {JELLY_EXE, "--window", std::to_string(width) + "x" + std::to_string(height),
+                                         "--frames", std::to_string(frames), "--dump-ui", dump.string(), "--screenshot",
+                                         (folder / (name + ".png")).string(), "--assets", JELLY_ASSETS_DIR, "--data-dir",
+                                         (folder / "data").string()};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        EXPECT_TRUE(app.Start(argv, {"DISPLAY=" + display.Name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"}, log));
         if (drive) {
             std::stringstream ids(display.Xdotool({"search", "--sync", "--pid", std::to_string(app.Pid())}));
             std::string window;
@@ -362,6 +363,62 @@ TEST_F(ScreensWindowTest, EveryStartControlIsOnScreenAndFingerSizedOnATallPhone)
                 {255, 255, 255}, inked, between);
     EXPECT_GT(inked, 1500) << "\"Level 1\" is missing";
     EXPECT_LT(between, inked) << "\"Level 1\" is blurred";
+}
+
+const char* const kHud = "Game/UI/Hud/";
+const char* const kPauseWindow = "Game/UI/Hud/PausePanel/Safe/Window/";
+
+// The first minutes on a tall phone: the room's two figures on the start screen, then PLAY, pause,
+// Restart room (the room plays again at once), pause and Home (the start screen of the same room).
+TEST_F(ScreensWindowTest, PauseRestartAndHomeOnATallPhone) {
+    constexpr int kW = 1080, kH = 2400;
+    const Json layout = Play(kW, kH, 3, "first");
+    const Box start = Where(layout, std::string(kContent) + "StartButton", kH);
+    const Box pause = Where(layout, std::string(kHud) + "Panel/Content/PauseButton", kH);
+    const Box restart = Where(layout, std::string(kPauseWindow) + "RestartButton", kH);
+    const Box home = Where(layout, std::string(kPauseWindow) + "HomeButton", kH);
+    std::string why;
+    const Shot first = Load(folder / "first.png", why);
+    ASSERT_TRUE(first.picture) << why;
+
+    const Json paused = Play(kW, kH, 400, "paused", [&](const std::string& window) {
+        Tap(window, start);
+        display.Xdotool({"sleep", "1"});
+        Tap(window, pause);
+    });
+    EXPECT_TRUE(NodeAt(paused, "Game/UI/Hud/PausePanel").value("activeInHierarchy", false)) << "the pause panel is open";
+    EXPECT_FALSE(NodeAt(paused, kStart).value("activeInHierarchy", true));
+
+    const Json restarted = Play(kW, kH, 500, "restarted", [&](const std::string& window) {
+        Tap(window, start);
+        display.Xdotool({"sleep", "1"});
+        Tap(window, pause);
+        Tap(window, restart);
+        display.Xdotool({"sleep", "1"});
+    });
+    EXPECT_FALSE(NodeAt(restarted, kStart).value("activeInHierarchy", true)) << "a restart plays at once";
+    EXPECT_FALSE(NodeAt(restarted, "Game/UI/Hud/PausePanel").value("activeInHierarchy", true));
+    EXPECT_TRUE(NodeAt(restarted, std::string(kHud) + "Panel/Content/PauseButton").value("activeInHierarchy", false));
+
+    const Json atHome = Play(kW, kH, 600, "home", [&](const std::string& window) {
+        Tap(window, start);
+        display.Xdotool({"sleep", "1"});
+        Tap(window, pause);
+        Tap(window, restart);
+        display.Xdotool({"sleep", "1.5"});
+        Tap(window, pause);
+        Tap(window, home);
+    });
+    EXPECT_TRUE(NodeAt(atHome, kStart).value("activeInHierarchy", false)) << "Home shows the start screen";
+    EXPECT_EQ(NodeAt(atHome, std::string(kContent) + "LevelBadge/LevelText").value("text", ""), "Level 1");
+    EXPECT_FALSE(NodeAt(atHome, std::string(kHud) + "Panel/Content/PauseButton").value("activeInHierarchy", true));
+}
+
+// A recorded solution is in the reference phone's pixels; the default window is half that size.
+TEST_F(ScreensWindowTest, RoomOnesSolutionWinsInTheDefaultWindow) {
+    constexpr int kW = 540, kH = 960;
+    const Json won = Play(kW, kH, 560, "replay", {}, {"--replay", std::string(JELLY_SOURCE_DIR) + "/assets/Solutions/Room_01.json"});
+    EXPECT_TRUE(NodeAt(won, "Game/UI/Victory").value("activeInHierarchy", false)) << "the victory screen shows";
 }
 
 }  // namespace

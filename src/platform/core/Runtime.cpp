@@ -90,6 +90,7 @@ void Runtime::EnterBackground() {
     // A phone app is often killed in the background without a quit: save now.
     prefs_->Flush();
     audio_->Pause();
+    onFocusLost_.Raise();
 }
 
 void Runtime::EnterForeground() { audio_->Resume(); }

@@ -73,9 +73,15 @@ public:
     void SetTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond; }
     int TargetFrameRate() const { return targetFrameRate_; }
 
-    /// The app goes to the background: saved preferences are flushed, audio pauses.
+    /// The app goes to the background: saved preferences are flushed, audio pauses, and
+    /// OnFocusLost is raised.
     void EnterBackground();
     void EnterForeground();
+    /// The window stopped taking the player's input (another window took it): OnFocusLost.
+    void LoseFocus() { onFocusLost_.Raise(); }
+    /// Raised when the player can no longer see or touch the game for a while (focus lost, the
+    /// background): a room in play pauses itself here.
+    Signal<>& OnFocusLost() { return onFocusLost_; }
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
 
@@ -96,6 +102,7 @@ private:
     std::unique_ptr<Scene> scene_;  // last: its components reach the services while being destroyed
     Presenter* presenter_ = nullptr;
     Signal<Runtime&> onInputRead_;
+    Signal<> onFocusLost_;
     int targetFrameRate_ = -1;
     double headlessRealTime_ = 0;
     bool quitRequested_ = false;

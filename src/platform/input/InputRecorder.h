@@ -14,6 +14,8 @@ class InputRecorder {
   public:
     explicit InputRecorder(double frameTime = InputScript::kDefaultFrameTime);
 
+    /// The screen the positions are on, in pixels (1080 × 1920 until set); written into the script.
+    void SetScreenSize(Vec2 size) { script.screen = size; }
     /// Appends this frame's pointer events, text and keys under the current frame number, then counts
     /// the frame.
     void CaptureFrame(const Input& input);

@@ -163,7 +163,7 @@ bool ReadScript(const Json& root, InputScript& script, std::string& error) {
         return false;
     }
     for (auto it = root.begin(); it != root.end(); ++it) {
-        if (it.key() != "version" && it.key() != "frameTime" && it.key() != "events") {
+        if (it.key() != "version" && it.key() != "frameTime" && it.key() != "screen" && it.key() != "events") {
             error = it.key() + ": unknown field";
             return false;
         }
@@ -179,6 +179,14 @@ bool ReadScript(const Json& root, InputScript& script, std::string& error) {
             return false;
         }
         script.frameTime = frameTime->get<double>();
+    }
+    if (auto screen = root.find("screen"); screen != root.end()) {
+        const bool pair = screen->is_array() && screen->size() == 2 && (*screen)[0].is_number() && (*screen)[1].is_number();
+        if (!pair || !((*screen)[0].get<float>() > 0) || !((*screen)[1].get<float>() > 0)) {
+            error = "screen: expected [width, height] in pixels, both more than 0";
+            return false;
+        }
+        script.screen = {(*screen)[0].get<float>(), (*screen)[1].get<float>()};
     }
     auto events = root.find("events");
     if (events == root.end() || !events->is_array()) {
@@ -241,7 +249,7 @@ bool InputScript::Load(const std::string& filePath, InputScript& out, std::strin
 
 std::string InputScript::ToJson() const {
     std::string out = "{\"version\":" + std::to_string(kVersion) + ",\"frameTime\":" + FormatDouble(frameTime) +
-                      ",\"events\":[";
+                      ",\"screen\":[" + FormatFloat(screen.x) + "," + FormatFloat(screen.y) + "],\"events\":[";
     for (size_t i = 0; i < events.size(); ++i) {
         out += i == 0 ? "\n  " : ",\n  ";
         AppendEvent(events[i], out);

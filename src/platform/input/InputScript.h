@@ -23,7 +23,7 @@ struct InputScriptEvent {
 
 /// Pointer and keyboard input for a headless run, frame by frame, as a JSON file:
 ///
-///   {"version": 1, "frameTime": 0.016666, "events": [
+///   {"version": 1, "frameTime": 0.016666, "screen": [1080, 1920], "events": [
 ///     {"frame": 10, "type": "down", "x": 270, "y": 300},
 ///     {"frame": 12, "type": "move", "x": 200, "y": 330},
 ///     {"frame": 20, "type": "up", "x": 200, "y": 330},
@@ -31,7 +31,9 @@ struct InputScriptEvent {
 ///     {"frame": 50, "type": "text", "text": "Bob"},
 ///     {"frame": 51, "type": "key", "key": "enter"}]}
 ///
-/// Frames count from 0, the first frame of the run. "drag" is shorthand for a whole shot: the pointer
+/// `screen` is the size in pixels of the screen the positions belong to (a script without one was made
+/// for 1080 × 1920); a replayer maps them onto the screen it plays into. Frames count from 0, the first
+/// frame of the run. "drag" is shorthand for a whole shot: the pointer
 /// goes down at (x, y) on `frame`, moves in `frames` equal steps over the next frames to `length` pixels
 /// away along the screen direction that makes the player aim along `dir` (the aim mirrors screen x), stays
 /// there `hold` more frames (default 0) and goes up on the frame after. Keys are "enter", "backspace",
@@ -40,9 +42,12 @@ class InputScript {
   public:
     static constexpr int kVersion = 1;
     static constexpr double kDefaultFrameTime = 1.0 / 60.0;
+    static constexpr Vec2 kDefaultScreen = {1080.0f, 1920.0f};
 
     /// Seconds each frame of the run steps.
     double frameTime = kDefaultFrameTime;
+    /// The screen the pointer positions were recorded on, in pixels.
+    Vec2 screen = kDefaultScreen;
     /// Drags already expanded into down, moves and up.
     std::vector<InputScriptEvent> events;
 

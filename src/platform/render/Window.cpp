@@ -273,6 +273,8 @@ bool Window::PumpEvents(Runtime& runtime) {
                     runtime.EnterForeground();
                 } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     SyncScreenSize(runtime);
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    runtime.LoseFocus();
                 }
                 break;
             default: break;
