@@ -10,7 +10,11 @@
 
 #include "core/GameConfig.h"
 #include "core/LevelManager.h"
+#include "gameplay/FallZone.h"
 #include "gameplay/RoomTrial.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "player/PlayerController.h"
+#include "player/PlayerManager.h"
 #include "gameplay/StarManager.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/InputScript.h"
@@ -147,16 +151,40 @@ TEST(RoomSolutions, RoomOneTeachesWithTheFriendAsTheTutorialTarget) {
     EXPECT_EQ(targets.front().Get(), &trial->GetRoom().GetFriendManager()->Node());
 }
 
-/// Out to the first beam, then straight down into the goo, twice.
+/// Out to the first beam, then letting go over the pit, twice.
 InputScript FallIntoTheGoo() {
     InputScript script;
     script.Add({30, InputScriptEvent::Type::Down, {540, 560}, "", 0});
     script.Add({31, InputScriptEvent::Type::Up, {540, 560}, "", 0});
     script.AddDrag(60, {540, 1100}, {-0.5f, -0.866f}, 150, 4);
-    script.AddDrag(150, {540, 1100}, {0.0f, -1.0f}, 150, 4);
-    script.AddDrag(240, {540, 1100}, {0.0f, -1.0f}, 150, 4);
+    script.AddDrag(150, {540, 1100}, {1.0f, 0.0f}, 150, 4);
+    script.AddDrag(240, {540, 1100}, {1.0f, 0.0f}, 150, 4);
     return script;
 }
+
+class HazardFloorTest : public ::testing::TestWithParam<int> {};
+
+// An arm that could hold the floor under the goo would pull the toy in: shots must pass through.
+TEST_P(HazardFloorTest, NoArmCanHoldWhatLiesUnderTheGoo) {
+    Runtime runtime(Options());
+    std::string error;
+    auto trial = RoomTrial::Open(runtime, RoomPath(GetParam()), error);
+    ASSERT_TRUE(trial) << error;
+    const auto* controller = trial->GetPlayer().playerController.Get();
+    ASSERT_NE(controller, nullptr);
+    const auto zones = trial->GetRoom().Node().GetComponentsInChildren<OrvekGames::GamePlay::FallZone>(false);
+    ASSERT_FALSE(zones.empty()) << "the room has a goo pit";
+    for (const auto* zone : zones) {
+        for (float dx : {-30.0f, 0.0f, 30.0f}) {
+            const Vec3 above = zone->Node().Position() + Vec3{dx, 20.0f, 0.0f};
+            EXPECT_FALSE(runtime.Physics().Raycast(above, Vec3::Down(), 60.0f, controller->mask))
+                << zone->Node().Path() << " at " << dx << ": an arm can hold the pit floor";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, HazardFloorTest, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Room" + std::to_string(info.param); });
 
 TEST(RoomSolutions, LyingInTheGooOfRoomOneLosesTheRoom) {
     const Replay replay = Play(1, FallIntoTheGoo());

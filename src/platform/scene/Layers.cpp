@@ -10,7 +10,7 @@ namespace {
 const std::array<std::string, Layers::kCount>& LayerNames() {
     static const std::array<std::string, Layers::kCount> names = {
         "Default", "Other", "IgnoreRaycast", "UI",      "Player", "ArmTip", "Solid",  "Movable",
-        "Trigger", "Enemy", "Mine",          "Pickup",  "Ragdoll", "Decor", "",       "",
+        "Trigger", "Enemy", "Mine",          "Pickup",  "Ragdoll", "Decor", "Hazard", "",
         "",        "",      "",              "",        "",       "",       "",       "",
         "",        "",      "",              "",        "",       "",       "",       ""};
     return names;
