@@ -19,6 +19,9 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
 #include "platform/storage/PrefStore.h"
+#include "player/PlayerCameraController.h"
+#include "player/PlayerController.h"
+#include "player/PlayerManager.h"
 
 namespace OrvekGames {
 
@@ -396,8 +399,12 @@ void GameManager::PlayIfSoundOn(Engine::AudioSource* source) {
 void GameManager::InitSound() {
     Audio::IAudioManager* audio = container->GetAudioManager();
     if (Player::PlayerManager* player = container->GetGamePlayManager()->GetPlayerManager()) {
-        connections.push_back(player->OnTakeDamage.SubscribeScoped([this, audio] {
-            if (SettingsOf().vibrationIsOn) Vibrate(Config().GetVibrateConfig().defaultClicks);
+        connections.push_back(player->OnTakeDamage.SubscribeScoped([this, audio, player] {
+            // The shake and the flash are felt like the buzz: they follow the vibration setting.
+            if (SettingsOf().vibrationIsOn) {
+                Vibrate(Config().GetVibrateConfig().defaultClicks);
+                ShakeAndFlash(*player);
+            }
             Engine::AudioSource* attack = audio ? audio->GetEnemyAttack() : nullptr;
             if (attack && attack->IsPlaying()) return;
             PlayIfSoundOn(attack);
@@ -420,6 +427,13 @@ void GameManager::InitSound() {
         connections.push_back(
             ui->OnWin().SubscribeScoped([this, audio] { PlayIfSoundOn(audio ? audio->GetRunnerFinish() : nullptr); }));
     }
+}
+
+void GameManager::ShakeAndFlash(Player::PlayerManager& player) {
+    if (Player::PlayerController* controller = player.playerController.Get()) {
+        if (Player::PlayerCameraController* camera = controller->cameraController.Get()) camera->Shake();
+    }
+    if (UI::IMainUI* ui = MainUI()) ui->ShowDamageFlash();
 }
 
 void GameManager::OnSettingsDataChanged() {

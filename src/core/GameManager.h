@@ -23,6 +23,9 @@ class AudioSource;
 namespace OrvekGames::Analytics {
 class SimpleAnalyticsManager;
 }
+namespace OrvekGames::Player {
+class PlayerManager;
+}
 
 namespace OrvekGames {
 
@@ -83,6 +86,7 @@ private:
     void OnTutorialGroupCompleted(const Data::TutorialStateData& data);
     void OnSettingsDataChanged();
     void PlayIfSoundOn(Engine::AudioSource* source);
+    void ShakeAndFlash(Player::PlayerManager& player);
     Engine::AudioSource* BackMusic() const;
 
     // The UI's and the referee's signals.

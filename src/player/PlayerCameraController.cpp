@@ -1,5 +1,7 @@
 #include "player/PlayerCameraController.h"
 
+#include <cmath>
+
 #include "platform/core/Runtime.h"
 #include "platform/device/Log.h"
 #include "platform/math/Mathf.h"
@@ -44,11 +46,30 @@ Engine::TimedTask PlayerCameraController::Glide() {
     isInited = true;
 }
 
+void PlayerCameraController::Shake() {
+    shakeLeft = kShakeTime;
+    shakePhase = 0.0f;
+}
+
+// Two sines of unrelated rates: a wobble that looks random yet replays the same every time.
+Vec3 PlayerCameraController::NextShakeOffset(float frameTime) {
+    if (shakeLeft <= 0.0f) return Vec3::Zero();
+    shakeLeft -= frameTime;
+    shakePhase += frameTime;
+    const float strength = kShakeAmplitude * Engine::Mathf::Clamp01(shakeLeft / kShakeTime);
+    return {std::sin(shakePhase * 53.0f) * strength, std::sin(shakePhase * 41.0f + 1.3f) * strength, 0.0f};
+}
+
 void PlayerCameraController::OnAfterFrame() {
     if (!isInited || !playerCamera || !player) return;
     Engine::SceneNode& camera = playerCamera->Node();
-    const float share = Engine::Mathf::Clamp01(kFollowRate * GetRuntime().Clock().DeltaTime());
-    camera.SetPosition(camera.Position() + (Target() - camera.Position()) * share);
+    const float frameTime = GetRuntime().Clock().DeltaTime();
+    // The follow works on the camera's place without last frame's shake.
+    const Vec3 place = camera.Position() - shakeOffset;
+    const float share = Engine::Mathf::Clamp01(kFollowRate * frameTime);
+    const Vec3 followed = place + (Target() - place) * share;
+    shakeOffset = NextShakeOffset(frameTime);
+    camera.SetPosition(followed + shakeOffset);
 }
 
 JELLY_COMPONENT(PlayerCameraController, "PlayerCameraController");

@@ -17,6 +17,8 @@ class PlayerCameraController : public Engine::Component {
 public:
     static constexpr float kGlideTime = 1.5f;
     static constexpr float kFollowRate = 20.0f;  // share of the gap closed per second (clamped per frame)
+    static constexpr float kShakeTime = 0.3f;       // seconds a hit shakes the view
+    static constexpr float kShakeAmplitude = 0.8f;  // world units at the start of a shake
 
     Engine::Ref<Engine::Camera> playerCamera;  // the game camera, set in the editor
     Engine::Ref<Engine::SceneNode> player;     // the body the camera follows, set in the editor
@@ -27,6 +29,10 @@ public:
     void Init(const Engine::SceneNode& pivot);
     /// Starts the glide from wherever the camera is to its place behind the character.
     void StartControl();
+    /// A short, gentle shake of the view (a hit), fading out over kShakeTime; a new one restarts it.
+    /// It rides on top of the following and never moves where the camera follows to.
+    void Shake();
+    bool IsShaking() const { return shakeLeft > 0.0f; }
 
     static void DescribeFields(Engine::TypeBuilder<PlayerCameraController>& t);
 
@@ -37,7 +43,12 @@ private:
     Engine::TimedTask Glide();
     Engine::Vec3 Target() const;
 
+    Engine::Vec3 NextShakeOffset(float frameTime);
+
     Engine::TimedTask glide;
+    Engine::Vec3 shakeOffset;  // what the shake added to the camera's position last frame
+    float shakeLeft = 0.0f;
+    float shakePhase = 0.0f;
 };
 
 }  // namespace OrvekGames::Player

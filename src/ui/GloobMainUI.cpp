@@ -27,7 +27,8 @@ void GloobMainUI::DescribeFields(Engine::TypeBuilder<GloobMainUI>& t) {
         .Field("confettiGroup", &GloobMainUI::confettiGroup)
         .Field("levelsPanelUI", &GloobMainUI::levelsPanelUI)
         .Field("leaderboardUI", &GloobMainUI::leaderboardUI)
-        .Field("pauseUI", &GloobMainUI::pauseUI);
+        .Field("pauseUI", &GloobMainUI::pauseUI)
+        .Field("damageFlash", &GloobMainUI::damageFlash);
 }
 
 void GloobMainUI::OnCreate() {
@@ -183,6 +184,10 @@ void GloobMainUI::ShowLeaderboard(Data::PlayerData& player, Settings::SettingsDa
     prefs.SetInt(Data::PrefKeys::kOldScore, newScore);
     const std::string flag = gameConfig ? gameConfig->GetUserConfig().GetFlag(settings.countryName) : std::string();
     leaderboardUI->Show(previousScore, newScore, settings.nikname, flag, std::move(onComplete));
+}
+
+void GloobMainUI::ShowDamageFlash() {
+    if (damageFlash) damageFlash->Flash();
 }
 
 void GloobMainUI::ResetGame() {

@@ -8,6 +8,7 @@
 #include "platform/scene/SceneNode.h"
 #include "platform/tasks/Signal.h"
 #include "platform/tasks/TimedTask.h"
+#include "ui/DamageFlash.h"
 #include "ui/ILeaderboardScreen.h"
 #include "ui/ILevelsPanelScreen.h"
 #include "ui/IMainUI.h"
@@ -40,6 +41,7 @@ public:
     Engine::Ref<ILevelsPanelScreen> levelsPanelUI;
     Engine::Ref<ILeaderboardScreen> leaderboardUI;  // may be absent
     Engine::Ref<PauseUI> pauseUI;                    // may be absent: no pause during play
+    Engine::Ref<DamageFlash> damageFlash;            // may be absent: no flash on a hit
     /// Set by Restart room: the next scene load skips the start screen and plays at once. Outlives
     /// the scene.
     static inline bool playOnNextLoad = false;
@@ -70,6 +72,7 @@ public:
     /// remembering the new one at once. Without a leaderboard screen nothing happens.
     void ShowLeaderboard(Data::PlayerData& playerData, Settings::SettingsData& settingsData,
                          std::function<void()> onComplete) override;
+    void ShowDamageFlash() override;
     /// Wipes every saved record and reloads the scene; at most once per scene.
     void ResetGame();
     void CloseLeaderboard();

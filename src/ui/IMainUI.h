@@ -54,6 +54,8 @@ public:
     virtual void OpenLevelEnd(GamePlay::LevelResult& levelResult, Data::LevelData& levelData,
                               Data::PlayerData& playerData, std::function<void()> endShow,
                               std::function<void()> onNextLevel) = 0;
+    /// A short flash over the screen: the character was hurt. Screens without one show nothing.
+    virtual void ShowDamageFlash() {}
     /// Plays the leaderboard; `onComplete` is called after it has closed itself.
     virtual void ShowLeaderboard(Data::PlayerData& playerData, Settings::SettingsData& settingsData,
                                  std::function<void()> onComplete) = 0;

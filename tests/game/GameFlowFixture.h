@@ -70,6 +70,7 @@ public:
         hud.push_back({player.coins, stars, maxHealth, player.healt});
     }
     void SetLevelResult(GamePlay::LevelResult& result) override { levelResult = &result; }
+    void ShowDamageFlash() override { ++damageFlashes; }
     void OpenLevelEnd(GamePlay::LevelResult& result, Data::LevelData& level, Data::PlayerData&,
                       std::function<void()> endShow, std::function<void()> onNextLevel) override {
         if (result.win) win.Raise();
@@ -92,6 +93,7 @@ public:
     std::vector<LevelEnd> levelEnds;
     std::vector<std::string> leaderboardCountries;
 
+    int damageFlashes = 0;
     Engine::Signal<> startGame, backStart, settingsChanged, privacyPolicy, win, openLeaderboard, restartRoom, goHome;
     Engine::Signal<int32_t> levelClicked;
     Engine::Signal<const std::string&> userDataChanged;

@@ -553,12 +553,13 @@ protected:
     }
 };
 
-TEST_P(FeedbackTest, DamageVibratesOnlyWhenAllowedWhileWinAndLossAlwaysDo) {
+TEST_P(FeedbackTest, DamageVibratesAndFlashesOnlyWhenAllowedWhileWinAndLossAlwaysVibrate) {
     BootWithSettings();
     Player().OnTakeDamage.Raise();
     const std::vector<int> afterDamage =
         GetParam().vibrationOn ? std::vector<int>{20} : std::vector<int>{};
     EXPECT_EQ(Runtime().GetDevice().Vibrations(), afterDamage);
+    EXPECT_EQ(UI().damageFlashes, GetParam().vibrationOn ? 1 : 0) << "the flash follows the vibration setting";
     EXPECT_EQ(Audio().attack->IsPlaying(), GetParam().soundOn);
     Lose();
     std::vector<int> afterLoss = afterDamage;

@@ -281,6 +281,51 @@ TEST_F(PickupTest, GooCostsTheWholeBodyOneHitPerIntervalAndArmTipsNothing) {
     EXPECT_FLOAT_EQ(player->GetHealth(), 2.0f);
 }
 
+// Every goo hit goes the way of every other hit, so it is heard, felt and seen.
+TEST_F(PickupTest, EveryGooHitTakesTheDamagePathAndOneFallThrowsOneSplash) {
+    SceneNode& goo = scene.CreateNode("Goo");
+    goo.SetPosition({0, -5, 0});
+    BoxCollider& box = goo.AddComponent<BoxCollider>();
+    box.SetTrigger(true);
+    box.SetSize({40, 10, 40});
+    ParticleEffect& splash = scene.CreateNode("Splash", &goo).AddComponent<ParticleEffect>();
+    splash.playOnStart = false;
+    auto& zone = goo.AddComponent<OrvekGames::GamePlay::FallZone>();
+    zone.splash = splash;
+    int damages = 0;
+    player->OnTakeDamage.Subscribe([&] { ++damages; });
+    SceneNode* leg = AddBodyCollider("Leg");
+    player->health = 3.0f;
+    Frames(1);
+    body->SetPosition({6, -4, 0});
+    leg->SetPosition({8, -4, 0});
+    Frames(3);
+    EXPECT_EQ(damages, 1) << "two colliders in, one hit";
+    EXPECT_EQ(splash.ParticleCount(), OrvekGames::GamePlay::FallZone::kSplashParticles) << "one splash for the fall";
+    EXPECT_NEAR(splash.Node().Position().y, 0.0f, 1e-4f) << "thrown from the surface";
+    EXPECT_NEAR(splash.Node().Position().x, 6.0f, 2.1f) << "where the body went in";
+    Frames(60);
+    EXPECT_EQ(damages, 2);
+    EXPECT_FLOAT_EQ(player->GetHealth(), 1.0f);
+}
+
+TEST_F(PickupTest, AFallingBodySinksSlowlyInTheGoo) {
+    SceneNode& goo = scene.CreateNode("Goo");
+    goo.SetPosition({0, -20, 0});
+    BoxCollider& box = goo.AddComponent<BoxCollider>();
+    box.SetTrigger(true);
+    box.SetSize({40, 30, 40});
+    goo.AddComponent<OrvekGames::GamePlay::FallZone>().viscosity = 4.0f;
+    player->health = 100.0f;
+    RigidBody& falling = *body->GetComponent<RigidBody>();
+    falling.SetKinematic(false);
+    body->SetPosition({0, 0, 0});
+    falling.SetLinearVelocity({0, -30, 0});
+    Frames(30);
+    EXPECT_GT(falling.LinearVelocity().y, -12.0f) << "the goo takes most of the speed away";
+    EXPECT_GT(body->Position().y, -35.0f) << "still sinking, not through the pit";
+}
+
 // --- decor
 
 struct SpinCase {

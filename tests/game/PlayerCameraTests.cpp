@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
@@ -107,6 +109,26 @@ TEST_F(CameraTest, FollowingClosesTwentyTimesTheFrameTimeOfTheGapAndSnapsAtATent
     camera->Node().SetPosition({-7, 3, 90});
     runtime.Frame(0.1);
     EXPECT_EQ(CameraAt(), player->Position() + controller->deltaPosition);
+}
+
+TEST_F(CameraTest, AShakeIsGentleFadesOutAndLeavesTheFollowingWhereItWas) {
+    controller->Init(*pivot);
+    controller->StartControl();
+    for (int i = 0; i < 150; ++i) runtime.Frame(kFrame);
+    ASSERT_TRUE(controller->isInited);
+    const Vec3 target = player->Position() + controller->deltaPosition;
+    ASSERT_TRUE(Vec3::Approximately(CameraAt(), target, 1e-3f));
+    controller->Shake();
+    float largest = 0.0f;
+    for (int i = 0; i < 12; ++i) {
+        runtime.Frame(kFrame);
+        largest = std::max(largest, Vec3::Distance(CameraAt(), target));
+    }
+    EXPECT_GT(largest, 0.2f) << "the view shakes";
+    EXPECT_LE(largest, PlayerCameraController::kShakeAmplitude * 1.5f) << "gently";
+    for (int i = 0; i < 30; ++i) runtime.Frame(kFrame);
+    EXPECT_FALSE(controller->IsShaking());
+    EXPECT_TRUE(Vec3::Approximately(CameraAt(), target, 1e-3f)) << "back on the follow target, nothing left over";
 }
 
 }  // namespace

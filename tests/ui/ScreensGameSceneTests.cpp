@@ -246,11 +246,12 @@ TEST_F(GameScenePause, LosingFocusOrGoingToTheBackgroundPausesAndSaves) {
 TEST_F(GameScenePause, RestartLoadsTheSameRoomAndPlaysAtOnce) {
     Play();
     Tap(*ui->pauseUI->pauseButton);
+    Engine::Ref<OrvekGames::UI::GloobMainUI> before(ui);
     Tap(*ui->pauseUI->restartButton);
     Frames(3);
     OrvekGames::UI::GloobMainUI* again = CurrentUI();
     ASSERT_NE(again, nullptr);
-    ASSERT_NE(again, ui) << "the scene was reloaded";
+    ASSERT_FALSE(before) << "the scene was reloaded";
     EXPECT_EQ(again->startUI->levelText->GetText(), "Level 1");
     EXPECT_FALSE(again->startUI->Node().ActiveInHierarchy()) << "no start screen on a restart";
     EXPECT_TRUE(again->pauseUI->IsPlaying());
@@ -263,11 +264,12 @@ TEST_F(GameScenePause, RestartLoadsTheSameRoomAndPlaysAtOnce) {
 TEST_F(GameScenePause, HomeLoadsTheSameRoomOnItsStartScreen) {
     Play();
     Tap(*ui->pauseUI->pauseButton);
+    Engine::Ref<OrvekGames::UI::GloobMainUI> before(ui);
     Tap(*ui->pauseUI->homeButton);
     Frames(3);
     OrvekGames::UI::GloobMainUI* again = CurrentUI();
     ASSERT_NE(again, nullptr);
-    ASSERT_NE(again, ui);
+    ASSERT_FALSE(before);
     EXPECT_TRUE(again->startUI->Node().ActiveInHierarchy());
     EXPECT_EQ(again->startUI->levelText->GetText(), "Level 1");
     EXPECT_FALSE(again->pauseUI->IsPlaying());
