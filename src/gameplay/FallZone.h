@@ -15,7 +15,7 @@ namespace OrvekGames::GamePlay {
 class FallZone : public Engine::Component {
 public:
     static constexpr float kSplashSpacing = 0.5f;  // seconds: one splash per fall, not per collider
-    static constexpr int kSplashParticles = 24;
+    static constexpr int kSplashParticles = 40;
 
     float demage = 1.0f;      // health lost per hit
     float interval = 1.0f;    // seconds between hits while the body stays in
