@@ -29,6 +29,14 @@ void IAudioManager::SetCheckedIndex(int32_t value) {
     checkedIndex = (value < 0 || value > TrackCount() - 1) ? 0 : value;
 }
 
+Engine::AudioSource* IAudioManager::GetArmShot() { return audioConfig ? GetAudio(audioConfig->GetArmShot()) : nullptr; }
+Engine::AudioSource* IAudioManager::GetArmStick() { return audioConfig ? GetAudio(audioConfig->GetArmStick()) : nullptr; }
+Engine::AudioSource* IAudioManager::GetArmRelease() {
+    return audioConfig ? GetAudio(audioConfig->GetArmRelease()) : nullptr;
+}
+Engine::AudioSource* IAudioManager::GetLanding() { return audioConfig ? GetAudio(audioConfig->GetLanding()) : nullptr; }
+Engine::AudioSource* IAudioManager::GetGoo() { return audioConfig ? GetAudio(audioConfig->GetGoo()) : nullptr; }
+
 Engine::TimedTask IAudioManager::PlaeyAfter(Engine::AudioSource* currentAudio, Engine::AudioSource* newAudio,
                                             float deltaTime) {
     return StartTask(PlayAfterTask(currentAudio, newAudio, deltaTime));

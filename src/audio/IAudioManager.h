@@ -37,6 +37,13 @@ public:
     virtual Engine::AudioSource* GetMagnit() = 0;
     virtual Engine::AudioSource* GetCoinsDroppings() = 0;
     virtual Engine::AudioSource* GetRunnerFinish() = 0;
+    /// The character's feedback: an arm shot, stuck and let go, a landing and a fall into goo (null
+    /// when the configuration has no clip).
+    Engine::AudioSource* GetArmShot();
+    Engine::AudioSource* GetArmStick();
+    Engine::AudioSource* GetArmRelease();
+    Engine::AudioSource* GetLanding();
+    Engine::AudioSource* GetGoo();
     /// Playlist entry `index` (null outside the playlist).
     virtual Engine::AudioSource* GetBackMusic(int32_t index) = 0;
     /// Plays the playlist from `startIndex` (0 when out of range), each track for its length, round

@@ -19,7 +19,12 @@ void AudioConfig::DescribeFields(Engine::TypeBuilder<AudioConfig>& t) {
         .Field("magnit", &AudioConfig::magnit)
         .Field("runnerFinish", &AudioConfig::runnerFinish)
         .Field("coinsDroppings", &AudioConfig::coinsDroppings)
-        .Field("uiButtons", &AudioConfig::uiButtons);
+        .Field("uiButtons", &AudioConfig::uiButtons)
+        .Field("armShot", &AudioConfig::armShot)
+        .Field("armStick", &AudioConfig::armStick)
+        .Field("armRelease", &AudioConfig::armRelease)
+        .Field("landing", &AudioConfig::landing)
+        .Field("goo", &AudioConfig::goo);
 }
 
 JELLY_CONFIG(AudioConfig, "AudioConfig");

@@ -26,6 +26,12 @@ public:
     Clip runnerFinish;    // a room won
     Clip coinsDroppings;
     Clip uiButtons;
+    // The character's own feedback.
+    Clip armShot;     // an arm shot out
+    Clip armStick;    // its tip stuck to a surface
+    Clip armRelease;  // an arm let go
+    Clip landing;     // the body landed from a fall
+    Clip goo;         // the body fell into goo
 
     const std::vector<Clip>& GetRunnerBackMusic() const { return runnerBackMusic; }
     const Clip& GetDamages() const { return damages; }
@@ -36,6 +42,11 @@ public:
     const Clip& GetRunnerFinish() const { return runnerFinish; }
     const Clip& GetCoinsDroppings() const { return coinsDroppings; }
     const Clip& GetUiButtons() const { return uiButtons; }
+    const Clip& GetArmShot() const { return armShot; }
+    const Clip& GetArmStick() const { return armStick; }
+    const Clip& GetArmRelease() const { return armRelease; }
+    const Clip& GetLanding() const { return landing; }
+    const Clip& GetGoo() const { return goo; }
 
     /// One of `clips` drawn uniformly, or no clip for an empty list.
     static Clip GetRandomClip(const std::vector<Clip>& clips, Engine::Random& random);

@@ -19,6 +19,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
 #include "platform/storage/PrefStore.h"
+#include "player/BodyLanding.h"
 #include "player/PlayerCameraController.h"
 #include "player/PlayerController.h"
 #include "player/PlayerManager.h"
@@ -415,6 +416,7 @@ void GameManager::InitSound() {
             player->OnBoomBomb.SubscribeScoped([this, audio] { PlayIfSoundOn(audio ? audio->GetBoom() : nullptr); }));
         connections.push_back(
             player->OnHeal.SubscribeScoped([this, audio] { PlayIfSoundOn(audio ? audio->GetHeal() : nullptr); }));
+        if (audio) SubscribeCharacterSounds(*player, *audio);
     }
     // The room's mechanisms: the magnet sound as an arm takes a mine, the button sound as one is pressed.
     for (GamePlay::MineManager* mine : GetScene().FindComponentsOfType<GamePlay::MineManager>()) {
@@ -426,6 +428,20 @@ void GameManager::InitSound() {
     if (UI::IMainUI* ui = MainUI()) {
         connections.push_back(
             ui->OnWin().SubscribeScoped([this, audio] { PlayIfSoundOn(audio ? audio->GetRunnerFinish() : nullptr); }));
+    }
+}
+
+// What the arms and the body do is heard, so every action has an answer.
+void GameManager::SubscribeCharacterSounds(Player::PlayerManager& player, Audio::IAudioManager& audio) {
+    connections.push_back(player.OnSplash.SubscribeScoped([this, &audio] { PlayIfSoundOn(audio.GetGoo()); }));
+    if (Player::PlayerController* controller = player.playerController.Get()) {
+        connections.push_back(controller->OnArmShot.SubscribeScoped([this, &audio] { PlayIfSoundOn(audio.GetArmShot()); }));
+        connections.push_back(controller->OnArmStuck.SubscribeScoped([this, &audio] { PlayIfSoundOn(audio.GetArmStick()); }));
+        connections.push_back(
+            controller->OnArmReleased.SubscribeScoped([this, &audio] { PlayIfSoundOn(audio.GetArmRelease()); }));
+    }
+    if (Player::BodyLanding* landing = player.Node().GetComponentInChildren<Player::BodyLanding>()) {
+        connections.push_back(landing->OnLanded.SubscribeScoped([this, &audio] { PlayIfSoundOn(audio.GetLanding()); }));
     }
 }
 

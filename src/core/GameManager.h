@@ -26,6 +26,9 @@ class SimpleAnalyticsManager;
 namespace OrvekGames::Player {
 class PlayerManager;
 }
+namespace OrvekGames::Audio {
+class IAudioManager;
+}
 
 namespace OrvekGames {
 
@@ -87,6 +90,7 @@ private:
     void OnSettingsDataChanged();
     void PlayIfSoundOn(Engine::AudioSource* source);
     void ShakeAndFlash(Player::PlayerManager& player);
+    void SubscribeCharacterSounds(Player::PlayerManager& player, Audio::IAudioManager& audio);
     Engine::AudioSource* BackMusic() const;
 
     // The UI's and the referee's signals.

@@ -40,16 +40,18 @@ void FallZone::Hurt(const Engine::Collider& other) {
 }
 
 void FallZone::Splash(const Engine::Collider& other) {
-    Engine::ParticleEffect* effect = splash.Get();
     const double now = GetRuntime().Clock().TimeExact();
-    if (!effect || now < nextSplashTime) return;
+    if (now < nextSplashTime) return;
     nextSplashTime = now + kSplashSpacing;
-    // At the surface, right where the body went in.
-    float top = Node().Position().y;
-    if (const auto* box = Node().GetComponent<Engine::BoxCollider>()) top += box->Size().y * 0.5f;
-    const Engine::Vec3 at = other.Node().Position();
-    effect->Node().SetPosition({at.x, top, at.z});
-    effect->Emit(kSplashParticles);
+    if (Engine::ParticleEffect* effect = splash.Get()) {
+        // At the surface, right where the body went in.
+        float top = Node().Position().y;
+        if (const auto* box = Node().GetComponent<Engine::BoxCollider>()) top += box->Size().y * 0.5f;
+        const Engine::Vec3 at = other.Node().Position();
+        effect->Node().SetPosition({at.x, top, at.z});
+        effect->Emit(kSplashParticles);
+    }
+    PickupContact::BodyOf(other)->OnSplash.Raise();
 }
 
 // The goo is thick: each step it takes a share of the body's speed, so a fall turns into a slow sink.

@@ -94,7 +94,9 @@ void PlayerController::OnControl(Vec2 delta) {
         const float along = Vec3::Dot(aim, arm->GetDirection());
         const Vec3 hold = (arm->GetFollower()->Node().Position() - pivot).Normalized();
         if (along <= kReleaseDot) {
+            const bool held = arm->IsConnected();
             arm->RessetFollower();
+            if (held) OnArmReleased.Raise();
             continue;
         }
         // The current hold is at least as well aligned with the arm's side as the new aim: keep it.
@@ -168,6 +170,7 @@ void PlayerController::RayCast(JellyManager& arm, const RayHit& hit) {
     const Engine::Ref<JellyManager> armRef(arm);
     const Engine::Ref<Engine::Component> mineRef(mine);
     follower.SetPoint(hit, [this, armRef, mineRef, hit](float progress) { OnShotProgress(armRef, mineRef, hit, progress); });
+    OnArmShot.Raise();
 }
 
 void PlayerController::OnShotProgress(const Engine::Ref<JellyManager>& armRef, const Engine::Ref<Engine::Component>& mineRef,
@@ -185,6 +188,7 @@ void PlayerController::OnShotProgress(const Engine::Ref<JellyManager>& armRef, c
         if (KeyJellyObject* key = collider->Node().GetComponent<KeyJellyObject>()) key->SetJelly(*arm);
     }
     Vibrate(*arm, hit);
+    if (progress >= 1.0f) OnArmStuck.Raise();
 }
 
 void PlayerController::Vibrate(const JellyManager& arm, const RayHit& hit) {

@@ -42,6 +42,10 @@ public:
     float vibroTimer = 0.0f;      // haptic budget: grows with every drag, spent by a vibration
     float vibroDeltaTime = 0.5f;  // budget a vibration needs
 
+    Engine::Signal<> OnArmShot;      // an arm's tip set off towards a surface (or a mine)
+    Engine::Signal<> OnArmStuck;     // a tip arrived and holds on
+    Engine::Signal<> OnArmReleased;  // an arm that held something let go at the player's aim
+
     /// Controls are locked (by a freeze or fire effect).
     bool IsStoped() const { return isStoped; }
 

@@ -48,6 +48,7 @@ public:
     Engine::Signal<> OnTakeDamage;
     Engine::Signal<> OnBoomBomb;
     Engine::Signal<> OnHeal;
+    Engine::Signal<> OnSplash;                             // the body fell into goo
     Engine::Signal<GamePlay::FriendManager&> OnHitFriend;  // the friend was reached
 
     // --- run-time state
