@@ -1,6 +1,7 @@
-// The start screen over each room on the phone shapes players have, from 16:9 to 22.5:9: the room
-// camera must show the character and the friend, and no button or badge of the start screen may
-// sit on top of either of them.
+// The game scene on the phone shapes players have, from 16:9 to 22.5:9: on the start screen the
+// room camera must show the character and the friend with no button or badge of the start screen
+// on top of either; in play the swing hint must not cover the character; at the end the victory
+// panel must leave the HUD's counters readable.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "core/GameManager.h"
+#include "core/IGamePlayManager.h"
 #include "gameplay/FriendManager.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Device.h"
@@ -110,6 +112,18 @@ protected:
         }
     }
 
+    static Engine::UiRect RectOf(const Engine::SceneNode& node) {
+        return node.GetComponent<Engine::RectTransform>()->ScreenRect();
+    }
+    static bool Overlap(const Engine::UiRect& a, const Engine::UiRect& b) {
+        return a.XMin() < b.XMax() && b.XMin() < a.XMax() && a.YMin() < b.YMax() && b.YMin() < a.YMax();
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) runtime.Frame(1.0 / 60.0);
+        Engine::UiEventSystem::For(scene).UpdateLayout();
+    }
+    OrvekGames::UI::GloobMainUI& UI() { return *scene.FindComponentOfType<OrvekGames::UI::GloobMainUI>(true); }
+
     Engine::Runtime runtime;
     Engine::Scene& scene;
 };
@@ -122,6 +136,34 @@ TEST_P(RoomFraming, TheStartScreenShowsTheCharacterAndTheFriendClearOfItsControl
     ASSERT_NE(friendManager, nullptr);
     ExpectClearAndInView("the character", follow->player->Position());
     ExpectClearAndInView("the friend", friendManager->Node().Position());
+}
+
+TEST_P(RoomFraming, InPlayTheSwingHintLeavesTheCharacterInSight) {
+    UI().startUI->startButton->Press();
+    Frames(120);  // the camera has glided in behind the character
+    ASSERT_TRUE(UI().playerUI->infinityHand->ActiveInHierarchy());
+    auto* follow = scene.FindComponentOfType<OrvekGames::Player::PlayerCameraController>(true);
+    ASSERT_TRUE(follow->isInited);
+    const Engine::UiRect figure = ScreenBox(follow->player->Position());
+    for (const Engine::SceneNode* child : UI().playerUI->infinityHand->Children()) {
+        EXPECT_FALSE(Overlap(figure, RectOf(*child))) << child->Path() << " covers the character";
+    }
+}
+
+TEST_P(RoomFraming, TheVictoryPanelLeavesTheHudCountersClear) {
+    UI().startUI->startButton->Press();
+    Frames(30);
+    auto* referee = scene.FindComponentOfType<OrvekGames::GamePlay::IGamePlayManager>(true);
+    referee->OnLevelPassed().Raise(*OrvekGames::GameManager::levelManager);
+    Frames(150);
+    ASSERT_TRUE(UI().victoryUI->Node().ActiveInHierarchy());
+    const Engine::SceneNode* window = UI().victoryUI->Node().Find("Panel/Content/Window");
+    ASSERT_NE(window, nullptr);
+    const OrvekGames::UI::PlayerUI& hud = *UI().playerUI;
+    for (const auto* group : {hud.helthGroup.Get(), hud.mineGroup.Get(), hud.starGroup.Get(), hud.coinsGroup.Get()}) {
+        ASSERT_NE(group, nullptr);
+        EXPECT_FALSE(Overlap(RectOf(*window), RectOf(*group))) << "the victory panel covers " << group->Path();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, RoomFraming, ::testing::Combine(::testing::ValuesIn(kShapes), ::testing::ValuesIn(kRooms)),
