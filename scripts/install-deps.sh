@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libc++-14-dev libc++abi-14-dev
   xvfb xdotool x11-utils mesa-utils libgl1-mesa-dri
-  fonts-dejavu-core fonts-comfortaa fonts-font-awesome
+  fonts-dejavu-core fonts-comfortaa fonts-font-awesome fonts-symbola
   nodejs
 )
 # npm comes with nodejs from some sources (and then conflicts with Debian's npm package).

@@ -49,7 +49,16 @@ constexpr BuiltinFace kBuiltinFaces[] = {
     {"BodyBold", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
     {"Title", "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"},
     {"Icons", "/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf"},
+    {"Symbols", "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf"},
 };
+
+constexpr const char* kSymbolsPath = "Fonts/Symbols";
+
+// Faces that are not text: no fallback for them.
+bool IsSymbolFace(const std::string& name) { return name == "Icons" || name == "Symbols"; }
+
+// Characters that steer how emoji combine (zero-width joiner, variation selectors): nothing to draw.
+bool IsInvisibleJoiner(uint32_t c) { return c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F); }
 
 bool ReadBinaryFile(const std::string& file, std::vector<unsigned char>& out) {
     std::ifstream in(file, std::ios::binary);
@@ -152,7 +161,21 @@ std::shared_ptr<const Font> Font::Load(Resources& resources, const std::string& 
         }
     }
     Asset<UiAtlas> atlas = resources.Load<UiAtlas>(UiAtlas::kResourcePath);
-    return FromFile(file, std::const_pointer_cast<UiAtlas>(atlas.Shared()), rasterSize, error);
+    std::shared_ptr<Font> font = FromFile(file, std::const_pointer_cast<UiAtlas>(atlas.Shared()), rasterSize, error);
+    if (font && !IsSymbolFace(LastSegment(path))) {
+        // Without the symbols font (package missing) text still draws; emoji then show as boxes.
+        std::string why;
+        Asset<Font> symbols = resources.Load<Font>(kSymbolsPath, &why);
+        if (symbols && symbols->RasterSize() == font->RasterSize()) font->SetFallback(symbols.Shared());
+    }
+    return font;
+}
+
+void Font::SetFallback(std::shared_ptr<const Font> fallback) { fallback_ = std::move(fallback); }
+
+const Font* Font::FallbackFor(uint32_t codepoint) const {
+    if (!fallback_ || impl_->GlyphIndex(codepoint) != 0) return nullptr;
+    return fallback_->impl_->GlyphIndex(codepoint) != 0 ? fallback_.get() : nullptr;
 }
 
 float Font::Ascent(float size) const { return static_cast<float>(impl_->ascent) * size / impl_->unitsPerEm; }
@@ -164,17 +187,25 @@ float Font::LineHeight(float size) const {
 }
 
 float Font::Advance(uint32_t codepoint, float size) const {
+    if (IsInvisibleJoiner(codepoint)) return 0.0f;
+    if (const Font* other = FallbackFor(codepoint)) return other->Advance(codepoint, size);
     return static_cast<float>(impl_->AdvanceUnits(codepoint)) * size / impl_->unitsPerEm;
 }
 
 float Font::Kerning(uint32_t left, uint32_t right, float size) const {
+    // No kerning across the two fonts.
+    if (FallbackFor(left) || FallbackFor(right)) return 0.0f;
     const int kern = stbtt_GetGlyphKernAdvance(&impl_->info, impl_->GlyphIndex(left), impl_->GlyphIndex(right));
     return static_cast<float>(kern) * size / impl_->unitsPerEm;
 }
 
-bool Font::HasGlyph(uint32_t codepoint) const { return impl_->GlyphIndex(codepoint) != 0; }
+bool Font::HasGlyph(uint32_t codepoint) const {
+    return IsInvisibleJoiner(codepoint) || impl_->GlyphIndex(codepoint) != 0 || FallbackFor(codepoint) != nullptr;
+}
 
 const Font::GlyphPicture* Font::Picture(uint32_t codepoint) const {
+    if (IsInvisibleJoiner(codepoint)) return nullptr;
+    if (const Font* other = FallbackFor(codepoint)) return other->Picture(codepoint);
     Impl& impl = *impl_;
     if (auto it = impl.pictures.find(codepoint); it != impl.pictures.end()) return &it->second;
     if (impl.blank.count(codepoint)) return nullptr;

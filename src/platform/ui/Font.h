@@ -27,8 +27,11 @@ struct FontFace {
 /// a glyph's picture is rasterised the first time it is drawn, so headless runs never pay for pictures.
 ///
 /// Loaded by resource path ("Fonts/Body"): <content>/Fonts/Body.json (a FontFace), else
-/// <content>/Fonts/Body.ttf, else, for the game's four faces Body, BodyBold, Title and Icons, the fonts
-/// that the install script brings (DejaVu Sans, DejaVu Sans Bold, Comfortaa Bold, Font Awesome).
+/// <content>/Fonts/Body.ttf, else, for the game's faces Body, BodyBold, Title, Icons and Symbols, the
+/// fonts that the install script brings (DejaVu Sans, DejaVu Sans Bold, Comfortaa Bold, Font Awesome,
+/// Symbola). Every text face but Icons and Symbols draws the characters it lacks (emoji, symbols) from
+/// the Symbols face, so a name typed with emoji never shows empty boxes. Joiners and variation
+/// selectors, which only steer how emoji combine, take no room and draw nothing.
 class Font {
 public:
     /// Glyph outlines are padded by this many atlas pixels of distance field.
@@ -66,7 +69,11 @@ public:
     float Advance(uint32_t codepoint, float size) const;
     /// Extra advance between two characters (usually negative or zero).
     float Kerning(uint32_t left, uint32_t right, float size) const;
+    /// This font or its fallback draws the character (invisible joiners count as drawn).
     bool HasGlyph(uint32_t codepoint) const;
+    /// The font that draws characters this one lacks; it must share the raster size. Null for none.
+    void SetFallback(std::shared_ptr<const Font> fallback);
+    const Font* Fallback() const { return fallback_.get(); }
 
     /// The distance-field picture of a character, rasterised into the atlas on first use; null for a
     /// character with nothing to draw (a space) or when the atlas is full.
@@ -81,7 +88,11 @@ private:
     struct Impl;
     Font();
 
+    /// The fallback, when it draws `codepoint` and this font does not.
+    const Font* FallbackFor(uint32_t codepoint) const;
+
     std::unique_ptr<Impl> impl_;
+    std::shared_ptr<const Font> fallback_;
     std::shared_ptr<UiAtlas> atlas_;
     std::string file_;
     int rasterSize_ = 40;

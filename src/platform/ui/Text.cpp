@@ -1,5 +1,7 @@
 #include "platform/ui/Text.h"
 
+#include <vector>
+
 #include "platform/core/Runtime.h"
 #include "platform/math/Mathf.h"
 #include "platform/reflect/Resources.h"
@@ -36,6 +38,8 @@ void Text::DescribeFields(TypeBuilder<Text>& t) {
     t.Field("wrap", &Text::wrap);
     t.Field("lineSpacing", &Text::lineSpacing);
     t.Field("truncate", &Text::truncate);
+    t.Field("minFontSize", &Text::minFontSize);
+    t.Field("ellipsis", &Text::ellipsis);
     t.Field("outlineColor", &Text::outlineColor);
     t.Field("outlineWidth", &Text::outlineWidth);
     t.Field("shadowColor", &Text::shadowColor);
@@ -70,13 +74,53 @@ const TextLayout& Text::LayoutIn(const UiRect& rect) {
     if (laidOut_ && face == laidFont_ && rect == laidRect_ && SameSettings(settings, laidSettings_) && text == laidText_) {
         return layout_;
     }
-    layout_.Build(*face, text, settings, rect);
+    shownText_ = text;
+    shownFontSize_ = fontSize;
+    if (FitsItself()) Fit(*face, rect);
+    settings.fontSize = shownFontSize_;
+    layout_.Build(*face, shownText_, settings, rect);
+    settings.fontSize = fontSize;  // the cache compares what was asked for
     laidText_ = text;
     laidFont_ = face;
     laidSettings_ = settings;
     laidRect_ = rect;
     laidOut_ = true;
     return layout_;
+}
+
+// Shrinks first (down to minFontSize), then cuts the tail behind an ellipsis while it is still too wide.
+void Text::Fit(const Font& face, const UiRect& rect) {
+    const float room = rect.width;
+    const float width = TextLayout::MeasureWidth(face, text, fontSize);
+    if (width <= room + 1e-3f) return;
+    if (minFontSize > 0.0f && width > 0.0f) shownFontSize_ = Mathf::Max(Mathf::Min(minFontSize, fontSize), fontSize * room / width);
+    if (!ellipsis || TextLayout::MeasureWidth(face, text, shownFontSize_) <= room + 1e-3f) return;
+    static const std::string kEllipsis = "\xE2\x80\xA6";
+    // Whole characters only: cut at code point boundaries, never inside one.
+    std::vector<size_t> ends;
+    for (size_t i = 0; i < text.size();) {
+        TextLayout::NextCodepoint(text, i);
+        ends.push_back(i);
+    }
+    size_t keep = ends.size();
+    while (keep > 0) {
+        --keep;
+        const std::string candidate = text.substr(0, keep ? ends[keep - 1] : 0) + kEllipsis;
+        if (TextLayout::MeasureWidth(face, candidate, shownFontSize_) <= room + 1e-3f || keep == 0) {
+            shownText_ = candidate;
+            return;
+        }
+    }
+}
+
+float Text::ShownFontSize() {
+    Layout();
+    return shownFontSize_;
+}
+
+const std::string& Text::ShownText() {
+    Layout();
+    return shownText_;
 }
 
 const TextLayout& Text::Layout() {
@@ -87,6 +131,7 @@ const TextLayout& Text::Layout() {
 Vec2 Text::PreferredSize() {
     const Font* face = ResolvedFont();
     if (!face) return {};
+    if (FitsItself() && Node().GetComponent<RectTransform>()) return Layout().Size();
     TextLayout unbroken;
     TextLayoutSettings settings;
     settings.fontSize = fontSize;
@@ -98,7 +143,7 @@ Vec2 Text::PreferredSize() {
 
 void Text::EmitGlyphs(UiDrawList& out, const UiEmitContext& context, const Font& face, Vec2 offset, Rgba colour,
                       Rgba outline, float outlineField) {
-    const float k = fontSize / static_cast<float>(face.RasterSize());
+    const float k = shownFontSize_ / static_cast<float>(face.RasterSize());
     UiQuadStyle style;
     style.shade = UiShade::Distance;
     style.color = colour;
@@ -129,7 +174,7 @@ void Text::Emit(UiDrawList& out, const UiEmitContext& context) {
     float outlineField = 0.0f;
     Rgba outline = Rgba::Clear();
     if (outlineWidth > 0.0f && outlineColor.a > 0.0f) {
-        const float rasterPixels = outlineWidth * static_cast<float>(face->RasterSize()) / Mathf::Max(fontSize, 1e-3f);
+        const float rasterPixels = outlineWidth * static_cast<float>(face->RasterSize()) / Mathf::Max(shownFontSize_, 1e-3f);
         outlineField = Mathf::Min(rasterPixels * kFieldPerPixel, 0.45f);
         outline = outlineColor.WithAlpha(outlineColor.a * colour.a);
     }
@@ -137,11 +182,11 @@ void Text::Emit(UiDrawList& out, const UiEmitContext& context) {
 
     if (caretVisible_) {
         const Vec2 caret = layout_.CaretPosition();
-        const float width = Mathf::Max(2.0f, fontSize * 0.06f);
+        const float width = Mathf::Max(2.0f, shownFontSize_ * 0.06f);
         UiQuadStyle style;
         style.color = colour;
-        EmitRect(out, context, {caret.x, caret.y - face->Descent(fontSize), width,
-                                face->Ascent(fontSize) + face->Descent(fontSize)}, {}, style);
+        EmitRect(out, context, {caret.x, caret.y - face->Descent(shownFontSize_), width,
+                                face->Ascent(shownFontSize_) + face->Descent(shownFontSize_)}, {}, style);
     }
 }
 

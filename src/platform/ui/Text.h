@@ -14,6 +14,10 @@ namespace Engine {
 /// units, aligned in its rect, wrapped at its width, with an optional outline and drop shadow. Text does
 /// not stop the pointer unless it is made a raycast target. The layout is rebuilt only when the text,
 /// its settings or its rect change.
+///
+/// A one-line text (wrap off) that is wider than its rect can be made to fit: it shrinks down to
+/// `minFontSize` (0: never), and what still does not fit is cut with an ellipsis ("…") when `ellipsis`
+/// is on. The text itself is kept whole; only what is drawn changes.
 class Text : public Graphic {
 public:
     Text();
@@ -30,6 +34,13 @@ public:
     void SetWrap(bool value) { wrap = value; }
     float GetLineSpacing() const { return lineSpacing; }
     void SetLineSpacing(float value) { lineSpacing = value; }
+    float GetMinFontSize() const { return minFontSize; }
+    void SetMinFontSize(float value) { minFontSize = value; }
+    bool GetEllipsis() const { return ellipsis; }
+    void SetEllipsis(bool value) { ellipsis = value; }
+    /// The size and the text drawn after fitting (see above), for the current rect.
+    float ShownFontSize();
+    const std::string& ShownText();
     bool GetTruncate() const { return truncate; }
     void SetTruncate(bool value) { truncate = value; }
     Rgba GetOutlineColor() const { return outlineColor; }
@@ -57,7 +68,8 @@ public:
     const TextLayout& Layout();
     /// The layout for a given rect (its own space).
     const TextLayout& LayoutIn(const UiRect& rect);
-    /// The text's size on one line at the current font size, unbroken.
+    /// The text's size on one line at the current font size, unbroken; for a text that fits itself to
+    /// its rect, the size of what it draws there.
     Vec2 PreferredSize();
 
     void Emit(UiDrawList& out, const UiEmitContext& context) override;
@@ -75,13 +87,20 @@ private:
     bool wrap = true;
     float lineSpacing = 1.0f;
     bool truncate = false;
+    float minFontSize = 0.0f;
+    bool ellipsis = false;
     Rgba outlineColor = Rgba::Black();
     float outlineWidth = 0.0f;
     Rgba shadowColor = Rgba::Clear();
     Vec2 shadowOffset{2.0f, -2.0f};
 
+    bool FitsItself() const { return !wrap && (minFontSize > 0.0f || ellipsis); }
+    void Fit(const Font& face, const UiRect& rect);
+
     // The cached layout and what it was built from.
     TextLayout layout_;
+    std::string shownText_;       // the text as drawn (cut when it does not fit)
+    float shownFontSize_ = 40.0f;  // the size drawn at (shrunk when it does not fit)
     std::string laidText_;
     const Font* laidFont_ = nullptr;
     TextLayoutSettings laidSettings_;
