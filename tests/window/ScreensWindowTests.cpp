@@ -380,6 +380,7 @@ TEST_F(ScreensWindowTest, PauseRestartAndHomeOnATallPhone) {
     std::string why;
     const Shot first = Load(folder / "first.png", why);
     ASSERT_TRUE(first.picture) << why;
+    ASSERT_EQ(first.picture->Height(), kH) << "the window has the tall phone's shape";
 
     const Json paused = Play(kW, kH, 400, "paused", [&](const std::string& window) {
         Tap(window, start);
