@@ -163,19 +163,41 @@ std::shared_ptr<const Font> Font::Load(Resources& resources, const std::string& 
     Asset<UiAtlas> atlas = resources.Load<UiAtlas>(UiAtlas::kResourcePath);
     std::shared_ptr<Font> font = FromFile(file, std::const_pointer_cast<UiAtlas>(atlas.Shared()), rasterSize, error);
     if (font && !IsSymbolFace(LastSegment(path))) {
-        // Without the symbols font (package missing) text still draws; emoji then show as boxes.
-        std::string why;
-        Asset<Font> symbols = resources.Load<Font>(kSymbolsPath, &why);
-        if (symbols && symbols->RasterSize() == font->RasterSize()) font->SetFallback(symbols.Shared());
+        const int wanted = font->RasterSize();
+        font->SetFallbackSource([&resources, wanted]() -> std::shared_ptr<const Font> {
+            // Without the symbols font (package missing) text still draws; emoji then show as boxes.
+            std::string why;
+            Asset<Font> symbols = resources.Load<Font>(kSymbolsPath, &why);
+            return symbols && symbols->RasterSize() == wanted ? symbols.Shared() : nullptr;
+        });
     }
     return font;
 }
 
-void Font::SetFallback(std::shared_ptr<const Font> fallback) { fallback_ = std::move(fallback); }
+void Font::SetFallback(std::shared_ptr<const Font> fallback) {
+    fallback_ = std::move(fallback);
+    fallbackSource_ = nullptr;
+}
+
+void Font::SetFallbackSource(std::function<std::shared_ptr<const Font>()> source) {
+    fallback_.reset();
+    fallbackSource_ = std::move(source);
+}
+
+const Font* Font::Fallback() const {
+    if (fallbackSource_) {
+        // Asked for once: a missing symbols font is not looked for again at every character.
+        std::function<std::shared_ptr<const Font>()> source = std::move(fallbackSource_);
+        fallbackSource_ = nullptr;
+        fallback_ = source();
+    }
+    return fallback_.get();
+}
 
 const Font* Font::FallbackFor(uint32_t codepoint) const {
-    if (!fallback_ || impl_->GlyphIndex(codepoint) != 0) return nullptr;
-    return fallback_->impl_->GlyphIndex(codepoint) != 0 ? fallback_.get() : nullptr;
+    if (impl_->GlyphIndex(codepoint) != 0) return nullptr;
+    const Font* fallback = Fallback();
+    return fallback && fallback->impl_->GlyphIndex(codepoint) != 0 ? fallback : nullptr;
 }
 
 float Font::Ascent(float size) const { return static_cast<float>(impl_->ascent) * size / impl_->unitsPerEm; }

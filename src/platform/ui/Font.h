@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,7 +74,11 @@ public:
     bool HasGlyph(uint32_t codepoint) const;
     /// The font that draws characters this one lacks; it must share the raster size. Null for none.
     void SetFallback(std::shared_ptr<const Font> fallback);
-    const Font* Fallback() const { return fallback_.get(); }
+    /// The same, loaded by `source` the first time a character this font lacks is asked for, so a
+    /// game whose texts need no fallback never reads it.
+    void SetFallbackSource(std::function<std::shared_ptr<const Font>()> source);
+    /// The fallback (loaded now if it was waiting), or null.
+    const Font* Fallback() const;
 
     /// The distance-field picture of a character, rasterised into the atlas on first use; null for a
     /// character with nothing to draw (a space) or when the atlas is full.
@@ -92,7 +97,8 @@ private:
     const Font* FallbackFor(uint32_t codepoint) const;
 
     std::unique_ptr<Impl> impl_;
-    std::shared_ptr<const Font> fallback_;
+    mutable std::shared_ptr<const Font> fallback_;
+    mutable std::function<std::shared_ptr<const Font>()> fallbackSource_;
     std::shared_ptr<UiAtlas> atlas_;
     std::string file_;
     int rasterSize_ = 40;
