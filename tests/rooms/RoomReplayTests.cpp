@@ -12,6 +12,7 @@
 #include "core/LevelManager.h"
 #include "gameplay/FallZone.h"
 #include "gameplay/RoomTrial.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "player/PlayerController.h"
 #include "player/PlayerManager.h"
@@ -162,29 +163,37 @@ InputScript FallIntoTheGoo() {
     return script;
 }
 
-class HazardFloorTest : public ::testing::TestWithParam<int> {};
-
-// An arm that could hold the floor under the goo would pull the toy in: shots must pass through.
-TEST_P(HazardFloorTest, NoArmCanHoldWhatLiesUnderTheGoo) {
-    Runtime runtime(Options());
+// An arm that could hold the floor under the goo would pull the toy in: shots must pass through,
+// in every room of the game.
+TEST(RoomSolutions, NoArmCanHoldWhatLiesUnderAnyGoo) {
+    Runtime configRuntime(Options());
     std::string error;
-    auto trial = RoomTrial::Open(runtime, RoomPath(GetParam()), error);
-    ASSERT_TRUE(trial) << error;
-    const auto* controller = trial->GetPlayer().playerController.Get();
-    ASSERT_NE(controller, nullptr);
-    const auto zones = trial->GetRoom().Node().GetComponentsInChildren<OrvekGames::GamePlay::FallZone>(false);
-    ASSERT_FALSE(zones.empty()) << "the room has a goo pit";
-    for (const auto* zone : zones) {
-        for (float dx : {-30.0f, 0.0f, 30.0f}) {
-            const Vec3 above = zone->Node().Position() + Vec3{dx, 20.0f, 0.0f};
-            EXPECT_FALSE(runtime.Physics().Raycast(above, Vec3::Down(), 60.0f, controller->mask))
-                << zone->Node().Path() << " at " << dx << ": an arm can hold the pit floor";
+    auto config = configRuntime.GetResources().Load<OrvekGames::GameConfig>("Configs/GameConfig", &error);
+    ASSERT_TRUE(config) << error;
+    int goos = 0;
+    for (int room = 1; room <= config->GetMaxLevels(); ++room) {
+        Runtime runtime(Options());
+        auto trial = RoomTrial::Open(runtime, RoomPath(room), error);
+        ASSERT_TRUE(trial) << error;
+        const auto* controller = trial->GetPlayer().playerController.Get();
+        ASSERT_NE(controller, nullptr);
+        for (const auto* zone : trial->GetRoom().Node().GetComponentsInChildren<OrvekGames::GamePlay::FallZone>(false)) {
+            ++goos;
+            const auto* box = zone->Node().GetComponent<BoxCollider>();
+            ASSERT_NE(box, nullptr) << zone->Node().Path();
+            // Straight down through the goo's top, at its middle and towards both sides.
+            const Vec3 centre = zone->Node().Position();
+            const float top = centre.y + box->Size().y * 0.5f;
+            for (float share : {-0.3f, 0.0f, 0.3f}) {
+                const Vec3 above = {centre.x + box->Size().x * share, top + 1.0f, centre.z};
+                EXPECT_FALSE(runtime.Physics().Raycast(above, Vec3::Down(), 60.0f, controller->mask))
+                    << RoomPath(room) << " " << zone->Node().Path() << " at " << share
+                    << ": an arm can hold the floor under the goo";
+            }
         }
     }
+    EXPECT_GE(goos, 2) << "rooms 1 and 2 have goo pits";
 }
-
-INSTANTIATE_TEST_SUITE_P(Rooms, HazardFloorTest, ::testing::Values(1, 2),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Room" + std::to_string(info.param); });
 
 TEST(RoomSolutions, LyingInTheGooOfRoomOneLosesTheRoom) {
     const Replay replay = Play(1, FallIntoTheGoo());
