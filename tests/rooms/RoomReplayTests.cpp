@@ -79,7 +79,8 @@ InputScript LoadSolution(int room) {
 
 struct SolutionCase {
     int room;
-    int stars;  // what the recorded solution collects
+    int stars;      // what the recorded solution collects
+    int kills = 0;  // enemies it destroys before the win
 };
 
 class RoomSolutionTest : public ::testing::TestWithParam<SolutionCase> {};
@@ -89,6 +90,7 @@ TEST_P(RoomSolutionTest, TheRecordedSolutionWinsWithItsStars) {
     const Replay replay = Play(c.room, LoadSolution(c.room));
     EXPECT_EQ(RoomTrialResult::OutcomeName(replay.result.outcome), std::string("won"));
     EXPECT_EQ(replay.result.stars, c.stars);
+    EXPECT_EQ(replay.result.killedEnemies, c.kills);
     EXPECT_GT(replay.result.health, 0.0f);
 }
 
@@ -100,6 +102,8 @@ TEST_P(RoomSolutionTest, TheSameReplayTwiceEndsTheSameToTheLastBit) {
     EXPECT_EQ(first.result.outcome, second.result.outcome);
     EXPECT_EQ(first.result.endFrame, second.result.endFrame);
     EXPECT_EQ(first.result.stars, second.result.stars);
+    EXPECT_EQ(first.result.killedEnemies, second.result.killedEnemies);
+    EXPECT_EQ(std::memcmp(&first.result.health, &second.result.health, sizeof(float)), 0);
     EXPECT_EQ(std::memcmp(&first.result.timer, &second.result.timer, sizeof(float)), 0);
     EXPECT_EQ(std::memcmp(&first.body, &second.body, sizeof(Vec3)), 0)
         << first.body.x << " " << first.body.y << " vs " << second.body.x << " " << second.body.y;
@@ -118,10 +122,17 @@ TEST_P(RoomSolutionTest, WithoutDragsTheRoomNeitherEndsNorHurts) {
     EXPECT_GT(replay.body.y, -30.0f) << "the character stands on the start ground";
 }
 
-INSTANTIATE_TEST_SUITE_P(Rooms, RoomSolutionTest, ::testing::Values(SolutionCase{1, 3}, SolutionCase{2, 3}, SolutionCase{3, 3}, SolutionCase{4, 3}, SolutionCase{5, 3}),
-                         [](const ::testing::TestParamInfo<SolutionCase>& info) {
-                             return "Room" + std::to_string(info.param.room);
-                         });
+std::string RoomName(const ::testing::TestParamInfo<SolutionCase>& info) { return "Room" + std::to_string(info.param.room); }
+
+INSTANTIATE_TEST_SUITE_P(Rooms, RoomSolutionTest,
+                         ::testing::Values(SolutionCase{1, 3}, SolutionCase{2, 3}, SolutionCase{3, 3}, SolutionCase{4, 3},
+                                           SolutionCase{5, 3}),
+                         RoomName);
+
+// Enemies (6), fire and ice (7), wind (8), spikes and the slider (9).
+INSTANTIATE_TEST_SUITE_P(HazardRooms, RoomSolutionTest,
+                         ::testing::Values(SolutionCase{6, 2, 1}, SolutionCase{7, 3}, SolutionCase{9, 2}),
+                         RoomName);
 
 TEST(RoomSolutions, EveryRoomOfTheGameHasASolutionAndItsStarSlotsMatchItsStars) {
     Runtime runtime(Options());
