@@ -1,7 +1,11 @@
 // Room 2 played by its recorded solution: the cost of a whole frame (fixed steps, updates, tasks),
 // headless and drawn at 720×1280 on Mesa's software renderer, pinned to one core; median and 99th
 // percentile. Room 3's blast, its busiest frames (the wall's pieces flying), with the heap
-// allocations of the frames after it. Also the game scene's reload, the step between two rooms.
+// allocations of the frames after it. Room 6, the heaviest of the hazard rooms: two enemies walking
+// their clips, one worn down and falling apart. The hazard rooms left alone (enemies patrolling,
+// flames, frost, wind streaks and the kid's hearts running) and with the character held in the
+// wind or on the spikes, frames that must not touch the heap. Also the game scene's reload, the step
+// between two rooms.
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +26,8 @@
 #include "platform/core/Runtime.h"
 #include "platform/input/InputReplayer.h"
 #include "platform/input/InputScript.h"
+#include "platform/scene/SceneNode.h"
+#include "player/PlayerManager.h"
 #include "platform/render/Window.h"
 #include "platform/scene/Scene.h"
 #include "platform/storage/PrefStore.h"
@@ -92,8 +98,9 @@ void ReportPercentiles(benchmark::State& state, std::vector<double>& frameMs) {
     state.counters["max_ms"] = frameMs.back();
 }
 
-void PlayRoom(benchmark::State& state, bool drawn) {
+void PlayRoom(benchmark::State& state, bool drawn, int room = 2) {
     Replay replay;
+    replay.room = room;
     if (!replay.Open(drawn)) {
         state.SkipWithError(replay.error.c_str());
         return;
@@ -125,6 +132,82 @@ BENCHMARK(BM_Room2SolutionHeadless)->UseManualTime()->Unit(benchmark::kMilliseco
 
 void BM_Room2SolutionDrawn720x1280(benchmark::State& state) { PlayRoom(state, true); }
 BENCHMARK(BM_Room2SolutionDrawn720x1280)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+
+void BM_Room6SolutionHeadless(benchmark::State& state) { PlayRoom(state, false, 6); }
+BENCHMARK(BM_Room6SolutionHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1500);
+
+void BM_Room6SolutionDrawn720x1280(benchmark::State& state) { PlayRoom(state, true, 6); }
+BENCHMARK(BM_Room6SolutionDrawn720x1280)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+
+struct HazardSpot {
+    int room;
+    Engine::Vec3 at;  // where the character's body is held
+};
+
+/// A hazard room with nobody touching anything (or with the character held at `touching`): after a
+/// few seconds every effect has reached its steady count, and from then on a frame (patrols,
+/// walking clips, particles, the hazards' trigger checks) allocates nothing.
+void IdleHazardRoom(benchmark::State& state, int room, const HazardSpot* touching = nullptr) {
+    Engine::RuntimeOptions options;
+    options.headless = true;
+    options.assetsRoot = JELLY_ASSETS_DIR;
+    options.seeded = true;
+    options.seed = 1;
+    Engine::Runtime runtime(options);
+    char path[32];
+    std::snprintf(path, sizeof path, "Levels/Room_%02d", room);
+    std::string error;
+    auto trial = OrvekGames::GamePlay::RoomTrial::Open(runtime, path, error);
+    if (!trial) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    // Held in the hazard and kept alive, so it hurts or pushes every step.
+    auto hold = [&] {
+        if (!touching) return;
+        trial->GetBody()->SetPosition(touching->at);
+        trial->GetPlayer().health = 3.0f;
+    };
+    trial->StartControl();
+    // Warm-up: every effect reaches its steady count (the hit effect's buffer is made at its first hit).
+    for (int i = 0; i < 240; ++i) {
+        hold();
+        trial->Frame(Engine::InputScript::kDefaultFrameTime);
+    }
+    std::vector<double> frameMs;
+    frameMs.reserve(8192);
+    long allocations = 0;
+    for (auto _ : state) {
+        hold();
+        const long before = BenchSupport::HeapAllocations();
+        const auto start = std::chrono::steady_clock::now();
+        trial->Frame(Engine::InputScript::kDefaultFrameTime);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        allocations += BenchSupport::HeapAllocations() - before;
+        state.SetIterationTime(seconds);
+        if (frameMs.size() < frameMs.capacity()) frameMs.push_back(seconds * 1000.0);
+    }
+    ReportPercentiles(state, frameMs);
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    if (allocations != 0) state.SkipWithError("hazard room frames allocated on the heap");
+}
+
+void BM_HazardRoomIdleHeadless(benchmark::State& state) { IdleHazardRoom(state, static_cast<int>(state.range(0))); }
+BENCHMARK(BM_HazardRoomIdleHeadless)->Arg(6)->Arg(7)->Arg(8)->Arg(9)->UseManualTime()->Unit(benchmark::kMillisecond)
+    ->Iterations(1200);
+
+// The character held where a hazard acts on it every physics step: pushed by room 8's fan, pricked
+// by room 9's spikes. (Fire and ice act once per entry and start their effect's task then, and an
+// enemy touching the body is soon worn down by the arm tips resting on it: events, not per-frame
+// costs.)
+const HazardSpot kSpots[] = {{8, {-66, 20, 0}}, {9, {-40, -23, 0}}};
+
+void BM_HazardTouchingHeadless(benchmark::State& state) {
+    const HazardSpot& spot = kSpots[state.range(0)];
+    IdleHazardRoom(state, spot.room, &spot);
+}
+BENCHMARK(BM_HazardTouchingHeadless)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1200);
 
 // Room 3's solution from the frame its wall blows apart: the 3 s after it, pieces flying and
 // tumbling, are measured. The blast's own frame sets the pieces loose (the only allocations it

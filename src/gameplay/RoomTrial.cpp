@@ -5,6 +5,7 @@
 #include "core/LevelManager.h"
 #include "core/StoreConfig.h"
 #include "data/GloobDataManager.h"
+#include "gameplay/EnemyManager.h"
 #include "gameplay/MineManager.h"
 #include "gameplay/StarManager.h"
 #include "platform/core/Runtime.h"
@@ -88,6 +89,10 @@ bool RoomTrial::Build(const std::string& roomPath, std::string& error) {
     profile.skinNumber = 0;
 
     connections.push_back(judge.OnLevelPassed().SubscribeScoped([this](LevelManager&) { End(RoomOutcome::Won); }));
+    // Only kills before the end pay coins; the tally counts those.
+    connections.push_back(judge.OnEnemyDestroyed().SubscribeScoped([this](EnemyManager&) {
+        if (outcome == RoomOutcome::Running) ++killedEnemies;
+    }));
     connections.push_back(judge.OnPlayerLose().SubscribeScoped([this](Player::PlayerManager&) { End(RoomOutcome::Lost); }));
     judge.Init(*room, profile);
     judge.StartGame(profile, *dataManager, *room);
@@ -144,6 +149,7 @@ RoomTrialResult RoomTrial::Result() const {
     result.outcome = outcome;
     result.maxStars = maxStars;
     result.frames = frames;
+    result.killedEnemies = killedEnemies;
     result.endFrame = endFrame;
     if (const GamePlayManager* judge = referee.Get()) {
         result.stars = judge->GetLevelResult()->stars;

@@ -37,6 +37,7 @@ struct RoomTrialResult {
     int32_t maxStars = 0;
     float timer = 0.0f;   // seconds since the room's game started (frozen at its end)
     float health = 0.0f;  // the character's health now
+    int32_t killedEnemies = 0;  // enemies destroyed before the room ended (the ones that pay)
     int64_t frames = 0;   // frames run
     int64_t endFrame = -1;  // the frame the room was won or lost on
 
@@ -102,6 +103,7 @@ private:
     std::vector<Engine::ScopedConnection> connections;
     RoomOutcome outcome = RoomOutcome::Running;
     int32_t maxStars = 0;
+    int32_t killedEnemies = 0;
     int64_t frames = 0;
     int64_t endFrame = -1;
     float endTimer = 0.0f;

@@ -91,6 +91,7 @@ bool PlanSearch::Run(int trials, const std::function<void(int, const ScoredPlan&
         }
         if (!runner.Run(candidate.plan, candidate.trial, error)) return false;
         ++trialsRun;
+        if (candidate.trial.result.outcome == OrvekGames::GamePlay::RoomOutcome::Lost) ++losses;
         if (candidate.trial.Won()) {
             ++wins;
             if (settings.robust && (!hasWin || candidate.trial.score > bestWin.trial.score)) {

@@ -44,6 +44,8 @@ public:
     const ScoredPlan* BestWin() const { return hasWin ? &bestWin : nullptr; }
     const std::vector<ScoredPlan>& Beam() const { return beam; }
     int Wins() const { return wins; }
+    /// Plans that ended lost: the character died (an enemy, fire, spikes, goo).
+    int Losses() const { return losses; }
     int TrialsRun() const { return trialsRun; }
 
 private:
@@ -64,6 +66,7 @@ private:
     ScoredPlan bestWin;
     bool hasWin = false;
     int wins = 0;
+    int losses = 0;
     int trialsRun = 0;
 };
 

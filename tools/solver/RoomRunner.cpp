@@ -20,11 +20,13 @@ constexpr double kWorkedWorth = 60.0;
 
 double Score(const TrialScore& trial) {
     const auto& r = trial.result;
-    if (trial.Won()) return 10000.0 + 1000.0 * r.stars - 10.0 * r.timer;
+    // A kill is worth a little less than a star: it pays coins, and a room may ask for one.
+    if (trial.Won()) return 10000.0 + 1000.0 * r.stars + 400.0 * r.killedEnemies - 10.0 * r.timer;
     const double lostPenalty = r.outcome == OrvekGames::GamePlay::RoomOutcome::Lost ? 40.0 : 0.0;
     // A room may have to be opened before its friend can be reached: every mechanism worked is
     // worth more than coming near the friend through a closed gate.
-    return kWorkedWorth * trial.worked - static_cast<double>(trial.closest) + 15.0 * r.stars + 5.0 * r.health - lostPenalty;
+    return kWorkedWorth * trial.worked - static_cast<double>(trial.closest) + 15.0 * r.stars + 6.0 * r.killedEnemies +
+           5.0 * r.health - lostPenalty;
 }
 
 /// How far the room's mechanisms have been worked: a mine taken, a mine set, a wall broken, a button

@@ -138,8 +138,8 @@ bool GoalAngle(const Options& options, float& angle, std::string& error) {
 
 void PrintPlan(int trial, const Solver::ScoredPlan& best) {
     const auto& r = best.trial.result;
-    std::printf("trial %d: won with %d/%d stars in %.2f s, %zu drags, health %.1f%s\n", trial + 1, r.stars, r.maxStars,
-                r.timer, best.plan.shots.size(), r.health, best.trial.robust ? "" : " (fragile: a nudged aim fails)");
+    std::printf("trial %d: won with %d/%d stars and %d kills in %.2f s, %zu drags, health %.1f%s\n", trial + 1, r.stars,
+                r.maxStars, r.killedEnemies, r.timer, best.plan.shots.size(), r.health, best.trial.robust ? "" : " (fragile: a nudged aim fails)");
     std::fflush(stdout);
 }
 
@@ -167,15 +167,16 @@ int PlayScript(const Options& options) {
                                         const auto r = t.Result();
                                         if (r.frames % kEvery == 0) {
                                             const Engine::Vec3 at = t.GetBody()->Position();
-                                            std::printf("frame %4lld  body %7.1f %7.1f  stars %d  health %.1f\n",
-                                                        static_cast<long long>(r.frames), at.x, at.y, r.stars, r.health);
+                                            std::printf("frame %4lld  body %7.1f %7.1f  stars %d  kills %d  health %.1f\n",
+                                                        static_cast<long long>(r.frames), at.x, at.y, r.stars,
+                                                        r.killedEnemies, r.health);
                                         }
                                         return true;
                                     });
     std::printf("{\"room\": \"%s\", \"outcome\": \"%s\", \"stars\": %d, \"maxStars\": %d, \"timer\": %.3f, "
-                "\"health\": %.1f, \"endFrame\": %lld}\n",
+                "\"killedEnemies\": %d, \"health\": %.1f, \"endFrame\": %lld}\n",
                 options.room.c_str(), OrvekGames::GamePlay::RoomTrialResult::OutcomeName(result.outcome), result.stars,
-                result.maxStars, result.timer, result.health, static_cast<long long>(result.endFrame));
+                result.maxStars, result.timer, result.killedEnemies, result.health, static_cast<long long>(result.endFrame));
     return result.outcome == OrvekGames::GamePlay::RoomOutcome::Won ? 0 : 3;
 }
 
@@ -216,10 +217,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("{\"room\": \"%s\", \"trials\": %d, \"wins\": %d, \"winnable\": %s, \"bestStars\": %d, \"maxStars\": %d, "
-                "\"bestTime\": %.3f, \"robust\": %s, \"closest\": %.2f, \"worked\": %d}\n",
+                "\"bestTime\": %.3f, \"bestKills\": %d, \"lost\": %d, \"robust\": %s, \"closest\": %.2f, \"worked\": %d}\n",
                 options.room.c_str(), search.TrialsRun(), search.Wins(), best ? "true" : "false",
                 best ? best->trial.result.stars : 0, nearest ? nearest->trial.result.maxStars : 0,
-                best ? best->trial.result.timer : 0.0f, best && best->trial.robust ? "true" : "false",
-                nearest ? nearest->trial.closest : 0.0f, nearest ? nearest->trial.worked : 0);
+                best ? best->trial.result.timer : 0.0f, best ? best->trial.result.killedEnemies : 0, search.Losses(),
+                best && best->trial.robust ? "true" : "false", nearest ? nearest->trial.closest : 0.0f,
+                nearest ? nearest->trial.worked : 0);
     return best ? 0 : 3;
 }
