@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Rooms, RoomSolutionTest,
 
 // Enemies (6), fire and ice (7), wind (8), spikes and the slider (9).
 INSTANTIATE_TEST_SUITE_P(HazardRooms, RoomSolutionTest,
-                         ::testing::Values(SolutionCase{6, 2, 1}, SolutionCase{7, 3}, SolutionCase{8, 3}, SolutionCase{9, 2}),
+                         ::testing::Values(SolutionCase{6, 3, 1}, SolutionCase{7, 3}, SolutionCase{8, 3}, SolutionCase{9, 2}),
                          RoomName);
 
 TEST(RoomSolutions, EveryRoomOfTheGameHasASolutionAndItsStarSlotsMatchItsStars) {
