@@ -19,6 +19,7 @@
 #include "gameplay/StarManager.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/InputScript.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/reflect/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
@@ -211,6 +212,36 @@ TEST(RoomSolutions, LyingInTheGooOfRoomOneLosesTheRoom) {
     EXPECT_EQ(replay.result.outcome, RoomOutcome::Lost);
     EXPECT_LE(replay.result.health, 0.0f);
     EXPECT_LT(replay.body.y, -40.0f);
+}
+
+
+// Room 6 played by its solution, then left running until the fallen guard has had time to settle.
+TEST(RoomSolutions, RoomSixsGuardFallsApartAndLeavesItsKidOnTheNookFloor) {
+    Runtime runtime(Options());
+    std::string error;
+    auto trial = RoomTrial::Open(runtime, RoomPath(6), error);
+    ASSERT_TRUE(trial) << error;
+    Scene& scene = runtime.GetScene();
+    SceneNode* kid = scene.FindNode("Room_06/KidNook");
+    SceneNode* guard = scene.FindNode("Room_06/EnemyNook");
+    ASSERT_NE(kid, nullptr);
+    ASSERT_NE(guard, nullptr);
+    auto* torso = guard->Find("Model/Torso") ? guard->Find("Model/Torso")->GetComponent<RigidBody>() : nullptr;
+    ASSERT_NE(torso, nullptr);
+    EXPECT_TRUE(torso->IsKinematic()) << "held by its walk until it falls";
+    EXPECT_FALSE(kid->ActiveSelf());
+
+    const InputScript script = LoadSolution(6);
+    // Ten seconds past the win: the longest a ragdoll may take to show its kid.
+    const RoomTrialResult result = trial->Play(script, script.LastFrame() + 1200, 60 * 10);
+    EXPECT_EQ(result.outcome, RoomOutcome::Won);
+    EXPECT_EQ(result.killedEnemies, 1);
+    EXPECT_TRUE(kid->ActiveSelf());
+    EXPECT_FALSE(guard->ActiveSelf());
+    constexpr float kNookFloorTop = 34.0f;
+    EXPECT_NEAR(kid->Position().y, kNookFloorTop, 0.5f) << "on the floor, not on the nook's roof";
+    EXPECT_LT(kid->Position().x, -165.0f) << "inside the nook";
+    EXPECT_TRUE(scene.FindNode("Room_06/EnemyDip")->ActiveSelf()) << "the enemy in the dip was left alone";
 }
 
 }  // namespace
