@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/GameConfig.h"
+#include "core/GamePlayConfig.h"
 #include "core/PlayerProfileConfig.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/InputScript.h"
@@ -203,6 +204,45 @@ TEST_F(GameRunTest, WinningRoomOneCompletesTheTargetStepAndSavesIt) {
     const std::string won = RunWithReport({"--replay", kSolution1});
     EXPECT_NE(won.find("\"outcome\": \"won\""), std::string::npos) << won;
     EXPECT_EQ(Saved(Data(), "TutorialState"), "{\"groupIndex\":0,\"tutorialIndices\":[0]}");
+}
+
+/// The whole game on room 6, whose solution wears the nook's guard down and leaves the other enemy.
+class EnemyRoomRunTest : public GameRunTest {
+protected:
+    EnemyRoomRunTest() {
+        PrefStore store;
+        EXPECT_TRUE(store.Open(SaveFilePath(Data())));
+        store.SetString("LevelKey", "{\"number\":6,\"maxStars\":3}");
+        EXPECT_TRUE(store.Flush());
+    }
+};
+
+/// The integer after `"name": ` in a report.
+int ReportNumber(const std::string& report, const std::string& name) {
+    const size_t at = report.find("\"" + name + "\": ");
+    return at == std::string::npos ? -1 : std::stoi(report.substr(at + name.size() + 4));
+}
+
+TEST_F(EnemyRoomRunTest, TheReportAndTheSavedCoinsCountTheOneEnemyKilled) {
+    const std::string won = RunWithReport({"--replay", std::string(JELLY_ASSETS_DIR) + "/Solutions/Room_06.json"});
+    EXPECT_NE(won.find("\"room\": 6,"), std::string::npos) << won;
+    EXPECT_NE(won.find("\"outcome\": \"won\""), std::string::npos) << won;
+    EXPECT_EQ(ReportNumber(won, "killedEnemies"), 1) << won;
+
+    Engine::RuntimeOptions options;
+    options.assetsRoot = JELLY_ASSETS_DIR;
+    Engine::Runtime assets(options);
+    std::string error;
+    auto gameConfig = assets.GetResources().Load<OrvekGames::GameConfig>("Configs/GameConfig", &error);
+    ASSERT_TRUE(gameConfig) << error;
+    const OrvekGames::GamePlayConfig& rewards = gameConfig->GetGamePlayConfig();
+    const int gameTime = ReportNumber(won, "gameTime");
+    ASSERT_GT(gameTime, 0) << won;
+    const int roomCoins = rewards.GetCoinsForLevelPass() + rewards.GetCoinsForEnemy() + 1000 / gameTime;
+    EXPECT_EQ(ReportNumber(won, "coins"), roomCoins) << won;
+    const int startCoins = gameConfig->GetPlayerProfileConfig().GetStartCoins();
+    const std::string profile = Saved(Data(), "PlayerData");
+    EXPECT_NE(profile.find("\"coins\":" + std::to_string(startCoins + roomCoins) + ","), std::string::npos) << profile;
 }
 
 }  // namespace
