@@ -333,13 +333,12 @@ void GameManager::OnLevelPassed(GamePlay::LevelManager& room) {
 void GameManager::KeepBestStars(int32_t roomNumber, int32_t stars) {
     std::vector<int32_t>& best = Profile().stars;
     const int32_t index = roomNumber - 1;
-    if (index >= 0 && static_cast<size_t>(index) < best.size()) {
-        int32_t& entry = best[static_cast<size_t>(index)];
-        entry = std::max(entry, stars);
-    } else {
-        // The list grows by one entry at its end, whatever the index.
-        best.push_back(stars);
-    }
+    if (index < 0) return;
+    // A room chosen on the level-select panel may lie past the rooms won so far: the rooms in between
+    // keep 0 stars, so every count stays under its own room.
+    if (static_cast<size_t>(index) >= best.size()) best.resize(static_cast<size_t>(index) + 1, 0);
+    int32_t& entry = best[static_cast<size_t>(index)];
+    entry = std::max(entry, stars);
 }
 
 void GameManager::ReportFinished(bool won) {

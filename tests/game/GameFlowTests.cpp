@@ -309,7 +309,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BestStarsCase{"FewerNeverLowers", "[3,2]", 2, 1, "[3,2]"},
                       BestStarsCase{"EqualStays", "[2]", 1, 2, "[2]"},
                       BestStarsCase{"FirstWinAtTheEndAppends", "[3]", 2, 1, "[3,1]"},
-                      BestStarsCase{"RoomBeyondTheListAppendsAtTheEnd", "[]", 3, 1, "[1]"},
+                      BestStarsCase{"RoomBeyondTheListIsPaddedWithZeros", "[]", 3, 1, "[0,0,1]"},
+                      BestStarsCase{"RoomPastAShortList", "[3]", 3, 2, "[3,0,2]"},
                       BestStarsCase{"NoStarsStillAppendsAZero", "[2]", 2, 0, "[2,0]"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 

@@ -17,6 +17,11 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiEventSystem.h"
 #include "ui/GloobMainUI.h"
+#include "core/GameConfig.h"
+#include "data/LevelData.h"
+#include "data/PlayerData.h"
+#include "platform/ui/ScrollRect.h"
+#include "ui/LevelsPanelUI.h"
 #include "ui/PanelResizer.h"
 #include "ui/PauseUI.h"
 #include "ui/StartUI.h"
@@ -39,7 +44,23 @@ constexpr float kMinTarget = 120.0f;  // layout units at the 1080 × 1920 refere
 struct ScreenCase {
     const char* file;
     const char* open;  // a button to press first (a panel inside the screen), or ""
+    void (*fill)(Engine::Scene&) = nullptr;  // fills a screen whose content comes at run time
 };
+
+// Thirty rooms, the first ones won, the current one in the middle.
+void FillLevels(Engine::Scene& scene) {
+    auto* panel = scene.FindComponentOfType<OrvekGames::UI::LevelsPanelUI>(true);
+    ASSERT_NE(panel, nullptr);
+    static OrvekGames::GameConfig config;
+    static OrvekGames::Data::LevelData level;
+    static OrvekGames::Data::PlayerData profile;
+    config.maxLevels = 30;
+    level.number = 14;
+    profile.stars = {3, 2, 1, 3, 3, 0, 2, 3, 1, 1, 2, 3, 3};
+    panel->Setup(config, level, profile, [](int32_t) {});
+}
+
+bool Overlap(const Engine::UiRect& a, const Engine::UiRect& b);
 
 class ScreenLayoutTest : public ::testing::TestWithParam<std::tuple<ScreenCase, Phone>> {
 protected:
@@ -70,6 +91,10 @@ protected:
             button->Press();
             runtime.Frame(1.0 / 60.0);
         }
+        if (std::get<0>(GetParam()).fill) {
+            std::get<0>(GetParam()).fill(scene);
+            runtime.Frame(1.0 / 60.0);
+        }
         Engine::UiEventSystem::For(scene).UpdateLayout();
     }
 
@@ -82,16 +107,30 @@ protected:
         return nullptr;
     }
 
-    /// The visible controls: buttons and input fields on active nodes.
+    /// The visible controls: buttons and input fields on active nodes, less those a scrolling list has
+    /// scrolled wholly out of its window.
     std::vector<Engine::Component*> Controls() {
-        std::vector<Engine::Component*> out;
+        std::vector<Engine::Component*> all;
         std::vector<Engine::Button*> buttons;
         scene.FindComponentsOfType(buttons);
-        out.insert(out.end(), buttons.begin(), buttons.end());
+        all.insert(all.end(), buttons.begin(), buttons.end());
         std::vector<Engine::InputField*> fields;
         scene.FindComponentsOfType(fields);
-        out.insert(out.end(), fields.begin(), fields.end());
+        all.insert(all.end(), fields.begin(), fields.end());
+        std::vector<Engine::Component*> out;
+        for (Engine::Component* control : all) {
+            if (!ScrolledAway(*control)) out.push_back(control);
+        }
         return out;
+    }
+
+    static bool ScrolledAway(const Engine::Component& control) {
+        for (const Engine::SceneNode* up = control.Node().Parent(); up; up = up->Parent()) {
+            if (const auto* list = up->GetComponent<Engine::ScrollRect>()) {
+                return !Overlap(ScreenRect(control), list->ClipRectPixels());
+            }
+        }
+        return false;
     }
 
     Engine::UiRect Safe() {
@@ -151,7 +190,7 @@ TEST_P(ScreenLayoutTest, EveryLabelFitsItsBoxOnOneLine) {
     scene.FindComponentsOfType(texts);
     ASSERT_FALSE(texts.empty());
     for (Engine::Text* text : texts) {
-        if (text->GetText().empty()) continue;
+        if (text->GetText().empty() || ScrolledAway(*text)) continue;
         // The widest text a counter or name can show here.
         const std::string shown = text->GetText();
         const auto* rect = text->Node().GetComponent<Engine::RectTransform>();
@@ -177,8 +216,10 @@ TEST_P(ScreenLayoutTest, FullScreenPanelsMakeRoomForTheBanner) {
     }
 }
 
-const ScreenCase kScreens[] = {{"Screens/Start", ""}, {"Screens/Start", "SettingsButton"}, {"Screens/Hud", ""},
-                               {"Screens/Hud", "PauseButton"}, {"Screens/Victory", ""}, {"Screens/Defeat", ""}};
+const ScreenCase kScreens[] = {{"Screens/Start", ""},   {"Screens/Start", "SettingsButton"},
+                               {"Screens/Hud", ""},     {"Screens/Hud", "PauseButton"},
+                               {"Screens/Victory", ""}, {"Screens/Defeat", ""},
+                               {"Screens/Levels", "", FillLevels}};
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest, ::testing::Combine(::testing::ValuesIn(kScreens), ::testing::ValuesIn(kPhones)),
                          [](const ::testing::TestParamInfo<std::tuple<ScreenCase, Phone>>& info) {

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/reflect/Reflect.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "ui/StarsData.h"
+
+namespace OrvekGames::UI {
+
+/// One room of the level-select panel: its number, its star slots with the stars earned there, and a
+/// lock over rooms the player has not reached yet (pressing a locked room does nothing).
+class LevelItemUI : public Engine::Component {
+public:
+    static constexpr const char* kLevelPrefix = "LVL. ";
+    static constexpr float kFillTime = 1.0f;
+
+    Engine::Ref<Engine::Text> levelText;
+    Engine::Ref<Engine::Button> button;
+    Engine::Ref<Engine::Image> blocked;  // the lock picture
+    std::vector<StarsData> starsDatas;
+
+    /// Shows room `level` with `maxStars` slots and `stars` of them filling; the room is open (and its
+    /// button calls `onClicked`) when `maxLevel` >= `level`.
+    void Setup(int32_t stars, int32_t maxStars, int32_t level, int32_t maxLevel, std::function<void()> onClicked);
+
+    bool IsLocked() const { return locked; }
+
+    static void DescribeFields(Engine::TypeBuilder<LevelItemUI>& t);
+
+private:
+    bool locked = true;
+};
+
+}  // namespace OrvekGames::UI

@@ -1,0 +1,244 @@
+// The level-select panel from its screen file: one entry per room with its stars and lock, built afresh
+// at every opening, scrolling to the current room; then in the real game scene, where choosing a room
+// reloads into it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/GameConfig.h"
+#include "core/GameManager.h"
+#include "data/LevelData.h"
+#include "data/PlayerData.h"
+#include "platform/core/Runtime.h"
+#include "platform/input/Input.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneNode.h"
+#include "platform/storage/PrefStore.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiEventSystem.h"
+#include "ui/GloobMainUI.h"
+#include "ui/LevelItemUI.h"
+#include "ui/LevelsPanelUI.h"
+
+namespace {
+
+using OrvekGames::UI::LevelItemUI;
+using OrvekGames::UI::LevelsPanelUI;
+
+Engine::RuntimeOptions Headless() {
+    Engine::RuntimeOptions options;
+    options.headless = true;
+    options.assetsRoot = JELLY_ASSETS_DIR;
+    return options;
+}
+
+class LevelsPanel : public ::testing::Test {
+protected:
+    LevelsPanel() : runtime(Headless()), scene(runtime.GetScene()) {}
+
+    void SetUp() override {
+        ASSERT_TRUE(scene.Load("Screens/Levels"));
+        runtime.Frame(1.0 / 60.0);
+        panel = scene.FindComponentOfType<LevelsPanelUI>(true);
+        ASSERT_NE(panel, nullptr);
+        stats = &scene.CreateNode("Stats");
+        panel->statsGroup = stats;
+    }
+
+    void Open(int32_t current) {
+        levelData.number = current;
+        panel->Setup(config, levelData, profile, [this](int32_t level) { chosen.push_back(level); });
+    }
+    void Seconds(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) runtime.Frame(1.0 / 60.0);
+    }
+    LevelItemUI& Item(int32_t level) { return *panel->GetItems().at(static_cast<size_t>(level - 1)); }
+    static int VisibleSlots(const LevelItemUI& item) {
+        int shown = 0;
+        for (const auto& slot : item.starsDatas) shown += slot.content->ActiveSelf() ? 1 : 0;
+        return shown;
+    }
+    static int FilledStars(const LevelItemUI& item) {
+        int filled = 0;
+        // Only the shown slots count: a hidden slot's fill is not seen.
+        for (const auto& slot : item.starsDatas) {
+            filled += slot.content->ActiveSelf() && slot.image->GetFillAmount() > 0.99f ? 1 : 0;
+        }
+        return filled;
+    }
+    int ActiveEntries() const {
+        int count = 0;
+        for (const auto& child : panel->content->Children()) count += child->ActiveSelf() ? 1 : 0;
+        return count;
+    }
+
+    Engine::Runtime runtime;
+    Engine::Scene& scene;
+    LevelsPanelUI* panel = nullptr;
+    Engine::SceneNode* stats = nullptr;
+    OrvekGames::GameConfig config;
+    OrvekGames::Data::LevelData levelData;
+    OrvekGames::Data::PlayerData profile;
+    std::vector<int32_t> chosen;
+};
+
+struct PanelCase {
+    const char* name;
+    std::vector<int32_t> bestStars;    // the profile's list
+    std::vector<int32_t> configStars;  // star slots by room
+    int32_t maxLevels;
+    int32_t current;
+    std::vector<int> slots;   // per room
+    std::vector<int> filled;  // per room, after the fills
+    int32_t firstLocked;      // maxLevels + 1 when none is
+};
+
+class LevelsPanelTable : public LevelsPanel, public ::testing::WithParamInterface<PanelCase> {};
+
+TEST_P(LevelsPanelTable, EntriesShowTheirStarsAndLocks) {
+    const PanelCase& c = GetParam();
+    profile.stars = c.bestStars;
+    config.stars = c.configStars;
+    config.maxLevels = c.maxLevels;
+    Open(c.current);
+    ASSERT_EQ(panel->GetItems().size(), static_cast<size_t>(c.maxLevels));
+    Seconds(1.2f);
+    for (int32_t level = 1; level <= c.maxLevels; ++level) {
+        LevelItemUI& item = Item(level);
+        EXPECT_EQ(item.levelText->GetText(), "LVL. " + std::to_string(level));
+        EXPECT_EQ(VisibleSlots(item), c.slots[static_cast<size_t>(level - 1)]) << "room " << level;
+        EXPECT_EQ(FilledStars(item), c.filled[static_cast<size_t>(level - 1)]) << "room " << level;
+        const bool locked = level >= c.firstLocked;
+        EXPECT_EQ(item.IsLocked(), locked) << "room " << level;
+        EXPECT_EQ(item.blocked->Node().ActiveSelf(), locked) << "room " << level;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Profiles, LevelsPanelTable,
+    ::testing::Values(PanelCase{"NewPlayer", {}, {3, 3, 3, 3}, 4, 1, {3, 3, 3, 3}, {0, 0, 0, 0}, 2},
+                      PanelCase{"FifthRoom", {3, 2, 0, 1}, {3, 3, 3, 3, 3, 3, 3}, 7, 5, {3, 3, 3, 3, 3, 3, 3},
+                                {3, 2, 0, 1, 0, 0, 0}, 6},
+                      PanelCase{"RoomsPastTheStarTableHaveThreeSlots", {1}, {2, 1}, 4, 4, {2, 1, 3, 3},
+                                {1, 0, 0, 0}, 5},
+                      PanelCase{"MoreBestStarsThanSlotsFillEverySlot", {5, 2}, {2, 1}, 2, 2, {2, 1}, {2, 1}, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LevelsPanel, AnOpenRoomIsChosenAndALockedOneDoesNothing) {
+    config.maxLevels = 5;
+    Open(3);
+    Item(5).button->Press();
+    Item(4).button->Press();
+    EXPECT_TRUE(chosen.empty());
+    Item(2).button->Press();
+    Item(3).button->Press();
+    EXPECT_EQ(chosen, (std::vector<int32_t>{2, 3}));
+}
+
+TEST_F(LevelsPanel, ReopeningShowsEachRoomOnceAndTheStatsReturnOnBack) {
+    config.maxLevels = 6;
+    bool back = false;
+    panel->OnBack = [&] {
+        back = true;
+        panel->Close();
+    };
+    Open(1);
+    EXPECT_FALSE(stats->ActiveSelf()) << "the counters hide behind the open panel";
+    panel->backButton->Press();
+    EXPECT_TRUE(back);
+    EXPECT_TRUE(stats->ActiveSelf());
+    EXPECT_FALSE(panel->Node().ActiveSelf());
+    Open(2);
+    runtime.Frame(1.0 / 60.0);
+    EXPECT_EQ(ActiveEntries(), 6);
+    EXPECT_EQ(panel->content->Children().size(), 6u) << "the first opening's entries are gone";
+    Item(2).button->Press();
+    EXPECT_EQ(chosen, std::vector<int32_t>{2}) << "one handler per entry";
+}
+
+TEST_F(LevelsPanel, ThirtyRoomsScrollAndOpenOnTheCurrentRoom) {
+    config.maxLevels = 30;
+    Open(28);
+    runtime.Frame(1.0 / 60.0);
+    Engine::UiEventSystem::For(scene).UpdateLayout();
+    const Engine::UiRect view = panel->scrollRect->ClipRectPixels();
+    const Engine::UiRect current = Item(28).Node().GetComponent<Engine::RectTransform>()->ScreenRect();
+    EXPECT_GE(current.YMin(), view.YMin() - 1.0f);
+    EXPECT_LE(current.YMax(), view.YMax() + 1.0f);
+    const Engine::UiRect first = Item(1).Node().GetComponent<Engine::RectTransform>()->ScreenRect();
+    EXPECT_GT(first.YMin(), view.YMax()) << "room 1 is scrolled out above";
+    EXPECT_GT(panel->scrollRect->ContentBounds().Size().y, panel->scrollRect->ViewBounds().Size().y);
+}
+
+// --- in the game scene
+
+class LevelsInTheGame : public ::testing::Test {
+protected:
+    LevelsInTheGame() : runtime(Headless()), scene(runtime.GetScene()) {}
+    void TearDown() override { OrvekGames::GameManager::sellectedLevelNumber = 0; }
+
+    void Boot() {
+        ASSERT_TRUE(scene.Load("Scenes/Game"));
+        Frames(2);
+        ui = scene.FindComponentOfType<OrvekGames::UI::GloobMainUI>(true);
+        ASSERT_NE(ui, nullptr);
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) runtime.Frame(1.0 / 60.0);
+    }
+    void Tap(const Engine::Component& control) {
+        Engine::UiEventSystem::For(scene).UpdateLayout();
+        const Engine::Vec2 at = control.Node().GetComponent<Engine::RectTransform>()->ScreenRect().Center();
+        runtime.GetInput().QueuePointerDown(at);
+        Frames(1);
+        runtime.GetInput().QueuePointerUp(at);
+        Frames(1);
+    }
+    LevelsPanelUI& Panel() { return *static_cast<LevelsPanelUI*>(ui->levelsPanelUI.Get()); }
+
+    Engine::Runtime runtime;
+    Engine::Scene& scene;
+    OrvekGames::UI::GloobMainUI* ui = nullptr;
+};
+
+TEST_F(LevelsInTheGame, LevelsOpensThePanelAndARoomChosenThereLoads) {
+    runtime.Prefs().SetString("LevelKey", R"({"number":2,"maxStars":3})");
+    runtime.Prefs().SetString("PlayerData", R"({"coins":0,"stars":[2]})");
+    Boot();
+    ASSERT_TRUE(ui->levelsPanelUI);
+    ASSERT_TRUE(ui->startUI->levelsButton->IsInteractable());
+    Tap(*ui->startUI->levelsButton);
+    ASSERT_TRUE(Panel().Node().ActiveInHierarchy());
+    EXPECT_FALSE(ui->startUI->Node().ActiveInHierarchy());
+    ASSERT_GE(Panel().GetItems().size(), 2u);
+
+    if (Panel().GetItems().size() >= 3) {
+        Tap(*Panel().GetItems()[2]);
+        EXPECT_TRUE(Panel().Node().ActiveInHierarchy()) << "a locked room stays behind its lock";
+    }
+    Tap(*Panel().GetItems()[0]);
+    Frames(2);
+    ASSERT_TRUE(OrvekGames::GameManager::levelManager);
+    EXPECT_EQ(OrvekGames::GameManager::sellectedLevelNumber, 1);
+    EXPECT_EQ(OrvekGames::GameManager::levelManager->Node().Name().find("Room_01"), 0u)
+        << OrvekGames::GameManager::levelManager->Node().Name();
+    ui = scene.FindComponentOfType<OrvekGames::UI::GloobMainUI>(true);
+    EXPECT_EQ(ui->startUI->levelText->GetText(), "Level 1");
+}
+
+TEST_F(LevelsInTheGame, BackReturnsToTheStartScreenWithTheCounters) {
+    Boot();
+    Tap(*ui->startUI->levelsButton);
+    EXPECT_FALSE(ui->playerUI->coinsGroup->ActiveInHierarchy());
+    Tap(*Panel().backButton);
+    EXPECT_FALSE(Panel().Node().ActiveInHierarchy());
+    EXPECT_TRUE(ui->startUI->Node().ActiveInHierarchy());
+    EXPECT_TRUE(ui->playerUI->coinsGroup->ActiveInHierarchy());
+}
+
+}  // namespace
