@@ -4,6 +4,7 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/ViewportCamera.h"
 #include "platform/render/Window.h"
 
 namespace Engine {
@@ -24,6 +25,8 @@ void ScenePresenter::Present(Runtime& runtime) {
     int width = window_.PixelWidth(), height = window_.PixelHeight();
     renderer_.Render(runtime.GetScene(), width, height);
     if (uiDrawer_) uiDrawer_();
+    // Model previews sit on screens, so they come after the UI.
+    ViewportCamera::DrawAll(runtime.GetScene(), renderer_, viewports_);
     // The physics world records rays only while someone looks: follow the overlay's switch.
     if (overlay_ != physicsViewOn_) {
         runtime.Physics().SetDebugViewEnabled(overlay_);

@@ -10,6 +10,7 @@
 
 namespace Engine {
 
+class ViewportCamera;
 class Window;
 
 /// Draws a frame in the window (phase 7 of Runtime::Frame): the scene through its main camera,
@@ -46,6 +47,7 @@ private:
     std::function<void()> uiDrawer_;
     std::function<void(std::vector<DebugLine>&)> lineSource_;
     std::vector<DebugLine> lines_;
+    std::vector<ViewportCamera*> viewports_;
     std::vector<float> lineData_;
     std::vector<float> rectData_;
     float frameTimes_[kFrameHistory] = {};

@@ -486,4 +486,43 @@ void SceneRenderer::DrawRects(const float* rects, int rectCount, int width, int 
     glEnable(GL_DEPTH_TEST);
 }
 
+// A second view over the finished frame: the room's view (kept for the debug lines) is put back after.
+void SceneRenderer::RenderView(Scene& scene, const Camera& camera, int x, int y, int width, int height) {
+    if (!state_ || width <= 0 || height <= 0) return;
+    RendererState& s = *state_;
+    const detail::FrameView roomView = s.frame;
+    SetupView(s, camera, static_cast<float>(width) / static_cast<float>(height));
+    s.lights.clear();
+    scene.FindComponentsOfType<DirectionalLight>(s.lights);
+    DirectionalLight* light = FirstActive(s.lights);
+    s.settings.clear();
+    scene.FindComponentsOfType<RenderSettings>(s.settings);
+    CollectDraws(s, scene, false);
+    s.shadowsOn = false;
+
+    glViewport(x, y, width, height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, width, height);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glEnable(GL_CULL_FACE);
+    SetFrameUniforms(s, light, FirstActive(s.settings));
+    SortOpaque(s);
+    DrawItems(s, s.opaque, 0.0f);
+    glDepthMask(GL_FALSE);
+    s.meshProgram.Use();
+    SortTransparent(s);
+    DrawItems(s, s.transparent, 0.0f);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    s.frame = roomView;
+}
+
 }  // namespace Engine

@@ -7,6 +7,7 @@
 
 namespace Engine {
 
+class Camera;
 class Scene;
 
 namespace detail {
@@ -29,6 +30,10 @@ public:
     /// Draws into the current framebuffer, a viewport of width × height pixels. A scene without
     /// an active camera is painted dark grey.
     void Render(Scene& scene, int width, int height);
+    /// Draws the scene through `camera` into the pixel rectangle (x, y, width, height) of the current
+    /// framebuffer, over what is there: only depth is cleared inside the rectangle, and no shadows or
+    /// particles are drawn (a model preview on a screen). Adds its cost to Stats.
+    void RenderView(Scene& scene, const Camera& camera, int x, int y, int width, int height);
     /// The cost of the last Render.
     const RenderStats& Stats() const;
 

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "platform/reflect/Reflect.h"
+#include "platform/scene/Ref.h"
+#include "store/StoreContentUI.h"
+#include "store/TabButtonUI.h"
+
+namespace OrvekGames::Store {
+
+/// One tab of the store: its button and its list.
+struct StoreTabGroupUI {
+    std::string name;
+    Engine::Ref<TabButtonUI> tabButtonUI;
+    Engine::Ref<StoreContentUI> storeContentUI;
+
+    static void DescribeFields(Engine::TypeBuilder<StoreTabGroupUI>& t);
+};
+
+}  // namespace OrvekGames::Store
