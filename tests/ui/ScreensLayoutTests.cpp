@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "data/LevelData.h"
 #include "data/PlayerData.h"
 #include "platform/ui/ScrollRect.h"
+#include "store/StoreUI.h"
 #include "ui/LevelsPanelUI.h"
 #include "ui/PanelResizer.h"
 #include "ui/PauseUI.h"
@@ -60,6 +62,32 @@ void FillLevels(Engine::Scene& scene) {
     panel->Setup(config, level, profile, [](int32_t) {});
 }
 
+// The store as the facade opens it, for a player who can pay for some skins.
+void OpenStore(Engine::Scene& scene) {
+    auto* store = scene.FindComponentOfType<OrvekGames::Store::StoreUI>(true);
+    ASSERT_NE(store, nullptr);
+    static OrvekGames::Data::PlayerData profile;
+    profile.coins = 99999;
+    store->Init(profile);
+    store->Open();
+    store->Show(0, profile.skinNumber);
+}
+
+void OpenStoreOnAPrice(Engine::Scene& scene) {
+    OpenStore(scene);
+    auto* store = scene.FindComponentOfType<OrvekGames::Store::StoreUI>();
+    ASSERT_NE(store, nullptr);
+    // The dearest skin, whose price is the widest.
+    store->storeSkinContentUI->GetStoreItemUIs()->back()->button->Press();
+}
+
+void OpenClothes(Engine::Scene& scene) {
+    OpenStore(scene);
+    auto* store = scene.FindComponentOfType<OrvekGames::Store::StoreUI>();
+    ASSERT_NE(store, nullptr);
+    store->storeTabs.at(1).tabButtonUI->button->Press();
+}
+
 bool Overlap(const Engine::UiRect& a, const Engine::UiRect& b);
 
 class ScreenLayoutTest : public ::testing::TestWithParam<std::tuple<ScreenCase, Phone>> {
@@ -69,7 +97,7 @@ protected:
     static Engine::RuntimeOptions Options() {
         Engine::RuntimeOptions options;
         options.headless = true;
-        options.assetsRoot = JELLY_SOURCE_DIR "/assets";
+        options.assetsRoot = JELLY_ASSETS_DIR;  // with the built sounds the character needs
         return options;
     }
 
@@ -84,7 +112,7 @@ protected:
         scene.FindComponentsOfType(pauses);
         for (auto* pause : pauses) pause->SetPlaying(true);
         runtime.Frame(1.0 / 60.0);
-        const std::string open = std::get<0>(GetParam()).open;
+        const std::string open = std::get<0>(GetParam()).fill ? "" : std::get<0>(GetParam()).open;
         if (!open.empty()) {
             auto* button = FindButton(open);
             ASSERT_NE(button, nullptr) << open;
@@ -124,13 +152,24 @@ protected:
         return out;
     }
 
-    static bool ScrolledAway(const Engine::Component& control) {
+    static const Engine::ScrollRect* ListOf(const Engine::Component& control) {
         for (const Engine::SceneNode* up = control.Node().Parent(); up; up = up->Parent()) {
-            if (const auto* list = up->GetComponent<Engine::ScrollRect>()) {
-                return !Overlap(ScreenRect(control), list->ClipRectPixels());
-            }
+            if (const auto* list = up->GetComponent<Engine::ScrollRect>()) return list;
         }
-        return false;
+        return nullptr;
+    }
+    static bool ScrolledAway(const Engine::Component& control) {
+        const Engine::ScrollRect* list = ListOf(control);
+        return list && !Overlap(ScreenRect(control), list->ClipRectPixels());
+    }
+    /// The part of a control the player sees: a list's window cuts off what is scrolled past its edge.
+    static Engine::UiRect VisibleRect(const Engine::Component& control) {
+        const Engine::UiRect r = ScreenRect(control);
+        const Engine::ScrollRect* list = ListOf(control);
+        if (!list) return r;
+        const Engine::UiRect clip = list->ClipRectPixels();
+        return Engine::UiRect::MinMax({std::max(r.XMin(), clip.XMin()), std::max(r.YMin(), clip.YMin())},
+                                      {std::min(r.XMax(), clip.XMax()), std::min(r.YMax(), clip.YMax())});
     }
 
     Engine::UiRect Safe() {
@@ -169,7 +208,7 @@ TEST_P(ScreenLayoutTest, ControlsAreFingerSizedInsideTheSafeAreaAndApart) {
     // Controls under an open panel's dimmer are out of reach; only the reachable ones must stay apart.
     std::vector<Engine::Component*> reachable;
     for (Engine::Component* control : controls) {
-        Engine::SceneNode* hit = Engine::UiEventSystem::For(scene).Raycast(ScreenRect(*control).Center());
+        Engine::SceneNode* hit = Engine::UiEventSystem::For(scene).Raycast(VisibleRect(*control).Center());
         if (hit && (hit == &control->Node() || hit->IsChildOf(control->Node()))) reachable.push_back(control);
     }
     EXPECT_EQ(controls.empty(), reachable.empty()) << "something on screen can be pressed";
@@ -178,7 +217,7 @@ TEST_P(ScreenLayoutTest, ControlsAreFingerSizedInsideTheSafeAreaAndApart) {
             const Engine::SceneNode& a = reachable[i]->Node();
             const Engine::SceneNode& b = reachable[j]->Node();
             if (&a == &b || a.IsChildOf(b) || b.IsChildOf(a)) continue;
-            EXPECT_FALSE(Overlap(ScreenRect(*reachable[i]), ScreenRect(*reachable[j])))
+            EXPECT_FALSE(Overlap(VisibleRect(*reachable[i]), VisibleRect(*reachable[j])))
                 << a.Path() << " overlaps " << b.Path();
         }
     }
@@ -219,7 +258,9 @@ TEST_P(ScreenLayoutTest, FullScreenPanelsMakeRoomForTheBanner) {
 const ScreenCase kScreens[] = {{"Screens/Start", ""},   {"Screens/Start", "SettingsButton"},
                                {"Screens/Hud", ""},     {"Screens/Hud", "PauseButton"},
                                {"Screens/Victory", ""}, {"Screens/Defeat", ""},
-                               {"Screens/Levels", "", FillLevels}};
+                               {"Screens/Levels", "", FillLevels},
+                               {"Screens/Store", "", OpenStore}, {"Screens/Store", "Price", OpenStoreOnAPrice},
+                               {"Screens/Store", "Clothes", OpenClothes}};
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest, ::testing::Combine(::testing::ValuesIn(kScreens), ::testing::ValuesIn(kPhones)),
                          [](const ::testing::TestParamInfo<std::tuple<ScreenCase, Phone>>& info) {
