@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Draws the store's tile pictures: a face for each skin, in the skin's own colours, and a small
-picture for each cloth. Plain Python (zlib + struct), so it runs anywhere; the PNGs it writes under
-assets/Sprites/ are committed, and this script is how they are redrawn after a colour changes.
+"""Draws the game's small pictures: the store's face for each skin, in the skin's own colours, a
+picture for each cloth, and the leaderboard's three medals. Plain Python (zlib + struct), so it runs
+anywhere; the PNGs it writes under assets/Sprites/ are committed, and this script is how they are
+redrawn after a colour changes.
 
-    scripts/make-store-pictures.py            # writes assets/Sprites/Skins/*.png and Clothes/*.png
+    scripts/make-pictures.py       # writes assets/Sprites/Skins, Clothes and Medals
 """
 import math
 import os
@@ -191,6 +192,23 @@ def cloth(name):
     return c
 
 
+def medal(face, rim):
+    c = Canvas()
+    ribbon = rgba("#7B5CFF")
+    c.polygon(ribbon, [(48, 0), (76, 0), (92, 70), (64, 70)])
+    c.polygon(rgba("#FF6FA8"), [(112, 0), (84, 0), (68, 70), (96, 70)])
+    c.circle((60, 40, 80, 70), 80, 102, 54)
+    c.circle(rgba(rim), 80, 100, 52)
+    c.circle(rgba(face), 80, 100, 40)
+    star = [(80 + 26 * math.cos(math.radians(90 + k * 36)) * (1 if k % 2 == 0 else 0.45),
+             100 - 26 * math.sin(math.radians(90 + k * 36)) * (1 if k % 2 == 0 else 0.45)) for k in range(10)]
+    c.polygon(rgba(rim), star)
+    c.ellipse((255, 255, 255, 110), 64, 80, 12, 7, -35)
+    return c
+
+
+MEDALS = {"Gold": ("#FFD23F", "#E8A317"), "Silver": ("#E4E8F0", "#A9B1C2"), "Bronze": ("#F0A66A", "#B86B32")}
+
 CLOTHES = ("RedCap", "StarScarf", "RoundGlasses", "BowTie", "FlowerCrown", "CozyHoodie")
 
 if __name__ == "__main__":
@@ -198,4 +216,7 @@ if __name__ == "__main__":
         face(skin).save(os.path.join(ROOT, "Skins", name + ".png"))
     for name in CLOTHES:
         cloth(name).save(os.path.join(ROOT, "Clothes", name + ".png"))
-    print("wrote", len(SKINS), "skin and", len(CLOTHES), "cloth pictures under", os.path.normpath(ROOT))
+    for name, (face_colour, rim) in MEDALS.items():
+        medal(face_colour, rim).save(os.path.join(ROOT, "Medals", name + ".png"))
+    print("wrote", len(SKINS), "skin,", len(CLOTHES), "cloth and", len(MEDALS), "medal pictures under",
+          os.path.normpath(ROOT))
