@@ -9,6 +9,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/device/Log.h"
 #include "platform/math/Mathf.h"
+#include "platform/reflect/Resources.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
@@ -77,6 +78,8 @@ void LeaderboardLayoutView::Show(int32_t _PreviousScore, int32_t _NewScore, cons
                                  const Engine::Asset<Engine::Sprite>& _PlayerFlag, std::function<void()> OnComplete) {
     if (showing) showing.Stop();
     onComplete = std::move(OnComplete);
+    // The last showing hid the board, and a task cannot start on a hidden node.
+    Node().SetActive(true);
     showing = StartTask(ShowAsync(_PreviousScore, _NewScore, _PlayerName, _PlayerFlag));
 }
 
@@ -103,8 +106,27 @@ Engine::TimedTask LeaderboardLayoutView::ShowAsync(int32_t _PreviousScore, int32
     if (std::function<void()> done = std::exchange(onComplete, {})) done();
 }
 
+// Every flag of the pool is loaded before the first climb, so no picture is decoded while rows scroll.
+void LeaderboardLayoutView::LoadFlags() {
+    if (flagsLoaded) return;
+    flagsLoaded = true;
+    const Pattern::Random::FlagPool* pool = m_FlagPool.Get();
+    if (!pool) return;
+    loadedFlags.reserve(pool->flags.size());
+    for (const std::string& path : pool->flags) {
+        std::string reason;
+        Engine::Asset<Engine::Sprite> flag = GetRuntime().GetResources().Load<Engine::Sprite>(path, &reason);
+        if (flag) {
+            loadedFlags.push_back(std::move(flag));
+        } else {
+            Engine::Log::Warning("LeaderboardLayoutView: flag \"" + path + "\" is not shown: " + reason);
+        }
+    }
+}
+
 void LeaderboardLayoutView::FillLayout(int32_t previousScore, const std::string& playerName,
                                        const Engine::Asset<Engine::Sprite>& flag) {
+    LoadFlags();
     CreateSlots(previousScore, playerName, flag);
     FocusOnSlotIndex(m_PlayerRank < Data().playerSlotIndex ? 2 : 1);
 }
@@ -152,7 +174,8 @@ void LeaderboardLayoutView::InitSlot(LeaderboardPlayerSlot& row, Engine::Vec2 po
 void LeaderboardLayoutView::InitNonPlayerSlot(LeaderboardPlayerSlot& row, Engine::Vec2 position, int32_t rank) {
     Engine::Random& random = GetRuntime().GetRandom();
     nameScratch = Pattern::Random::RandomizePseudo::GetRandomPseudo(random, m_PseudoPool.Get(), 1, -1);
-    InitSlot(row, position, rank, nameScratch, Pattern::Random::RandomizeFlag::GetRandomFlagSprite(random, m_FlagPool.Get()),
+    InitSlot(row, position, rank, nameScratch,
+             Pattern::Random::RandomizeFlag::GetRandomFlagSprite(random, GetRuntime().GetResources(), m_FlagPool.Get()),
              false);
 }
 

@@ -73,6 +73,7 @@ private:
     float ParentHeight() const;
     void SetParentHeight(float height);
 
+    void LoadFlags();
     void FillLayout(int32_t previousScore, const std::string& playerName, const Engine::Asset<Engine::Sprite>& flag);
     void CreateSlots(int32_t previousScore, const std::string& playerName, const Engine::Asset<Engine::Sprite>& flag);
     void InitSlot(LeaderboardPlayerSlot& row, Engine::Vec2 position, int32_t rank, const std::string& name,
@@ -93,6 +94,8 @@ private:
     float parentHeightBefore = 0.0f;
     std::vector<Engine::TimedTask> glides;  // one scroll step's, reserved once
     std::string nameScratch;
+    std::vector<Engine::Asset<Engine::Sprite>> loadedFlags;  // kept so the resource cache keeps them
+    bool flagsLoaded = false;
 };
 
 }  // namespace Zandro::Meta

@@ -1,6 +1,7 @@
 #include "leaderboard/LeaderboardPlayerSlot.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Runtime.h"
 #include "platform/math/Mathf.h"
@@ -62,7 +63,7 @@ void LeaderboardPlayerSlot::Initialize(Engine::Vec2 _AnchoredPosition, int32_t _
     SetAnchoredPosition(_AnchoredPosition);
     SetRank(_Rank);
     if (m_FlagIcon) m_FlagIcon->SetSprite(_Flag);
-    if (m_PlayerName) m_PlayerName->SetText(_Name);
+    SetName(_Name);
     Tint(_BackgroundColors);
     UpdateScore(_Score);
     if (m_Score) m_Score->Node().SetActive(_ShowScore);
@@ -78,6 +79,20 @@ void LeaderboardPlayerSlot::Refresh(int32_t _Rank, const LeaderboardBackgroundCo
     SetRank(_Rank);
     Tint(_BackgroundColors);
     SetMedal(_Medal);
+}
+
+// The longest nickname in the widest letters still fits: it is set smaller, never cut.
+void LeaderboardPlayerSlot::SetName(const std::string& name) {
+    Engine::Text* label = m_PlayerName.Get();
+    if (!label) return;
+    if (nameFontSize <= 0.0f) nameFontSize = label->GetFontSize();
+    label->SetFontSize(nameFontSize);
+    label->SetText(name);
+    const Engine::RectTransform* box = label->Node().GetComponent<Engine::RectTransform>();
+    if (!box) return;
+    const float needed = label->PreferredSize().x;
+    const float room = box->Size().x;
+    if (needed > room && needed > 0.0f) label->SetFontSize(std::floor(nameFontSize * room / needed));
 }
 
 // A row with a medal shows the medal beside its rank number.

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "leaderboard/FlagPool.h"
+#include "platform/ui/Sprite.h"
 
 namespace Engine {
 class Random;
+class Resources;
 }
 
 namespace Zandro::Pattern::Random {
@@ -11,8 +13,10 @@ namespace Zandro::Pattern::Random {
 /// Draws a country flag from a pool.
 class RandomizeFlag {
 public:
-    /// None when the pool is missing or empty; otherwise a flag drawn uniformly.
-    static Engine::Asset<Engine::Sprite> GetRandomFlagSprite(Engine::Random& random, const FlagPool* _list);
+    /// None when the pool is missing or empty; otherwise a flag drawn uniformly (none when its picture
+    /// cannot be loaded).
+    static Engine::Asset<Engine::Sprite> GetRandomFlagSprite(Engine::Random& random, Engine::Resources& resources,
+                                                             const FlagPool* _list);
 };
 
 }  // namespace Zandro::Pattern::Random

@@ -180,14 +180,18 @@ TEST_F(GamePools, FlagsAreDrawnFromThePoolAndNoneFromNothing) {
     ASSERT_GE(pool->flags.size(), 20u);
     std::set<const Engine::Sprite*> drawn;
     for (int i = 0; i < 200; ++i) {
-        auto flag = RandomizeFlag::GetRandomFlagSprite(runtime.GetRandom(), pool.Get());
+        auto flag = RandomizeFlag::GetRandomFlagSprite(runtime.GetRandom(), runtime.GetResources(), pool.Get());
         ASSERT_TRUE(flag);
         drawn.insert(flag.Get());
     }
     EXPECT_GE(drawn.size(), pool->flags.size() / 2);
     FlagPool empty;
-    EXPECT_FALSE(RandomizeFlag::GetRandomFlagSprite(runtime.GetRandom(), &empty));
-    EXPECT_FALSE(RandomizeFlag::GetRandomFlagSprite(runtime.GetRandom(), nullptr));
+    EXPECT_FALSE(RandomizeFlag::GetRandomFlagSprite(runtime.GetRandom(), runtime.GetResources(), &empty));
+    EXPECT_FALSE(RandomizeFlag::GetRandomFlagSprite(runtime.GetRandom(), runtime.GetResources(), nullptr));
+    FlagPool missing;
+    missing.flags = {"Flags/Nowhere Land"};
+    EXPECT_FALSE(RandomizeFlag::GetRandomFlagSprite(runtime.GetRandom(), runtime.GetResources(), &missing))
+        << "a picture that cannot load leaves the row without a flag";
 }
 
 // --- easing

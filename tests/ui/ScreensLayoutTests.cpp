@@ -22,6 +22,7 @@
 #include "data/LevelData.h"
 #include "data/PlayerData.h"
 #include "platform/ui/ScrollRect.h"
+#include "leaderboard/LeaderboardUI.h"
 #include "store/StoreUI.h"
 #include "ui/LevelsPanelUI.h"
 #include "ui/PanelResizer.h"
@@ -80,6 +81,15 @@ void OpenStoreOnAPrice(Engine::Scene& scene) {
     // The dearest skin, whose price is the widest.
     store->storeSkinContentUI->GetStoreItemUIs()->back()->button->Press();
 }
+
+// The longest nickname the settings take (16 characters), in the widest letters, then with emoji.
+void ShowBoardWith(Engine::Scene& scene, const std::string& nickname) {
+    auto* board = scene.FindComponentOfType<OrvekGames::UI::LeaderboardUI>(true);
+    ASSERT_NE(board, nullptr);
+    board->Show(12, 40, nickname, "Flags/Germany", {});
+}
+void ShowBoardWide(Engine::Scene& scene) { ShowBoardWith(scene, "WWWWWWWWWWWWWWWW"); }
+void ShowBoardEmoji(Engine::Scene& scene) { ShowBoardWith(scene, "\xF0\x9F\x98\x80MÖWENWÜRMWWW\xF0\x9F\x8E\x89"); }
 
 void OpenClothes(Engine::Scene& scene) {
     OpenStore(scene);
@@ -260,7 +270,9 @@ const ScreenCase kScreens[] = {{"Screens/Start", ""},   {"Screens/Start", "Setti
                                {"Screens/Victory", ""}, {"Screens/Defeat", ""},
                                {"Screens/Levels", "", FillLevels},
                                {"Screens/Store", "", OpenStore}, {"Screens/Store", "Price", OpenStoreOnAPrice},
-                               {"Screens/Store", "Clothes", OpenClothes}};
+                               {"Screens/Store", "Clothes", OpenClothes},
+                               {"Screens/Leaderboard", "WideName", ShowBoardWide},
+                               {"Screens/Leaderboard", "EmojiName", ShowBoardEmoji}};
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest, ::testing::Combine(::testing::ValuesIn(kScreens), ::testing::ValuesIn(kPhones)),
                          [](const ::testing::TestParamInfo<std::tuple<ScreenCase, Phone>>& info) {
