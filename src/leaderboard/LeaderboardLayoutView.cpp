@@ -31,7 +31,7 @@ void LeaderboardLayoutView::DescribeFields(Engine::TypeBuilder<LeaderboardLayout
 void LeaderboardLayoutView::OnCreate() {
     const int32_t rows = std::max(Data().slotCount, 2);
     m_Slots.reserve(static_cast<size_t>(rows));
-    glides.reserve(static_cast<size_t>(rows));
+    glideStarts.reserve(static_cast<size_t>(rows));
 }
 
 const LeaderboardData& LeaderboardLayoutView::Data() const {
@@ -171,12 +171,14 @@ void LeaderboardLayoutView::InitSlot(LeaderboardPlayerSlot& row, Engine::Vec2 po
                    data.GetMedalByRank(rank), isPlayer, score);
 }
 
+// A fresh name and flag at every call; both come straight from the loaded pools, so recycling a row
+// while the column scrolls copies nothing.
 void LeaderboardLayoutView::InitNonPlayerSlot(LeaderboardPlayerSlot& row, Engine::Vec2 position, int32_t rank) {
+    static const std::string kNoName;
     Engine::Random& random = GetRuntime().GetRandom();
-    nameScratch = Pattern::Random::RandomizePseudo::GetRandomPseudo(random, m_PseudoPool.Get(), 1, -1);
-    InitSlot(row, position, rank, nameScratch,
-             Pattern::Random::RandomizeFlag::GetRandomFlagSprite(random, GetRuntime().GetResources(), m_FlagPool.Get()),
-             false);
+    const Pattern::Random::PseudoPool* names = m_PseudoPool.Get();
+    const std::string& name = names && !names->_strings.empty() ? names->PickRandomString(random, 1, -1) : kNoName;
+    InitSlot(row, position, rank, name, Pattern::Random::RandomizeFlag::GetRandomFlagSprite(random, loadedFlags), false);
 }
 
 void LeaderboardLayoutView::FocusOnSlotIndex(int32_t index) {
@@ -218,16 +220,19 @@ Engine::TimedTask LeaderboardLayoutView::ProcessSlotsAndScoreIncrease(int32_t cu
         const double stepTime = (duration - elapsed) / std::pow(static_cast<double>(rankStep - i), kStepExponent);
         planned += stepTime;
         if (elapsed <= planned) {
-            glides.clear();
+            // Every row glides one row step down over the step's time, all from the same frame: one loop
+            // here moves them together, as the rows' own glides would.
+            glideStarts.clear();
             for (const Engine::Ref<LeaderboardPlayerSlot>& row : m_Slots) {
-                if (!row) continue;
-                const Engine::Vec2 at = row->AnchoredPosition();
-                glides.push_back(row->MoveAnchoredPosition({at.x, at.y - RowStep(*row)}, static_cast<float>(stepTime)));
+                glideStarts.push_back(row ? row->AnchoredPosition() : Engine::Vec2{});
             }
             const double started = GetRuntime().Clock().RealTime();
-            co_await Engine::WhenAll(std::move(glides));
-            glides = {};
-            glides.reserve(m_Slots.size());
+            const float glideTime = static_cast<float>(stepTime);
+            for (float glided = 0.0f; glided < glideTime; glided += GetRuntime().Clock().DeltaTime()) {
+                MoveRows(glided / glideTime, margin);
+                co_await Engine::NextFrame();
+            }
+            MoveRows(1.0f, margin);
             elapsed += GetRuntime().Clock().RealTime() - started;
         } else {
             for (const Engine::Ref<LeaderboardPlayerSlot>& row : m_Slots) {
@@ -237,6 +242,16 @@ Engine::TimedTask LeaderboardLayoutView::ProcessSlotsAndScoreIncrease(int32_t cu
         SwitchLastSlotIndex();
     }
     if (m_PlayerSlot) m_PlayerSlot->UpdateScore(finalScore);
+}
+
+void LeaderboardLayoutView::MoveRows(float share, float margin) {
+    share = std::min(share, 1.0f);
+    for (size_t i = 0; i < m_Slots.size() && i < glideStarts.size(); ++i) {
+        if (LeaderboardPlayerSlot* row = m_Slots[i].Get()) {
+            const Engine::Vec2 from = glideStarts[i];
+            row->SetAnchoredPosition({from.x, from.y - (row->Height() + margin) * share});
+        }
+    }
 }
 
 void LeaderboardLayoutView::SwitchLastSlotIndex() {

@@ -83,6 +83,8 @@ private:
     Engine::TimedTask LaunchAnimation(int32_t previousScore, int32_t newScore);
     Engine::TimedTask ProcessSlotsAndScoreIncrease(int32_t currentScore, int32_t finalScore, Utils::Ease::Ease ease,
                                                    int32_t rankStep, float duration);
+    /// Puts every row `share` of one row step below where its glide began.
+    void MoveRows(float share, float margin);
     void SwitchLastSlotIndex();
     Engine::TimedTask MoveLastSlots(int32_t rank);
     void RefreshPlayerRank(int32_t rank);
@@ -92,8 +94,7 @@ private:
     Engine::TimedTask showing;
     std::function<void()> onComplete;
     float parentHeightBefore = 0.0f;
-    std::vector<Engine::TimedTask> glides;  // one scroll step's, reserved once
-    std::string nameScratch;
+    std::vector<Engine::Vec2> glideStarts;  // where each row's glide of this step began, reserved once
     std::vector<Engine::Asset<Engine::Sprite>> loadedFlags;  // kept so the resource cache keeps them
     bool flagsLoaded = false;
 };

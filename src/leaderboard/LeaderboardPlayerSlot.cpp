@@ -63,7 +63,7 @@ void LeaderboardPlayerSlot::Initialize(Engine::Vec2 _AnchoredPosition, int32_t _
     SetAnchoredPosition(_AnchoredPosition);
     SetRank(_Rank);
     if (m_FlagIcon) m_FlagIcon->SetSprite(_Flag);
-    SetName(_Name);
+    SetName(_Name, _ShowScore);
     Tint(_BackgroundColors);
     UpdateScore(_Score);
     if (m_Score) m_Score->Node().SetActive(_ShowScore);
@@ -81,13 +81,15 @@ void LeaderboardPlayerSlot::Refresh(int32_t _Rank, const LeaderboardBackgroundCo
     SetMedal(_Medal);
 }
 
-// The longest nickname in the widest letters still fits: it is set smaller, never cut.
-void LeaderboardPlayerSlot::SetName(const std::string& name) {
+// The player's nickname, even the longest in the widest letters, still fits: it is set smaller, never
+// cut. The made-up names are checked to fit as authored, so their rows skip the measuring.
+void LeaderboardPlayerSlot::SetName(const std::string& name, bool fit) {
     Engine::Text* label = m_PlayerName.Get();
     if (!label) return;
     if (nameFontSize <= 0.0f) nameFontSize = label->GetFontSize();
     label->SetFontSize(nameFontSize);
     label->SetText(name);
+    if (!fit) return;
     const Engine::RectTransform* box = label->Node().GetComponent<Engine::RectTransform>();
     if (!box) return;
     const float needed = label->PreferredSize().x;

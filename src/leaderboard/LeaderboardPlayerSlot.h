@@ -66,7 +66,7 @@ public:
 
 private:
     void SetMedal(const Engine::Asset<Engine::Sprite>& medal);
-    void SetName(const std::string& name);
+    void SetName(const std::string& name, bool fit);
     void Tint(const LeaderboardBackgroundColors& colors);
     Engine::TimedTask CountRank(int32_t from, int32_t to, float duration);
 

@@ -18,23 +18,36 @@ int32_t PseudoPool::CharacterCount(const std::string& text) {
 
 std::string PseudoPool::GetRandomString(Engine::Random& random, int32_t _minCharacterCount,
                                         int32_t _maxCharacterCount) const {
-    const std::string bounds = "min:" + std::to_string(_minCharacterCount) + " max:" + std::to_string(_maxCharacterCount);
+    return PickRandomString(random, _minCharacterCount, _maxCharacterCount);
+}
+
+// Drawing names one by one without putting them back until one fits picks every fitting name with the
+// same chance; so one fitting name is drawn straight away, and the pool is never copied.
+const std::string& PseudoPool::PickRandomString(Engine::Random& random, int32_t _minCharacterCount,
+                                                int32_t _maxCharacterCount) const {
+    static const std::string kNone;
+    auto bounds = [&] {
+        return "min:" + std::to_string(_minCharacterCount) + " max:" + std::to_string(_maxCharacterCount);
+    };
     if (_maxCharacterCount != -1 && _maxCharacterCount < _minCharacterCount) {
-        Engine::Log::Warning("Error string size asked with " + bounds + " return empty");
-        return {};
+        Engine::Log::Warning("Error string size asked with " + bounds() + " return empty");
+        return kNone;
     }
-    std::vector<const std::string*> left;
-    left.reserve(_strings.size());
-    for (const std::string& name : _strings) left.push_back(&name);
-    while (!left.empty()) {
-        const size_t index = static_cast<size_t>(random.Range(0, static_cast<int>(left.size())));
-        const std::string& name = *left[index];
-        left.erase(left.begin() + static_cast<std::ptrdiff_t>(index));
+    auto fits = [&](const std::string& name) {
         const int32_t length = CharacterCount(name);
-        if (length > _minCharacterCount && (_maxCharacterCount == -1 || length < _maxCharacterCount)) return name;
+        return length > _minCharacterCount && (_maxCharacterCount == -1 || length < _maxCharacterCount);
+    };
+    int fitting = 0;
+    for (const std::string& name : _strings) fitting += fits(name) ? 1 : 0;
+    if (fitting == 0) {
+        Engine::Log::Warning("No string selection found with " + bounds() + " return empty");
+        return kNone;
     }
-    Engine::Log::Warning("No string selection found with " + bounds + " return empty");
-    return {};
+    int wanted = random.Range(0, fitting);
+    for (const std::string& name : _strings) {
+        if (fits(name) && wanted-- == 0) return name;
+    }
+    return kNone;
 }
 
 }  // namespace Zandro::Pattern::Random

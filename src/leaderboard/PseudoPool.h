@@ -22,6 +22,9 @@ public:
     /// `_maxCharacterCount` is -1, less than it; the empty text (with a warning) when none is.
     std::string GetRandomString(Engine::Random& random, int32_t _minCharacterCount = 1,
                                 int32_t _maxCharacterCount = -1) const;
+    /// The same draw, as the name in the pool itself (an empty text when none fits): nothing is copied.
+    const std::string& PickRandomString(Engine::Random& random, int32_t _minCharacterCount = 1,
+                                        int32_t _maxCharacterCount = -1) const;
 
     /// Characters (code points) of UTF-8 text.
     static int32_t CharacterCount(const std::string& text);

@@ -14,4 +14,9 @@ Engine::Asset<Engine::Sprite> RandomizeFlag::GetRandomFlagSprite(Engine::Random&
     return resources.Load<Engine::Sprite>(path, &reason);
 }
 
+Engine::Asset<Engine::Sprite> RandomizeFlag::GetRandomFlagSprite(Engine::Random& random,
+                                                                  const std::vector<Engine::Asset<Engine::Sprite>>& flags) {
+    return Utils::ExtensionMethodsList::GetRandomValue(flags, random);
+}
+
 }  // namespace Zandro::Pattern::Random

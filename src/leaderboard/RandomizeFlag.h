@@ -1,6 +1,8 @@
 #pragma once
 
 #include "leaderboard/FlagPool.h"
+#include <vector>
+
 #include "platform/ui/Sprite.h"
 
 namespace Engine {
@@ -17,6 +19,9 @@ public:
     /// cannot be loaded).
     static Engine::Asset<Engine::Sprite> GetRandomFlagSprite(Engine::Random& random, Engine::Resources& resources,
                                                              const FlagPool* _list);
+    /// A flag drawn uniformly among pictures already loaded (none when there are none).
+    static Engine::Asset<Engine::Sprite> GetRandomFlagSprite(Engine::Random& random,
+                                                             const std::vector<Engine::Asset<Engine::Sprite>>& flags);
 };
 
 }  // namespace Zandro::Pattern::Random
