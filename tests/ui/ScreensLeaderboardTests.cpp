@@ -173,6 +173,25 @@ TEST_F(LeaderboardScreen, ARowStepsDownAtOnceAndGlidesFrameByFrame) {
     EXPECT_EQ(node.LocalScale().x, 2.0f);
 }
 
+TEST_F(LeaderboardScreen, EveryMadeUpNameFitsItsRowAsAuthored) {
+    // Other players' rows skip measuring their names (the player's own is set smaller when it must be).
+    screen->Node().SetActive(true);
+    Engine::SceneNode& node = scene.Instantiate(*view->m_SlotTemplate, &screen->Node());
+    auto& row = *node.GetComponent<LeaderboardPlayerSlot>();
+    const float room = row.m_PlayerName->Node().GetComponent<Engine::RectTransform>()->Size().x;
+    ASSERT_TRUE(view->m_PseudoPool);
+    for (const std::string& name : view->m_PseudoPool->_strings) {
+        row.Initialize({0, 0}, 5, name, {}, {}, {}, false);
+        EXPECT_LE(row.m_PlayerName->PreferredSize().x, room) << name;
+    }
+    const float authored = row.m_PlayerName->GetFontSize();
+    row.Initialize({0, 0}, 5, "WWWWWWWWWWWWWWWW", {}, {}, {}, true);
+    EXPECT_LE(row.m_PlayerName->PreferredSize().x, room + 0.5f);
+    EXPECT_LT(row.m_PlayerName->GetFontSize(), authored) << "the widest nickname is set smaller";
+    row.Initialize({0, 0}, 5, "Jelly", {}, {}, {}, true);
+    EXPECT_EQ(row.m_PlayerName->GetFontSize(), authored) << "and a short one at the authored size";
+}
+
 // --- the rank rule
 
 struct RuleCase {
