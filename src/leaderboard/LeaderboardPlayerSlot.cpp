@@ -1,7 +1,6 @@
 #include "leaderboard/LeaderboardPlayerSlot.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/core/Runtime.h"
 #include "platform/math/Mathf.h"
@@ -63,7 +62,7 @@ void LeaderboardPlayerSlot::Initialize(Engine::Vec2 _AnchoredPosition, int32_t _
     SetAnchoredPosition(_AnchoredPosition);
     SetRank(_Rank);
     if (m_FlagIcon) m_FlagIcon->SetSprite(_Flag);
-    SetName(_Name, _ShowScore);
+    if (m_PlayerName) m_PlayerName->SetText(_Name);  // a long nickname shrinks to fit (the label fits itself)
     Tint(_BackgroundColors);
     UpdateScore(_Score);
     if (m_Score) m_Score->Node().SetActive(_ShowScore);
@@ -79,22 +78,6 @@ void LeaderboardPlayerSlot::Refresh(int32_t _Rank, const LeaderboardBackgroundCo
     SetRank(_Rank);
     Tint(_BackgroundColors);
     SetMedal(_Medal);
-}
-
-// The player's nickname, even the longest in the widest letters, still fits: it is set smaller, never
-// cut. The made-up names are checked to fit as authored, so their rows skip the measuring.
-void LeaderboardPlayerSlot::SetName(const std::string& name, bool fit) {
-    Engine::Text* label = m_PlayerName.Get();
-    if (!label) return;
-    if (nameFontSize <= 0.0f) nameFontSize = label->GetFontSize();
-    label->SetFontSize(nameFontSize);
-    label->SetText(name);
-    if (!fit) return;
-    const Engine::RectTransform* box = label->Node().GetComponent<Engine::RectTransform>();
-    if (!box) return;
-    const float needed = label->PreferredSize().x;
-    const float room = box->Size().x;
-    if (needed > room && needed > 0.0f) label->SetFontSize(std::floor(nameFontSize * room / needed));
 }
 
 // A row with a medal shows the medal beside its rank number.

@@ -66,12 +66,10 @@ public:
 
 private:
     void SetMedal(const Engine::Asset<Engine::Sprite>& medal);
-    void SetName(const std::string& name, bool fit);
     void Tint(const LeaderboardBackgroundColors& colors);
     Engine::TimedTask CountRank(int32_t from, int32_t to, float duration);
 
     int32_t m_Rank = 0;
-    float nameFontSize = 0.0f;  // as authored; a long name is set smaller to fit its box
     mutable Engine::Ref<Engine::RectTransform> m_RowRect;
     Engine::TimedTask rankCount;
 };

@@ -21,6 +21,7 @@
 #include "platform/scene/SceneNode.h"
 #include "platform/storage/PrefStore.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiEventSystem.h"
 #include "ui/GloobMainUI.h"
 
@@ -173,23 +174,20 @@ TEST_F(LeaderboardScreen, ARowStepsDownAtOnceAndGlidesFrameByFrame) {
     EXPECT_EQ(node.LocalScale().x, 2.0f);
 }
 
-TEST_F(LeaderboardScreen, EveryMadeUpNameFitsItsRowAsAuthored) {
-    // Other players' rows skip measuring their names (the player's own is set smaller when it must be).
+TEST_F(LeaderboardScreen, MadeUpNamesShowAtTheAuthoredSizeAndTheWidestNicknameShrinksWhole) {
     screen->Node().SetActive(true);
     Engine::SceneNode& node = scene.Instantiate(*view->m_SlotTemplate, &screen->Node());
     auto& row = *node.GetComponent<LeaderboardPlayerSlot>();
-    const float room = row.m_PlayerName->Node().GetComponent<Engine::RectTransform>()->Size().x;
+    Engine::Text& label = *row.m_PlayerName;
+    const float authored = label.GetFontSize();
     ASSERT_TRUE(view->m_PseudoPool);
     for (const std::string& name : view->m_PseudoPool->_strings) {
         row.Initialize({0, 0}, 5, name, {}, {}, {}, false);
-        EXPECT_LE(row.m_PlayerName->PreferredSize().x, room) << name;
+        EXPECT_EQ(label.ShownFontSize(), authored) << name << " would look smaller than its neighbours";
     }
-    const float authored = row.m_PlayerName->GetFontSize();
     row.Initialize({0, 0}, 5, "WWWWWWWWWWWWWWWW", {}, {}, {}, true);
-    EXPECT_LE(row.m_PlayerName->PreferredSize().x, room + 0.5f);
-    EXPECT_LT(row.m_PlayerName->GetFontSize(), authored) << "the widest nickname is set smaller";
-    row.Initialize({0, 0}, 5, "Jelly", {}, {}, {}, true);
-    EXPECT_EQ(row.m_PlayerName->GetFontSize(), authored) << "and a short one at the authored size";
+    EXPECT_LT(label.ShownFontSize(), authored);
+    EXPECT_EQ(label.ShownText(), "WWWWWWWWWWWWWWWW") << "the longest nickname the settings take is not cut";
 }
 
 // --- the rank rule
