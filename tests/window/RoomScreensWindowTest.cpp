@@ -182,7 +182,7 @@ class RoomScreensWindowTest : public ::testing::Test {
 
     /// An input script of taps at frames (pixels from the bottom-left), for runs whose screenshot must
     /// catch a moment: a scripted run steps fixed frames, so it ends at the same point of a screen's motion.
-    static std::string Taps(const std::vector<std::pair<int, Box>>& taps, int height) {
+    static std::string Taps(const std::vector<std::pair<int, Box>>& taps, int width, int height) {
         std::string events;
         for (const auto& [frame, box] : taps) {
             const std::string at = "\"x\":" + std::to_string(box.CentreX()) + ",\"y\":" + std::to_string(height - box.CentreY());
@@ -190,7 +190,8 @@ class RoomScreensWindowTest : public ::testing::Test {
             events += "{\"frame\":" + std::to_string(frame) + ",\"type\":\"down\"," + at + "},";
             events += "{\"frame\":" + std::to_string(frame + 2) + ",\"type\":\"up\"," + at + "}";
         }
-        return "{\"version\":1,\"frameTime\":0.016666666666666666,\"events\":[" + events + "]}";
+        return "{\"version\":1,\"frameTime\":0.016666666666666666,\"screen\":[" + std::to_string(width) + "," +
+               std::to_string(height) + "],\"events\":[" + events + "]}";
     }
 
     fs::path folder;
@@ -222,7 +223,7 @@ TEST_F(RoomScreensWindowTest, LevelsStoreAndLeaderboardAtPhoneSize) {
     const Box trophy = Where(start, kStart + "LeaderboardButton", kH);
 
     // LEVELS: the panel with room 1 won, room 2 open, room 3 locked.
-    const Json panel = Play(kW, kH, 60, "levels", {}, Taps({{10, levels}}, kH));
+    const Json panel = Play(kW, kH, 60, "levels", {}, Taps({{10, levels}}, kW, kH));
     ASSERT_TRUE(Shown(panel, kLevels)) << "LEVELS opens the panel";
     EXPECT_EQ(NodeAt(panel, kGrid + "/LevelItem/Label").value("text", ""), "LVL. 1");
     const Box room1 = Entry(panel, kGrid, "LevelItem", 0, kH);
@@ -239,13 +240,13 @@ TEST_F(RoomScreensWindowTest, LevelsStoreAndLeaderboardAtPhoneSize) {
     EXPECT_EQ(NodeAt(chosen, kStart + "LevelBadge/LevelText").value("text", ""), "Level 2");
 
     // SKINS: the store with the character standing on it, the mint bunny previewed.
-    const Json store = Play(kW, kH, 20, "store", {}, Taps({{10, skins}}, kH));
+    const Json store = Play(kW, kH, 20, "store", {}, Taps({{10, skins}}, kW, kH));
     ASSERT_TRUE(Shown(store, kStore)) << "SKINS opens the store";
     const Box bunny = Entry(store, kSkinGrid, "StoreItem", 1, kH);
     const Box buy = Where(store, kStoreContent + "BuyButton", kH);
     const Box back = Where(store, kStoreContent + "BackButton", kH);
     const Box preview = Where(store, kStoreContent + "Preview", kH);
-    const Json previewed = Play(kW, kH, 60, "preview", {}, Taps({{10, skins}, {30, bunny}}, kH));
+    const Json previewed = Play(kW, kH, 60, "preview", {}, Taps({{10, skins}, {30, bunny}}, kW, kH));
     EXPECT_EQ(NodeAt(previewed, kStoreContent + "BuyButton/Label").value("text", ""), "UNLOCK");
     EXPECT_EQ(NodeAt(previewed, kStoreContent + "BuyButton/Price/Value").value("text", ""), "300");
     EXPECT_GT(Picture("preview").Count(preview, Mint), 500) << "the model on the store wears the previewed bunny";
@@ -279,7 +280,7 @@ TEST_F(RoomScreensWindowTest, LevelsStoreAndLeaderboardAtPhoneSize) {
 
     // The trophy: the board in the middle of its climb, then, tapped with the pointer, the whole climb
     // until it closes by itself with the new rank stored.
-    const Json climbing = Play(kW, kH, 10 + 150, "leaderboard", {}, Taps({{10, trophy}}, kH));
+    const Json climbing = Play(kW, kH, 10 + 150, "leaderboard", {}, Taps({{10, trophy}}, kW, kH));
     EXPECT_TRUE(Shown(climbing, kBoard)) << "the board is up while it climbs";
     const Json closed = Play(kW, kH, 1200, "leaderboardClosed", [&](const std::string& window) { Tap(window, trophy); });
     EXPECT_FALSE(Shown(closed, kBoard)) << "the board closed itself";
@@ -299,7 +300,7 @@ TEST_F(RoomScreensWindowTest, TheScreensOnATallPhone) {
           std::make_tuple("LeaderboardButton", kBoard, 40)}) {
         const Box at = Where(start, kStart + button, kH);
         const std::string name = std::string("tall") + button;
-        const Json ui = Play(kW, kH, frames, name, {}, Taps({{10, at}}, kH));
+        const Json ui = Play(kW, kH, frames, name, {}, Taps({{10, at}}, kW, kH));
         EXPECT_TRUE(Shown(ui, screen)) << button << " opens " << screen;
         const Shot shot = Picture(name);
         ASSERT_TRUE(shot.picture);
