@@ -371,18 +371,26 @@ void GameManager::OpenLeaderboard() {
         show();
         return;
     }
-    if (!cenSendRecuest) return;
+    if (!cenSendRecuest) {
+        // One lookup a scene; once it has answered, the trophy opens the board with what it found (or
+        // the settings' own country), instead of being a dead button until the next room.
+        if (countryLookup.Done()) show();
+        return;
+    }
     cenSendRecuest = false;
     countryLookup = StartTask(SetCountry([this, show](const std::string& country) {
-        SettingsOf().countryName = country;
+        if (!country.empty()) SettingsOf().countryName = country;
         show();
     }));
 }
 
 Engine::TimedTask GameManager::SetCountry(std::function<void(const std::string&)> callBack) {
     co_await Engine::NextFrame();
-    const std::string country = CountryNames::NameOfCode(GetRuntime().GetDevice().PreferredCountryCode());
-    if (!country.empty() && Config().GetUserConfig().HasFlag(country) && callBack) callBack(country);
+    std::string country = CountryNames::NameOfCode(GetRuntime().GetDevice().PreferredCountryCode());
+    // A locale that names no country with a flag answers with nothing: the board still opens, under
+    // the country the settings already hold.
+    if (country.empty() || !Config().GetUserConfig().HasFlag(country)) country.clear();
+    if (callBack) callBack(country);
 }
 
 // --- feedback and settings

@@ -499,18 +499,20 @@ TEST_F(GameFlowTest, WithoutAStoredCountryTheLookupRunsOncePerSceneAndFindsTheLo
     Frames(2);
     EXPECT_EQ(UI().leaderboardCountries, std::vector<std::string>{"Germany"});
     EXPECT_EQ(Settings().countryName, "Germany");
+    Settings().countryName = "Japan";
     UI().openLeaderboard.Raise();
     Frames(2);
-    EXPECT_EQ(UI().leaderboardCountries.size(), 1u) << "no second lookup in this scene";
+    EXPECT_EQ(UI().leaderboardCountries, (std::vector<std::string>{"Germany", "Japan"}))
+        << "no second lookup in this scene: the board opens at once with the settings' country";
     EXPECT_EQ(Prefs().GetString("SettingsKey"), firstSettings) << "the country is not saved here";
 }
 
-TEST_F(GameFlowTest, ALocaleWithoutAFlagGivesNoLeaderboard) {
+TEST_F(GameFlowTest, ALocaleWithoutAFlagOpensTheLeaderboardUnderTheSettingsCountry) {
     ScopedLocale icelandic("is_IS.UTF-8");
     Boot();
     UI().openLeaderboard.Raise();
     Frames(3);
-    EXPECT_TRUE(UI().leaderboardCountries.empty());
+    EXPECT_EQ(UI().leaderboardCountries, std::vector<std::string>{"United States"});
     EXPECT_EQ(Settings().countryName, "United States");
 }
 
