@@ -243,13 +243,18 @@ bool Scene::Load(const std::string& resourcePath) {
 
 void Scene::Reload() {
     reloadRequested_ = false;
+    // The next room mostly uses what the last one did: nothing is unloaded until it has loaded,
+    // so shared templates, materials, sounds and textures are neither read nor decoded again.
+    Resources& resources = runtime_.GetResources();
+    std::vector<std::shared_ptr<const void>> previous = resources.HoldCached();
     const std::vector<SceneNode*> roots = roots_;
     for (SceneNode* root : roots) {
         if (root->IsAlive() && !root->KeptAcrossReload()) Destroy(*root);
     }
     FreeDestroyed();
-    runtime_.GetResources().UnloadUnused();
     if (!scenePath_.empty()) Load(scenePath_);
+    previous.clear();
+    resources.UnloadUnused();
 }
 
 void Scene::Clear() {
