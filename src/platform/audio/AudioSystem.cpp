@@ -141,8 +141,8 @@ void AudioSystem::Impl::FreeChunks() {
     chunks.clear();
 }
 
-AudioSystem::AudioSystem(const FrameClock* frameClock, bool isHeadless)
-    : impl(std::make_unique<Impl>()), clock(frameClock), headless(isHeadless) {}
+AudioSystem::AudioSystem(const FrameClock* frameClock, bool isHeadless, bool withSound)
+    : impl(std::make_unique<Impl>()), clock(frameClock), headless(isHeadless), sound(withSound) {}
 
 AudioSystem::~AudioSystem() {
     if (!impl->holdsMixer) return;
@@ -161,7 +161,7 @@ AudioSystem::~AudioSystem() {
 
 bool AudioSystem::OpenDevice() {
     if (impl->holdsMixer) return true;
-    if (impl->openFailed) return false;
+    if (impl->openFailed || !sound) return false;
     Mixer& mixer = TheMixer();
     if (mixer.openCount == 0) {
         if (!OpenMixer(headless, mixer.driver)) {
@@ -240,7 +240,7 @@ void AudioSystem::ApplyMasterVolumes() {
 
 AudioSystem::Voice AudioSystem::Start(const std::shared_ptr<const AudioClip>& clip, bool loop, float volume,
                                       bool music) {
-    if (!clip || !OpenDevice()) return {};
+    if (!clip || !clip->HasSound() || !OpenDevice()) return {};
     Mix_Chunk* chunk = impl->ChunkFor(clip);
     if (chunk == nullptr) return {};
     Mixer& mixer = TheMixer();
