@@ -9,6 +9,7 @@
 #include "gameplay/WallManager.h"
 #include "gameplay/FriendManager.h"
 #include "platform/core/Runtime.h"
+#include "platform/reflect/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
 
@@ -45,12 +46,19 @@ int MechanismsWorked(const Engine::Scene& scene) {
 
 }  // namespace
 
+RoomRunner::RoomRunner(std::string assets, std::string room, uint32_t runtimeSeed)
+    : assetsRoot(std::move(assets)), roomPath(std::move(room)), seed(runtimeSeed),
+      resources(std::make_shared<Engine::Resources>(assetsRoot)) {
+    resources->SetSoundSamplesWanted(false);
+}
+
 bool RoomRunner::Run(const ShotPlan& plan, TrialScore& out, std::string& error) const {
     Engine::RuntimeOptions options;
     options.headless = true;
     options.assetsRoot = assetsRoot;
     options.seeded = true;
     options.seed = seed;
+    options.sharedResources = resources;
     Engine::Runtime runtime(options);
     auto trial = OrvekGames::GamePlay::RoomTrial::Open(runtime, roomPath, error);
     if (!trial) return false;
