@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,32 @@ TEST_F(AudioTest, HeadlessSoundPlaysOnTheDummyDriver) {
     source.Play();
     EXPECT_TRUE(runtime.Audio().DeviceOpen());
     EXPECT_EQ(runtime.Audio().DriverName(), "dummy");
+}
+
+TEST_F(AudioTest, ASongStreamsFromItsOggFileOnTheMusicStream) {
+    // The build's own song: Ogg Vorbis, written by the synthesiser.
+    std::ifstream in(fs::path(JELLY_ASSETS_DIR) / "Sounds" / "Music_Meadow.ogg", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    WriteFile("Sounds/Song.ogg", bytes);
+    WriteFile("Sounds/Other.ogg", bytes);
+    LogCapture log;
+    AudioSource& song = Source(runtime.GetResources().Load<AudioClip>("Sounds/Song"));
+    song.music = true;
+    song.SetLoop(true);
+    song.Play();
+    EXPECT_TRUE(runtime.Audio().DeviceOpen());
+    EXPECT_TRUE(song.IsPlaying());
+    Frames(2);
+    // The next track takes the stream over; the first one still counts as playing until stopped.
+    AudioSource& other = Source(runtime.GetResources().Load<AudioClip>("Sounds/Other"));
+    other.music = true;
+    other.Play();
+    song.Stop();
+    EXPECT_FALSE(song.IsPlaying());
+    EXPECT_TRUE(other.IsPlaying());
+    Frames(2);
+    EXPECT_FALSE(log.Contains(LogLevel::Warning, "does not decode")) << "both songs decoded as they streamed";
 }
 
 TEST_F(AudioTest, AOneShotPlaysForTheClipsLengthOnTheFrameClock) {
