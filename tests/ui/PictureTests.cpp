@@ -108,18 +108,20 @@ TEST_F(Pictures, IconsAndFontsShareOneAtlas) {
 }
 
 TEST_F(Pictures, FlagsLoadByCountryName) {
-    if (CountryFlags::PictureFolder(runtime.GetResources().Root()).empty()) {
+    // The build's content folder, where the flag pictures are copied.
+    Resources built(JELLY_ASSETS_DIR);
+    if (CountryFlags::PictureFolder(built.Root()).empty()) {
         GTEST_SKIP() << "the flag pictures are not installed: run scripts/install-deps.sh";
     }
     for (const char* country : {"United States", "Germany", "Japan", "Brazil", "Ivory Coast", "Russia"}) {
         std::string error;
-        Asset<Sprite> flag = runtime.GetResources().Load<Sprite>(std::string("Flags/") + country, &error);
+        Asset<Sprite> flag = built.Load<Sprite>(std::string("Flags/") + country, &error);
         ASSERT_TRUE(flag) << country << ": " << error;
         EXPECT_EQ(flag->Shading(), SpriteShading::Colour);
         EXPECT_GT(flag->Width(), flag->Height());
     }
     std::string error;
-    EXPECT_FALSE(runtime.GetResources().Load<Sprite>("Flags/Atlantis", &error));
+    EXPECT_FALSE(built.Load<Sprite>("Flags/Atlantis", &error));
     EXPECT_NE(error.find("Atlantis"), std::string::npos);
 }
 

@@ -112,7 +112,8 @@ std::shared_ptr<const Sprite> LoadFlag(Resources& resources, const std::string& 
     }
     const std::string folder = CountryFlags::PictureFolder(resources.Root());
     if (folder.empty()) {
-        error = "the flag pictures are not installed (run scripts/install-deps.sh, which installs svg-country-flags)";
+        error = "the flag pictures are not in the content folder's Flags/ (run scripts/install-deps.sh, which installs "
+                "svg-country-flags, then build again)";
         return nullptr;
     }
     const std::string file = folder + "/" + code + ".png";
