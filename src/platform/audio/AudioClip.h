@@ -6,7 +6,7 @@
 
 namespace Engine {
 
-/// A sound loaded from a WAV or Ogg Vorbis file: its name, length and the encoded bytes the mixer decodes
+/// A sound loaded from a WAV or Ogg Vorbis file (Ogg Vorbis clips are songs: they stream as they play): its name, length and the encoded bytes the mixer decodes
 /// when it first plays. Loaded through Resources by path ("Sounds/Coin" -> <assets>/Sounds/Coin.wav, or
 /// .ogg when there is no .wav). The length comes from the file's headers, so it is known with no audio
 /// device at all and is the same on every machine.

@@ -298,7 +298,8 @@ void AudioSystem::ApplyMasterVolumes() {
 AudioSystem::Voice AudioSystem::Start(const std::shared_ptr<const AudioClip>& clip, bool loop, float volume,
                                       bool music) {
     if (!clip || !clip->HasSound() || !OpenDevice()) return {};
-    if (music && clip->FileEncoding() == AudioClip::Encoding::OggVorbis) return StartMusic(clip, loop, volume);
+    // Ogg Vorbis is what songs are built as (effects are PCM): they stream.
+    if (clip->FileEncoding() == AudioClip::Encoding::OggVorbis) return StartMusic(clip, loop, volume, music);
     Mix_Chunk* chunk = impl->ChunkFor(clip);
     if (chunk == nullptr) return {};
     Mixer& mixer = TheMixer();
@@ -316,7 +317,8 @@ AudioSystem::Voice AudioSystem::Start(const std::shared_ptr<const AudioClip>& cl
     return {channel, token};
 }
 
-AudioSystem::Voice AudioSystem::StartMusic(const std::shared_ptr<const AudioClip>& clip, bool loop, float volume) {
+AudioSystem::Voice AudioSystem::StartMusic(const std::shared_ptr<const AudioClip>& clip, bool loop, float volume,
+                                           bool music) {
     Mixer& mixer = TheMixer();
     // One stream: a new song takes it over from whichever was playing (ours or another system's).
     ChannelOwner& previous = mixer.owners[static_cast<size_t>(kMusicSlot)];
@@ -326,11 +328,11 @@ AudioSystem::Voice AudioSystem::StartMusic(const std::shared_ptr<const AudioClip
     }
     Mix_Music* song = impl->MusicFor(clip);
     if (song == nullptr) return {};
-    Mix_VolumeMusic(ToMixVolume(volume * musicVolume));
+    Mix_VolumeMusic(ToMixVolume(volume * (music ? musicVolume : soundVolume)));
     if (Mix_PlayMusic(song, loop ? -1 : 1) != 0) return {};
     if (paused) Mix_PauseMusic();
     const uint64_t token = ++mixer.lastToken;
-    mixer.owners[static_cast<size_t>(kMusicSlot)] = {this, token, volume, true};
+    mixer.owners[static_cast<size_t>(kMusicSlot)] = {this, token, volume, music};
     return {kMusicSlot, token};
 }
 
@@ -353,8 +355,8 @@ void AudioSystem::SetVolume(Voice voice, float volume, bool music) {
     ChannelOwner& owner = TheMixer().owners[static_cast<size_t>(voice.channel)];
     if (owner.token != voice.token) return;
     owner.volume = volume;
-    owner.music = music || voice.channel == kMusicSlot;
-    SetSlotVolume(voice.channel, ToMixVolume(volume * (owner.music ? musicVolume : soundVolume)));
+    owner.music = music;
+    SetSlotVolume(voice.channel, ToMixVolume(volume * (music ? musicVolume : soundVolume)));
 }
 
 }  // namespace Engine

@@ -61,8 +61,9 @@ class AudioSystem {
 
     /// Starts the clip on a free channel (opening the mixer if needed); an empty voice when silent.
     Voice Start(const std::shared_ptr<const AudioClip>& clip, bool loop, float volume, bool music);
-    /// Streams an Ogg Vorbis song on the mixer's music stream (decoded as it plays).
-    Voice StartMusic(const std::shared_ptr<const AudioClip>& clip, bool loop, float volume);
+    /// Streams an Ogg Vorbis song on the mixer's music stream (decoded as it plays); `music` picks
+    /// the master volume it follows.
+    Voice StartMusic(const std::shared_ptr<const AudioClip>& clip, bool loop, float volume, bool music);
     void Stop(Voice voice);
     /// The voice's channel still plays its sound (paused counts as playing).
     bool Active(Voice voice) const;
