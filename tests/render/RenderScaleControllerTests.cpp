@@ -67,6 +67,7 @@ TEST(RenderScaleController, OnAWeakDeviceSettlesOnTheLowTierAtHalfScaleOrMoreWit
 TEST(RenderScaleController, CheapFramesKeepOrWinBackFullQuality) {
     Device cheap{{2.0, 3.0, 6.0}};
     RenderScaleController fresh;
+    EXPECT_EQ(fresh.Tier(), QualityTier::Medium) << "it starts in the middle, without multisampled buffers";
     Outcome o = Play(fresh, cheap, 3000);
     EXPECT_EQ(o.tier, QualityTier::High);
     EXPECT_FLOAT_EQ(o.scale, 1.0f);

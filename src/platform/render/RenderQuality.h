@@ -28,7 +28,7 @@ bool ParseQualityTier(const std::string& text, QualityTier& tier);
 /// scale is forced (--quality, --render-scale).
 struct QualityRequest {
     bool tierForced = false;
-    QualityTier tier = QualityTier::High;
+    QualityTier tier = QualityTier::High;  // when forced; left alone, the controller starts at medium
     float forcedScale = 0.0f;  // 0: chosen by the controller within the tier's range
 };
 

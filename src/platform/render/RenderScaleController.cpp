@@ -23,10 +23,16 @@ float Clamp(float value, float lo, float hi) { return std::min(std::max(value, l
 QualityTier Below(QualityTier tier) { return tier == QualityTier::High ? QualityTier::Medium : QualityTier::Low; }
 QualityTier Above(QualityTier tier) { return tier == QualityTier::Low ? QualityTier::Medium : QualityTier::High; }
 
+// Left to itself it starts in the middle: a weak device never pays for multisampled buffers it
+// would drop at once, and a strong one climbs to high within a few seconds.
+QualityTier StartTier(const QualityRequest& request) {
+    return request.tierForced ? request.tier : QualityTier::Medium;
+}
+
 }  // namespace
 
 RenderScaleController::RenderScaleController(const QualityRequest& request, double frameBudget)
-    : request_(request), budget_(frameBudget), tier_(request.tier), settings_(SettingsOf(request.tier)) {
+    : request_(request), budget_(frameBudget), tier_(StartTier(request)), settings_(SettingsOf(tier_)) {
     scale_ = request.forcedScale > 0.0f ? Clamp(request.forcedScale, 0.25f, 1.0f) : settings_.maxScale;
 }
 
