@@ -34,6 +34,7 @@
 #include "platform/render/Window.h"
 #include "platform/scene/Scene.h"
 #include "platform/storage/PrefStore.h"
+#include "platform/ui/UiRenderer.h"
 
 namespace {
 
@@ -370,6 +371,58 @@ void BM_Room2SolutionGameSceneHeadless(benchmark::State& state) {
     state.counters["wins"] = wins;  // each full replay should win room 2
 }
 BENCHMARK(BM_Room2SolutionGameSceneHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1500);
+
+// The start screen over room 2 in the whole game scene, drawn with its UI at 720×1280 with the
+// automatic quality (settled first): what a player sees before pressing play.
+void BM_StartScreenOverRoomDrawn720x1280Auto(benchmark::State& state) {
+    Engine::RuntimeOptions options;
+    options.headless = false;
+    options.assetsRoot = JELLY_ASSETS_DIR;
+    options.seeded = true;
+    options.seed = 1;
+    Engine::Runtime runtime(options);
+    runtime.Prefs().SetString("LevelKey", "{\"number\":2,\"maxStars\":3}");
+    Engine::WindowOptions windowOptions;
+    windowOptions.width = kWidth;
+    windowOptions.height = kHeight;
+    windowOptions.vsync = false;
+    std::string error;
+    auto window = Engine::Window::Open(windowOptions, error);
+    if (!window) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    Engine::UiRenderer::Install(*window, runtime);
+    runtime.SetPresenter(&window->Presenter());
+    if (!runtime.GetScene().Load("Scenes/Game")) {
+        state.SkipWithError("Scenes/Game does not load");
+        return;
+    }
+    auto frame = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        window->PumpEvents(runtime);
+        runtime.Frame(Engine::InputScript::kDefaultFrameTime);
+        window->Finish();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        window->SwapBuffers();
+        window->Presenter().RecordBusyTime(seconds);
+        return seconds;
+    };
+    for (int i = 0; i < kSettleFrames; ++i) frame();
+    std::vector<double> frameMs;
+    for (auto _ : state) {
+        const double seconds = frame();
+        state.SetIterationTime(seconds);
+        frameMs.push_back(seconds * 1000.0);
+    }
+    const Engine::RenderScaleController& q = window->Presenter().Quality();
+    state.counters["tier"] = static_cast<double>(q.Tier());
+    state.counters["scale"] = q.Scale();
+    state.SetLabel(std::string(Engine::TierName(q.Tier())) + " tier");
+    ReportPercentiles(state, frameMs, kFrameBudgetMs, kFrameP99BudgetMs);
+    runtime.SetPresenter(nullptr);
+}
+BENCHMARK(BM_StartScreenOverRoomDrawn720x1280Auto)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 
 // The game scene thrown away and built again from its file, then its first frame: what moving on
 // to the next room costs.
