@@ -67,9 +67,10 @@ TEST(RenderScaleController, OnAWeakDeviceSettlesOnTheLowTierAtHalfScaleOrMoreWit
 TEST(RenderScaleController, CheapFramesKeepOrWinBackFullQuality) {
     Device cheap{{2.0, 3.0, 6.0}};
     RenderScaleController fresh;
-    EXPECT_EQ(fresh.Tier(), QualityTier::Medium) << "it starts in the middle, without multisampled buffers";
-    Outcome o = Play(fresh, cheap, 3000);
-    EXPECT_EQ(o.tier, QualityTier::High);
+    EXPECT_EQ(fresh.Tier(), QualityTier::Low) << "it starts low, without offscreen or multisampled buffers";
+    EXPECT_FLOAT_EQ(fresh.Scale(), 1.0f);
+    Outcome o = Play(fresh, cheap, 600);
+    EXPECT_EQ(o.tier, QualityTier::High) << "within ten seconds";
     EXPECT_FLOAT_EQ(o.scale, 1.0f);
 
     // A device that was slow (a heavy moment) and is cheap again climbs all the way back.

@@ -23,10 +23,11 @@ float Clamp(float value, float lo, float hi) { return std::min(std::max(value, l
 QualityTier Below(QualityTier tier) { return tier == QualityTier::High ? QualityTier::Medium : QualityTier::Low; }
 QualityTier Above(QualityTier tier) { return tier == QualityTier::Low ? QualityTier::Medium : QualityTier::High; }
 
-// Left to itself it starts in the middle: a weak device never pays for multisampled buffers it
-// would drop at once, and a strong one climbs to high within a few seconds.
+// Left to itself it starts low at full size (drawn straight into the window, no offscreen buffers,
+// the cheapest shaders): a weak device only lowers the scale, and a strong one climbs to high within
+// a few seconds, as roomy frames raise the scale in big steps.
 QualityTier StartTier(const QualityRequest& request) {
-    return request.tierForced ? request.tier : QualityTier::Medium;
+    return request.tierForced ? request.tier : QualityTier::Low;
 }
 
 }  // namespace
@@ -80,7 +81,10 @@ bool RenderScaleController::Raise() {
     roomyFrames_ = 0;
     const bool scaleFree = request_.forcedScale <= 0.0f;
     if (scaleFree && scale_ < settings_.maxScale - 1e-4f) {
-        scale_ = Clamp(scale_ + kScaleStep, settings_.minScale, settings_.maxScale);
+        // Frames well inside the budget grow the scale by as much as the room allows (kept a tenth short).
+        const double ratio = std::sqrt(budget_ * 0.9 / std::max(smoothed_, 1e-6));
+        const float wanted = std::max(scale_ + kScaleStep, static_cast<float>(scale_ * ratio));
+        scale_ = Clamp(std::floor(wanted / kScaleStep) * kScaleStep, settings_.minScale, settings_.maxScale);
         samples_ = 0;
         return true;
     }

@@ -41,6 +41,13 @@ void ScenePresenter::Present(Runtime& runtime) {
     if (overlay_) DrawOverlay(runtime, width, height);
 }
 
+void ScenePresenter::SetQuality(const QualityRequest& request) {
+    quality_ = RenderScaleController(request);
+    // Before the renderer is built this decides what it builds, so the first frame compiles nothing twice.
+    std::string ignored;
+    renderer_.SetShadowQuality(quality_.Settings().shadowMapSize, quality_.Settings().softShadows, ignored);
+}
+
 void ScenePresenter::RecordBusyTime(double seconds) {
     if (!quality_.AddFrameTime(seconds)) return;
     Log::Infof("render: %s quality at %.2f of the window's resolution (frames took %.1f ms)",

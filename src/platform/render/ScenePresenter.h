@@ -47,7 +47,7 @@ public:
     /// next frame): what the quality controller judges.
     void RecordBusyTime(double seconds);
     /// Automatic quality, or a forced tier or render scale (--quality, --render-scale).
-    void SetQuality(const QualityRequest& request) { quality_ = RenderScaleController(request); }
+    void SetQuality(const QualityRequest& request);
     const RenderScaleController& Quality() const { return quality_; }
 
     SceneRenderer& Renderer() { return renderer_; }

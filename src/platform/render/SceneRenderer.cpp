@@ -384,7 +384,8 @@ SceneRenderer::~SceneRenderer() = default;
 
 bool SceneRenderer::Init(std::string& error) {
     state_ = std::make_unique<RendererState>();
-    if (!BuildPrograms(*state_, error) || !BuildShadowMap(*state_, RendererState::kDefaultShadowSize, error)) {
+    state_->softShadows = initialSoftShadows_;
+    if (!BuildPrograms(*state_, error) || !BuildShadowMap(*state_, initialShadowSize_, error)) {
         state_.reset();
         return false;
     }
@@ -393,7 +394,11 @@ bool SceneRenderer::Init(std::string& error) {
 }
 
 bool SceneRenderer::SetShadowQuality(int mapSize, bool softEdges, std::string& error) {
-    if (!state_) return false;
+    if (!state_) {
+        if (mapSize > 0) initialShadowSize_ = mapSize;
+        initialSoftShadows_ = softEdges;
+        return true;
+    }
     RendererState& s = *state_;
     if (mapSize > 0 && mapSize != s.shadowSize && !BuildShadowMap(s, mapSize, error)) return false;
     if (softEdges != s.softShadows && !BuildMeshProgram(s, softEdges, error)) return false;
