@@ -49,6 +49,9 @@ const char* UsageText() {
            "  --check-assets       validate every content file and exit (non-zero when one is broken)\n"
            "  --window WxH         window size in pixels (default 540x960)\n"
            "  --screenshot FILE    write a PNG of the last frame\n"
+           "  --quality TIER       render tier: low, medium or high (default: chosen from frame times)\n"
+           "  --render-scale X     draw the 3D scene at X (0.25 to 1) of the window's resolution, the UI\n"
+           "                       at full resolution (default: chosen from frame times)\n"
            "  --replay FILE        play recorded input (an input script, mapped from the screen it was\n"
            "                       made on to the window) into the run; headless runs\n"
            "                       without --frames stop 3 s after the room is won or lost, else\n"
@@ -129,6 +132,25 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             const char* v = value(arg.c_str());
             if (!v) return false;
             (arg == "--replay" ? out.replay : arg == "--record" ? out.record : out.report) = v;
+        } else if (arg == "--quality") {
+            const char* v = value("--quality");
+            if (!v) return false;
+            if (std::string(v) != "low" && std::string(v) != "medium" && std::string(v) != "high") {
+                error = "--quality takes low, medium or high, not '" + std::string(v) + "'";
+                return false;
+            }
+            out.qualityForced = true;
+            out.quality = v;
+        } else if (arg == "--render-scale") {
+            const char* v = value("--render-scale");
+            if (!v) return false;
+            char* end = nullptr;
+            const float scale = std::strtof(v, &end);
+            if (end == v || *end != '\0' || !(scale >= 0.25f && scale <= 1.0f)) {
+                error = "--render-scale takes a number from 0.25 to 1, not '" + std::string(v) + "'";
+                return false;
+            }
+            out.renderScale = scale;
         } else if (arg == "--screenshot") {
             const char* v = value("--screenshot");
             if (!v) return false;

@@ -217,6 +217,9 @@ int main(int argc, char** argv) {
         Engine::WindowedRun run;
         run.window.width = options.windowWidth;
         run.window.height = options.windowHeight;
+        run.window.quality.tierForced = options.qualityForced;
+        if (options.qualityForced) Engine::ParseQualityTier(options.quality, run.window.quality.tier);
+        run.window.quality.forcedScale = options.renderScale;
         run.frames = options.frames < 0 ? 0 : options.frames;
         run.screenshotPath = options.screenshot;
         // A recording steps fixed frames, as a headless replay of it will; a replay steps its own.

@@ -1,6 +1,8 @@
 // Room 2 played by its recorded solution: the cost of a whole frame (fixed steps, updates, tasks),
 // headless and drawn at 720×1280 on Mesa's software renderer, pinned to one core; median and 99th
-// percentile. Room 3's blast, its busiest frames (the wall's pieces flying), with the heap
+// percentile, beside the budget. Drawn with the automatic quality (the controller fed each frame's
+// time, as the game's main loop feeds it; the first frames let it settle), and with the high and
+// low tiers forced. Room 3's blast, its busiest frames (the wall's pieces flying), with the heap
 // allocations of the frames after it. Room 6, the heaviest of the hazard rooms: two enemies walking
 // their clips, one worn down and falling apart. The hazard rooms left alone (enemies patrolling,
 // flames, frost, wind streaks and the kid's hearts running) and with the character held in the
@@ -8,6 +10,7 @@
 // between two rooms.
 
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 
 #include "support/HeapCounter.h"
 #include "support/SoftwareGl.h"
@@ -31,12 +34,17 @@
 #include "platform/render/Window.h"
 #include "platform/scene/Scene.h"
 #include "platform/storage/PrefStore.h"
+#include "platform/ui/UiRenderer.h"
 
 namespace {
 
 constexpr int kWidth = 720;
 constexpr int kHeight = 1280;
 constexpr int64_t kAfterEnd = 60;  // frames played on past the win before the replay starts over
+constexpr double kFrameBudgetMs = 1000.0 / 60.0;
+constexpr double kFrameP99BudgetMs = 25.0;
+constexpr double kReloadBudgetMs = 10.0;
+constexpr int kSettleFrames = 400;  // automatic quality: frames it may take to find its level
 
 /// One replay of the solution in its own runtime (and window when drawn).
 struct Replay {
@@ -48,14 +56,14 @@ struct Replay {
     std::string error;
     int room = 2;
 
-    bool Open(bool drawn) {
+    /// A fresh runtime with the room; the window (and its quality controller) stays across replays.
+    bool Open(bool drawn, const Engine::QualityRequest& quality = {}) {
         char room2[40];
         std::snprintf(room2, sizeof room2, "Room_%02d", room);
         Engine::InputScript script;
         if (!Engine::InputScript::Load(std::string(JELLY_ASSETS_DIR) + "/Solutions/" + room2 + ".json", script, error)) return false;
         controlFrame = OrvekGames::GamePlay::RoomTrial::FirstRelease(script);
         trial.reset();
-        window.reset();
         runtime.reset();
         Engine::RuntimeOptions options;
         options.headless = !drawn;
@@ -63,15 +71,16 @@ struct Replay {
         options.seeded = true;
         options.seed = 1;
         runtime = std::make_unique<Engine::Runtime>(options);
-        if (drawn) {
+        if (drawn && !window) {
             Engine::WindowOptions windowOptions;
             windowOptions.width = kWidth;
             windowOptions.height = kHeight;
             windowOptions.vsync = false;
+            windowOptions.quality = quality;
             window = Engine::Window::Open(windowOptions, error);
             if (!window) return false;
-            runtime->SetPresenter(&window->Presenter());
         }
+        if (window) runtime->SetPresenter(&window->Presenter());
         trial = OrvekGames::GamePlay::RoomTrial::Open(*runtime, std::string("Levels/") + room2, error);
         replayer = std::make_unique<Engine::InputReplayer>(std::move(script));
         return trial != nullptr;
@@ -90,20 +99,40 @@ struct Replay {
     }
 };
 
-void ReportPercentiles(benchmark::State& state, std::vector<double>& frameMs) {
+void ReportPercentiles(benchmark::State& state, std::vector<double>& frameMs, double medianBudget = 0,
+                       double p99Budget = 0) {
     if (frameMs.empty()) return;
     std::sort(frameMs.begin(), frameMs.end());
     state.counters["median_ms"] = frameMs[frameMs.size() / 2];
     state.counters["p99_ms"] = frameMs[std::min(frameMs.size() - 1, frameMs.size() * 99 / 100)];
     state.counters["max_ms"] = frameMs.back();
+    if (medianBudget > 0) state.counters["budget_median_ms"] = medianBudget;
+    if (p99Budget > 0) state.counters["budget_p99_ms"] = p99Budget;
 }
 
-void PlayRoom(benchmark::State& state, bool drawn, int room = 2) {
+void PlayRoom(benchmark::State& state, bool drawn, int room = 2, const Engine::QualityRequest& quality = {},
+              bool settle = false) {
     Replay replay;
     replay.room = room;
-    if (!replay.Open(drawn)) {
+    if (!replay.Open(drawn, quality)) {
         state.SkipWithError(replay.error.c_str());
         return;
+    }
+    // The controller reads each frame's busy time, drawing included, as the main loop gives it.
+    auto frame = [&replay]() {
+        const auto start = std::chrono::steady_clock::now();
+        replay.Frame();
+        const auto end = std::chrono::steady_clock::now();
+        const double seconds = std::chrono::duration<double>(end - start).count();
+        if (replay.window) {
+            replay.window->SwapBuffers();
+            replay.window->Presenter().RecordBusyTime(seconds);
+        }
+        return seconds;
+    };
+    for (int i = 0; settle && i < kSettleFrames; ++i) {
+        if (replay.Finished()) replay.Open(drawn, quality);
+        frame();
     }
     std::vector<double> frameMs;
     frameMs.reserve(8192);
@@ -111,27 +140,49 @@ void PlayRoom(benchmark::State& state, bool drawn, int room = 2) {
     for (auto _ : state) {
         if (replay.Finished()) {
             state.PauseTiming();
-            replay.Open(drawn);
+            replay.Open(drawn, quality);
             ++replays;
             state.ResumeTiming();
         }
-        const auto start = std::chrono::steady_clock::now();
-        replay.Frame();
-        const auto end = std::chrono::steady_clock::now();
-        if (replay.window) replay.window->SwapBuffers();
-        const double seconds = std::chrono::duration<double>(end - start).count();
+        const double seconds = frame();
         state.SetIterationTime(seconds);
         frameMs.push_back(seconds * 1000.0);
     }
-    ReportPercentiles(state, frameMs);
+    if (replay.window) {
+        const Engine::RenderScaleController& q = replay.window->Presenter().Quality();
+        state.counters["tier"] = static_cast<double>(q.Tier());  // 0 low, 1 medium, 2 high
+        state.counters["scale"] = q.Scale();
+        state.SetLabel(std::string(Engine::TierName(q.Tier())) + " tier");
+    }
+    ReportPercentiles(state, frameMs, kFrameBudgetMs, kFrameP99BudgetMs);
     state.counters["replays"] = static_cast<double>(replays);
+}
+
+Engine::QualityRequest Forced(Engine::QualityTier tier, float scale) {
+    Engine::QualityRequest request;
+    request.tierForced = true;
+    request.tier = tier;
+    request.forcedScale = scale;
+    return request;
 }
 
 void BM_Room2SolutionHeadless(benchmark::State& state) { PlayRoom(state, false); }
 BENCHMARK(BM_Room2SolutionHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1500);
 
-void BM_Room2SolutionDrawn720x1280(benchmark::State& state) { PlayRoom(state, true); }
-BENCHMARK(BM_Room2SolutionDrawn720x1280)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+// The budget row: the automatic tier and scale, after it has settled.
+void BM_Room2SolutionDrawn720x1280Auto(benchmark::State& state) { PlayRoom(state, true, 2, {}, true); }
+BENCHMARK(BM_Room2SolutionDrawn720x1280Auto)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+
+// As it was drawn before the tiers: 4x multisampling and soft 1024 shadows at full size.
+void BM_Room2SolutionDrawn720x1280High(benchmark::State& state) {
+    PlayRoom(state, true, 2, Forced(Engine::QualityTier::High, 1.0f));
+}
+BENCHMARK(BM_Room2SolutionDrawn720x1280High)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+
+void BM_Room2SolutionDrawn720x1280LowHalf(benchmark::State& state) {
+    PlayRoom(state, true, 2, Forced(Engine::QualityTier::Low, 0.5f));
+}
+BENCHMARK(BM_Room2SolutionDrawn720x1280LowHalf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 
 void BM_Room6SolutionHeadless(benchmark::State& state) { PlayRoom(state, false, 6); }
 BENCHMARK(BM_Room6SolutionHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1500);
@@ -321,6 +372,58 @@ void BM_Room2SolutionGameSceneHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_Room2SolutionGameSceneHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1500);
 
+// The start screen over room 2 in the whole game scene, drawn with its UI at 720×1280 with the
+// automatic quality (settled first): what a player sees before pressing play.
+void BM_StartScreenOverRoomDrawn720x1280Auto(benchmark::State& state) {
+    Engine::RuntimeOptions options;
+    options.headless = false;
+    options.assetsRoot = JELLY_ASSETS_DIR;
+    options.seeded = true;
+    options.seed = 1;
+    Engine::Runtime runtime(options);
+    runtime.Prefs().SetString("LevelKey", "{\"number\":2,\"maxStars\":3}");
+    Engine::WindowOptions windowOptions;
+    windowOptions.width = kWidth;
+    windowOptions.height = kHeight;
+    windowOptions.vsync = false;
+    std::string error;
+    auto window = Engine::Window::Open(windowOptions, error);
+    if (!window) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    Engine::UiRenderer::Install(*window, runtime);
+    runtime.SetPresenter(&window->Presenter());
+    if (!runtime.GetScene().Load("Scenes/Game")) {
+        state.SkipWithError("Scenes/Game does not load");
+        return;
+    }
+    auto frame = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        window->PumpEvents(runtime);
+        runtime.Frame(Engine::InputScript::kDefaultFrameTime);
+        window->Finish();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        window->SwapBuffers();
+        window->Presenter().RecordBusyTime(seconds);
+        return seconds;
+    };
+    for (int i = 0; i < kSettleFrames; ++i) frame();
+    std::vector<double> frameMs;
+    for (auto _ : state) {
+        const double seconds = frame();
+        state.SetIterationTime(seconds);
+        frameMs.push_back(seconds * 1000.0);
+    }
+    const Engine::RenderScaleController& q = window->Presenter().Quality();
+    state.counters["tier"] = static_cast<double>(q.Tier());
+    state.counters["scale"] = q.Scale();
+    state.SetLabel(std::string(Engine::TierName(q.Tier())) + " tier");
+    ReportPercentiles(state, frameMs, kFrameBudgetMs, kFrameP99BudgetMs);
+    runtime.SetPresenter(nullptr);
+}
+BENCHMARK(BM_StartScreenOverRoomDrawn720x1280Auto)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+
 // The game scene thrown away and built again from its file, then its first frame: what moving on
 // to the next room costs.
 void BM_GameSceneReload(benchmark::State& state) {
@@ -342,9 +445,91 @@ void BM_GameSceneReload(benchmark::State& state) {
         state.SetIterationTime(seconds);
         reloadMs.push_back(seconds * 1000.0);
     }
-    ReportPercentiles(state, reloadMs);
+    ReportPercentiles(state, reloadMs, kReloadBudgetMs);
 }
 BENCHMARK(BM_GameSceneReload)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// Plain GL references in the same window set-up, so the figures above read as ratios on any
+// machine: clearing the window, and one textured triangle over the whole window (the least a
+// frame that touches every pixel can cost; the upscale of a scene drawn below full size is one).
+constexpr const char* kQuadVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+})";
+constexpr const char* kQuadFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uPicture;
+out vec4 fragColor;
+void main() { fragColor = texture(uPicture, vUv); })";
+
+GLuint CompileQuadProgram() {
+    auto stage = [](GLenum kind, const char* source) {
+        GLuint shader = glCreateShader(kind);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        return shader;
+    };
+    GLuint program = glCreateProgram();
+    GLuint vs = stage(GL_VERTEX_SHADER, kQuadVertex), fs = stage(GL_FRAGMENT_SHADER, kQuadFragment);
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    return program;
+}
+
+void PlainGlReference(benchmark::State& state, bool texturedQuad) {
+    Engine::WindowOptions windowOptions;
+    windowOptions.width = kWidth;
+    windowOptions.height = kHeight;
+    windowOptions.vsync = false;
+    std::string error;
+    auto window = Engine::Window::Open(windowOptions, error);
+    if (!window) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    GLuint program = CompileQuadProgram(), vao = 0, texture = 0;
+    glGenVertexArrays(1, &vao);
+    std::vector<uint32_t> pixels(512 * 512);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u);
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 512, 512, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    std::vector<double> frameMs;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        glViewport(0, 0, kWidth, kHeight);
+        glClearColor(0.3f, 0.5f, 0.7f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (texturedQuad) {
+            glUseProgram(program);
+            glBindVertexArray(vao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        }
+        window->Finish();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        window->SwapBuffers();
+        state.SetIterationTime(seconds);
+        frameMs.push_back(seconds * 1000.0);
+    }
+    glDeleteTextures(1, &texture);
+    glDeleteVertexArrays(1, &vao);
+    glDeleteProgram(program);
+    ReportPercentiles(state, frameMs);
+}
+
+void BM_ReferencePlainGlClear720x1280(benchmark::State& state) { PlainGlReference(state, false); }
+BENCHMARK(BM_ReferencePlainGlClear720x1280)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void BM_ReferencePlainGlTexturedQuad720x1280(benchmark::State& state) { PlainGlReference(state, true); }
+BENCHMARK(BM_ReferencePlainGlTexturedQuad720x1280)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace
 

@@ -436,6 +436,20 @@ void GameManager::InitSound() {
         connections.push_back(
             ui->OnWin().SubscribeScoped([this, audio] { PlayIfSoundOn(audio ? audio->GetRunnerFinish() : nullptr); }));
     }
+    // The sources are made on first use: use them now, while the room loads, so that the first
+    // hit or star in play creates nothing.
+    if (audio) {
+        audio->GetEnemyAttack();
+        audio->GetMagnit();
+        audio->GetBoom();
+        audio->GetHeal();
+        audio->GetRunnerFinish();
+        audio->GetArmShot();
+        audio->GetArmStick();
+        audio->GetArmRelease();
+        audio->GetLanding();
+        audio->GetGoo();
+    }
 }
 
 // What the arms and the body do is heard, so every action has an answer.

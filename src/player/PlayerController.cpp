@@ -30,6 +30,7 @@ void PlayerController::DescribeFields(Engine::TypeBuilder<PlayerController>& t) 
 void PlayerController::OnCreate() {
     jellyManagers.clear();
     for (JellyManager* arm : Node().GetComponentsInChildren<JellyManager>(true)) jellyManagers.emplace_back(arm);
+    shots.assign(jellyManagers.size(), Shot{});
 }
 
 void PlayerController::OnStart() {
@@ -167,15 +168,29 @@ void PlayerController::RayCast(JellyManager& arm, const RayHit& hit) {
     } else if (arm.ConnectedCollider()) {
         follower.SetParent(Node());
     }
-    const Engine::Ref<JellyManager> armRef(arm);
-    const Engine::Ref<Engine::Component> mineRef(mine);
-    follower.SetPoint(hit, [this, armRef, mineRef, hit](float progress) { OnShotProgress(armRef, mineRef, hit, progress); });
+    // A new shot of the arm stops its last flight first, so the arm's one slot is free to reuse.
+    const size_t slot = ShotSlot(arm);
+    shots[slot] = Shot{Engine::Ref<JellyManager>(arm), Engine::Ref<Engine::Component>(mine), hit};
+    follower.SetPoint(hit, [this, slot](float progress) { OnShotProgress(slot, progress); });
     OnArmShot.Raise();
 }
 
-void PlayerController::OnShotProgress(const Engine::Ref<JellyManager>& armRef, const Engine::Ref<Engine::Component>& mineRef,
-                                      const RayHit& hit, float progress) {
-    JellyManager* arm = armRef.Get();
+size_t PlayerController::ShotSlot(JellyManager& arm) {
+    for (size_t i = 0; i < jellyManagers.size(); ++i) {
+        if (jellyManagers[i].Get() == &arm && i < shots.size()) return i;
+    }
+    // An arm added after creation gets a slot of its own.
+    jellyManagers.emplace_back(&arm);
+    shots.resize(jellyManagers.size());
+    return jellyManagers.size() - 1;
+}
+
+void PlayerController::OnShotProgress(size_t slot, float progress) {
+    // Copied: the callbacks below may start another shot, which rewrites the slot.
+    const Shot shot = shots[slot];
+    const Engine::Ref<Engine::Component>& mineRef = shot.mine;
+    const RayHit& hit = shot.hit;
+    JellyManager* arm = shot.arm.Get();
     if (!arm) return;
     arm->OnMovePoint(progress);
     if (mineRef.IsAssigned()) {

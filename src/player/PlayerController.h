@@ -71,11 +71,19 @@ private:
     bool TryKeyObjects(JellyManager& arm);
     bool CastShotFan(const JellyManager& arm, Engine::Vec3 aim, Engine::Vec3 side, Engine::RayHit& best);
     void RayCast(JellyManager& arm, const Engine::RayHit& hit);
-    void OnShotProgress(const Engine::Ref<JellyManager>& arm, const Engine::Ref<Engine::Component>& mine,
-                        const Engine::RayHit& hit, float progress);
+    /// What an arm's flying shot carries: the arm, the mine it takes on (if any) and the hit.
+    struct Shot {
+        Engine::Ref<JellyManager> arm;
+        Engine::Ref<Engine::Component> mine;
+        Engine::RayHit hit;
+    };
+    /// The slot of `arm`'s shot: one per arm, as an arm has one flight at a time.
+    size_t ShotSlot(JellyManager& arm);
+    void OnShotProgress(size_t slot, float progress);
     void Vibrate(const JellyManager& arm, const Engine::RayHit& hit);
     void Unsubscribe();
 
+    std::vector<Shot> shots;  // per arm, so the flight's callback is small enough not to allocate
     bool isStoped = false;
     Engine::SignalConnection startConnection;
     Engine::SignalConnection endConnection;

@@ -423,11 +423,28 @@ protected:
             RecipeResult parsed = RecipeParser::ParseFile(entry.path().string());
             EXPECT_TRUE(parsed.recipe) << parsed.error;
             if (parsed.recipe) clip.recipe = *parsed.recipe;
-            std::ifstream in(fs::path(JELLY_ASSETS_DIR) / "Sounds" / (clip.name + ".wav"), std::ios::binary);
+            const bool song = parsed.recipe && parsed.recipe->kind == Recipe::Kind::Song;
+            std::ifstream in(fs::path(JELLY_ASSETS_DIR) / "Sounds" / (clip.name + (song ? ".ogg" : ".wav")),
+                             std::ios::binary);
             std::ostringstream bytes;
             bytes << in.rdbuf();
             std::string error;
-            EXPECT_TRUE(WavFile::Decode(bytes.str(), clip.samples, clip.rate, error)) << clip.name << ": " << error;
+            if (song) {
+                // Songs are built as Ogg Vorbis: the same render, and a file of exactly its length.
+                clip.samples = ClipRenderer::Render(clip.recipe);
+                clip.rate = clip.recipe.sampleRate;
+                auto built = Engine::AudioClip::FromFileBytes(clip.name, bytes.str(), error);
+                EXPECT_TRUE(built) << clip.name << ": " << error;
+                if (built) {
+                    EXPECT_EQ(built->FileEncoding(), Engine::AudioClip::Encoding::OggVorbis) << clip.name;
+                    EXPECT_EQ(built->Frequency(), clip.rate) << clip.name;
+                    EXPECT_DOUBLE_EQ(built->LengthExact(), static_cast<double>(clip.samples.size()) / clip.rate)
+                        << clip.name;
+                    EXPECT_LT(bytes.str().size(), clip.samples.size() / 4) << clip.name << ": compressed well below 16-bit PCM";
+                }
+            } else {
+                EXPECT_TRUE(WavFile::Decode(bytes.str(), clip.samples, clip.rate, error)) << clip.name << ": " << error;
+            }
             clips.push_back(std::move(clip));
         }
         return clips;

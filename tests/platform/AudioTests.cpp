@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,14 @@ TEST_P(AudioClipLength, OfAWavComesFromItsFormatAndSize) {
     EXPECT_EQ(clip->Frequency(), frequency);
     EXPECT_EQ(clip->Channels(), channels);
     EXPECT_EQ(clip->FileEncoding(), AudioClip::Encoding::Wav);
+
+    // A run without sound reads only the headers, and must come to the same length.
+    const std::string wav = MakeWav(frequency, channels, bits, frames);
+    auto described = AudioClip::FromFileEnds("Beep", wav.substr(0, 64), "", wav.size(), error);
+    ASSERT_TRUE(described) << error;
+    EXPECT_DOUBLE_EQ(described->LengthExact(), seconds);
+    EXPECT_EQ(described->Frequency(), frequency);
+    EXPECT_FALSE(described->HasSound());
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, AudioClipLength,
@@ -102,6 +111,14 @@ TEST(AudioClip, OggLengthIsTheLastGranuleOverTheRate) {
     EXPECT_DOUBLE_EQ(clip->LengthExact(), 1.5);
     EXPECT_EQ(clip->Channels(), 2);
     EXPECT_EQ(clip->FileEncoding(), AudioClip::Encoding::OggVorbis);
+
+    // From its first page and its tail alone, as a run without sound reads it.
+    const std::string ogg = MakeOggHeaders(44100, 2, 44100 * 3 / 2);
+    const std::string tail = ogg.substr(ogg.size() - 40);
+    auto described = AudioClip::FromFileEnds("Music", ogg.substr(0, 60), tail, ogg.size(), error);
+    ASSERT_TRUE(described) << error;
+    EXPECT_DOUBLE_EQ(described->LengthExact(), 1.5);
+    EXPECT_FALSE(described->HasSound());
 }
 
 struct BadClip {
@@ -150,6 +167,7 @@ class AudioTest : public ::testing::Test {
     static RuntimeOptions Options(const fs::path& root) {
         RuntimeOptions options;
         options.assetsRoot = root.string();
+        options.headlessAudio = true;  // these tests are about the mixer too
         return options;
     }
 
@@ -207,6 +225,32 @@ TEST_F(AudioTest, HeadlessSoundPlaysOnTheDummyDriver) {
     source.Play();
     EXPECT_TRUE(runtime.Audio().DeviceOpen());
     EXPECT_EQ(runtime.Audio().DriverName(), "dummy");
+}
+
+TEST_F(AudioTest, ASongStreamsFromItsOggFileOnTheMusicStream) {
+    // The build's own song: Ogg Vorbis, written by the synthesiser.
+    std::ifstream in(fs::path(JELLY_ASSETS_DIR) / "Sounds" / "Music_Meadow.ogg", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    WriteFile("Sounds/Song.ogg", bytes);
+    WriteFile("Sounds/Other.ogg", bytes);
+    LogCapture log;
+    AudioSource& song = Source(runtime.GetResources().Load<AudioClip>("Sounds/Song"));
+    song.music = true;
+    song.SetLoop(true);
+    song.Play();
+    EXPECT_TRUE(runtime.Audio().DeviceOpen());
+    EXPECT_TRUE(song.IsPlaying());
+    Frames(2);
+    // The next track takes the stream over; the first one still counts as playing until stopped.
+    AudioSource& other = Source(runtime.GetResources().Load<AudioClip>("Sounds/Other"));
+    other.music = true;
+    other.Play();
+    song.Stop();
+    EXPECT_FALSE(song.IsPlaying());
+    EXPECT_TRUE(other.IsPlaying());
+    Frames(2);
+    EXPECT_FALSE(log.Contains(LogLevel::Warning, "does not decode")) << "both songs decoded as they streamed";
 }
 
 TEST_F(AudioTest, AOneShotPlaysForTheClipsLengthOnTheFrameClock) {
@@ -370,6 +414,39 @@ TEST_F(AudioTest, MasterAndSourceVolumesStayBetweenZeroAndOne) {
     EXPECT_FLOAT_EQ(source.volume, 1.0f);
     audio.SetSoundVolume(0.25f);
     EXPECT_TRUE(source.IsPlaying()) << "volume changes do not touch the timing";
+}
+
+// Headless runs that do not ask for sound never open the mixer and read only the clips' headers, yet
+// every clip of the game has the length its decoded samples give, so the game's timing is the same.
+TEST(AudioWithoutSound, TheGamesClipsKeepTheirLengthsAndSourcesTheirTimingWithNoMixer) {
+    RuntimeOptions silent;
+    silent.assetsRoot = JELLY_ASSETS_DIR;
+    Runtime runtime(silent);
+    ASSERT_FALSE(runtime.AudioOn());
+    Resources decoding(JELLY_ASSETS_DIR);
+    int clips = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(JELLY_ASSETS_DIR) / "Sounds")) {
+        const std::string path = "Sounds/" + entry.path().stem().string();
+        Asset<AudioClip> described = runtime.GetResources().Load<AudioClip>(path);
+        Asset<AudioClip> decoded = decoding.Load<AudioClip>(path);
+        ASSERT_TRUE(described && decoded) << path;
+        EXPECT_FALSE(described->HasSound()) << path;
+        EXPECT_TRUE(decoded->HasSound()) << path;
+        EXPECT_DOUBLE_EQ(described->LengthExact(), decoded->LengthExact()) << path;
+        ++clips;
+    }
+    EXPECT_GT(clips, 0);
+
+    Asset<AudioClip> coin = runtime.GetResources().Load<AudioClip>("Sounds/Coins");
+    ASSERT_TRUE(coin);
+    AudioSource& source = runtime.GetScene().CreateNode("Audio").AddComponent<AudioSource>();
+    source.clip = coin;
+    source.Play();
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_FALSE(runtime.Audio().DeviceOpen()) << "no mixer for a run without sound";
+    const int frames = static_cast<int>(coin->LengthExact() * 60.0) + 2;
+    for (int i = 0; i < frames; ++i) runtime.Frame(1.0 / 60.0);
+    EXPECT_FALSE(source.IsPlaying()) << "the clip's length has passed on the audio clock";
 }
 
 TEST(AudioSourceType, IsKnownToContentFilesWithItsFields) {

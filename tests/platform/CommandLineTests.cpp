@@ -32,6 +32,10 @@ TEST(CommandLineTest, ExitCodesTellANormalEndFromBadArguments) {
         {{"--seed", "-4"}, 2, "--seed takes a number"},
         {{"--window", "big"}, 2, "WIDTHxHEIGHT"},
         {{"--headless", "--screenshot", "x.png"}, 2, "needs a window"},
+        {{"--quality", "ultra"}, 2, "--quality takes low, medium or high"},
+        {{"--render-scale", "0.1"}, 2, "--render-scale takes a number from 0.25 to 1"},
+        {{"--render-scale", "half"}, 2, "--render-scale takes a number"},
+        {{"--headless", "--frames", "2", "--quality", "low", "--render-scale", "0.5", "--data-dir", data.string()}, 0, ""},
         {{"--headless", "--frames", "3", "--data-dir", data.string(), "--scene", "Levels/Nope"}, 1, "Levels/Nope"},
         {{"--headless", "--frames", "5", "--seed", "7", "--data-dir", data.string()}, 0, ""},
     };

@@ -16,6 +16,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/tasks/TaskScheduler.h"
+#include "platform/tasks/TaskFramePool.h"
 #include "platform/tasks/TimedTask.h"
 
 using namespace Engine;
@@ -676,6 +677,50 @@ TEST_F(TaskTest, RuntimeShutdownEndsRunningTasks) {
     other.reset();
     EXPECT_TRUE(task.Done());
     EXPECT_NE(FrameOf("g:gone"), -1);
+}
+
+}  // namespace
+
+namespace {
+
+/// Counts the frames it waited through.
+TimedTask CountFrames(int frames, int* done) {
+    for (int i = 0; i < frames; ++i) co_await NextFrame();
+    ++*done;
+}
+
+// Task frames and states come from a pool: an ended task's blocks go back for the next one, and
+// far more tasks than the pool's reserve still run (the pool borrows from the heap and keeps it).
+TEST(TaskFramePool, EndedTasksGiveTheirBlocksBackAndABusyRoomBeyondTheReserveStillRuns) {
+    Runtime runtime;
+    SceneNode& node = runtime.GetScene().CreateNode("n");
+    TaskHost& host = node.AddComponent<TaskHost>([](const std::string&) {});
+    int done = 0;
+    host.StartTask(CountFrames(1, &done));
+    runtime.Frame(1.0 / 60);
+    runtime.Frame(1.0 / 60);
+    ASSERT_EQ(done, 1);
+    const size_t freeAfterOne = TaskFramePool::FreeBlocksFor(128) + TaskFramePool::FreeBlocksFor(64) +
+                                TaskFramePool::FreeBlocksFor(256);
+    host.StartTask(CountFrames(1, &done));
+    runtime.Frame(1.0 / 60);
+    runtime.Frame(1.0 / 60);
+    EXPECT_EQ(done, 2);
+    EXPECT_EQ(TaskFramePool::FreeBlocksFor(128) + TaskFramePool::FreeBlocksFor(64) + TaskFramePool::FreeBlocksFor(256),
+              freeAfterOne)
+        << "the second task reused the first one's blocks";
+
+    constexpr int kMany = 500;
+    for (int i = 0; i < kMany; ++i) host.StartTask(CountFrames(3, &done));
+    for (int i = 0; i < 5; ++i) runtime.Frame(1.0 / 60);
+    EXPECT_EQ(done, 2 + kMany);
+    EXPECT_GE(TaskFramePool::FreeBlocksFor(128) + TaskFramePool::FreeBlocksFor(64) + TaskFramePool::FreeBlocksFor(256),
+              static_cast<size_t>(kMany))
+        << "blocks borrowed for the crowd stay with the pool";
+
+    void* huge = TaskFramePool::Allocate(TaskFramePool::kLargestBlock * 4);
+    ASSERT_NE(huge, nullptr);
+    TaskFramePool::Free(huge, TaskFramePool::kLargestBlock * 4);
 }
 
 }  // namespace

@@ -244,6 +244,31 @@ TEST_F(TemplateTest, ATemplateThatInstancesItselfIsRefused) {
     EXPECT_NE(LoadError("Props/Loop").find("instances itself"), std::string::npos);
 }
 
+TEST_F(TemplateTest, AReloadKeepsWhatTheNextSceneSharesLoadedAndDropsTheRestAfterward) {
+    content.Write("Scenes/Main", R"({"version":1,"root":{"name":"Main",
+        "components":[{"type":"TestProbe","tuning":"Configs/Tuning"}]}})");
+    Runtime& rt = MakeRuntime();
+    ASSERT_TRUE(rt.GetScene().Load("Scenes/Main"));
+    Probe* probe = rt.GetScene().FindComponentOfType<Probe>();
+    ASSERT_TRUE(probe && probe->tuning);
+    std::weak_ptr<const Tuning> tuning = probe->tuning.Shared();
+    Ref<Probe> old(*probe);
+    // Something only the old scene used: loaded by hand and let go.
+    std::weak_ptr<const Template> star = rt.GetResources().Load<Template>("Props/Star").Shared();
+    ASSERT_FALSE(star.expired());
+    // A changed file on disk shows whether the reload read it again.
+    content.Write("Configs/Tuning", R"({"type":"TestTuning","speed":99})");
+
+    rt.GetScene().RequestReload();
+    rt.Frame(1.0 / 60);
+    Probe* reloaded = rt.GetScene().FindComponentOfType<Probe>();
+    ASSERT_TRUE(reloaded && reloaded->tuning);
+    EXPECT_FALSE(old) << "the scene itself was built again";
+    EXPECT_EQ(reloaded->tuning.Shared(), tuning.lock()) << "the shared config stayed loaded through the reload";
+    EXPECT_EQ(reloaded->tuning->speed, 4.0f);
+    EXPECT_TRUE(star.expired()) << "what the new scene does not use is unloaded once it has loaded";
+}
+
 TEST_F(TemplateTest, AssetCheckerReportsEveryBrokenFileAndPassesGoodOnes) {
     AssetChecker good(content.Root());
     EXPECT_TRUE(good.CheckAll()) << (good.Problems().empty() ? "" : good.Problems()[0]);

@@ -12,6 +12,7 @@
 #include "platform/reflect/Resources.h"
 #include "platform/ui/CountryFlags.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/IconFields.h"
 #include "platform/ui/IconGlyphs.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UiAtlas.h"
@@ -108,18 +109,20 @@ TEST_F(Pictures, IconsAndFontsShareOneAtlas) {
 }
 
 TEST_F(Pictures, FlagsLoadByCountryName) {
-    if (CountryFlags::PictureFolder(runtime.GetResources().Root()).empty()) {
+    // The build's content folder, where the flag pictures are copied.
+    Resources built(JELLY_ASSETS_DIR);
+    if (CountryFlags::PictureFolder(built.Root()).empty()) {
         GTEST_SKIP() << "the flag pictures are not installed: run scripts/install-deps.sh";
     }
     for (const char* country : {"United States", "Germany", "Japan", "Brazil", "Ivory Coast", "Russia"}) {
         std::string error;
-        Asset<Sprite> flag = runtime.GetResources().Load<Sprite>(std::string("Flags/") + country, &error);
+        Asset<Sprite> flag = built.Load<Sprite>(std::string("Flags/") + country, &error);
         ASSERT_TRUE(flag) << country << ": " << error;
         EXPECT_EQ(flag->Shading(), SpriteShading::Colour);
         EXPECT_GT(flag->Width(), flag->Height());
     }
     std::string error;
-    EXPECT_FALSE(runtime.GetResources().Load<Sprite>("Flags/Atlantis", &error));
+    EXPECT_FALSE(built.Load<Sprite>("Flags/Atlantis", &error));
     EXPECT_NE(error.find("Atlantis"), std::string::npos);
 }
 
@@ -199,6 +202,37 @@ TEST_F(PngPictures, AFontFaceFileNamesItsTrueTypeFile) {
     EXPECT_EQ(rounded->RasterSize(), 32);
     EXPECT_FALSE(resources.Load<Font>("Fonts/Gone", &error));
     EXPECT_NE(error.find("/no/such/font.ttf"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The build bakes the icons' fields; the loader takes them only when they came from the same font
+// at the same size, and a damaged file is refused with a reason.
+TEST(IconFieldsTest, BakedFieldsMatchTheFontsOwnAndAreUsedOnlyForThatFont) {
+    Engine::Resources resources(JELLY_SOURCE_DIR "/assets");
+    std::string error;
+    Engine::Asset<Engine::Font> font = resources.Load<Engine::Font>("Fonts/Icons", &error);
+    ASSERT_TRUE(font) << error;
+    std::string bytes;
+    ASSERT_TRUE(Engine::IconFields::Bake(*font, 32, bytes, error)) << error;
+    auto fields = Engine::IconFields::FromBytes(bytes, error);
+    ASSERT_TRUE(fields) << error;
+
+    const uint32_t heart = Engine::IconGlyphs::Codepoint("heart");
+    std::vector<unsigned char> own;
+    ASSERT_TRUE(font->SquareField(heart, 32, own, error)) << error;
+    const unsigned char* baked = fields->Field(heart, font->FileHash(), 32);
+    ASSERT_NE(baked, nullptr);
+    EXPECT_EQ(std::vector<unsigned char>(baked, baked + own.size()), own);
+    EXPECT_EQ(fields->Field(heart, font->FileHash() + 1, 32), nullptr) << "another font's fields are not used";
+    EXPECT_EQ(fields->Field(heart, font->FileHash(), 64), nullptr) << "nor fields of another size";
+    EXPECT_EQ(fields->Field(0x41, font->FileHash(), 32), nullptr) << "nor a codepoint that was never baked";
+
+    EXPECT_FALSE(Engine::IconFields::FromBytes(bytes.substr(0, bytes.size() - 1), error));
+    EXPECT_NE(error.find("damaged"), std::string::npos) << error;
+    EXPECT_FALSE(Engine::IconFields::FromBytes("PNG", error));
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ namespace UiTest {
 inline Engine::RuntimeOptions HeadlessOptions() {
     Engine::RuntimeOptions options;
     options.headless = true;
-    options.assetsRoot = JELLY_SOURCE_DIR "/assets";
+    options.assetsRoot = JELLY_ASSETS_DIR;  // the build's content folder, flag pictures included
     return options;
 }
 

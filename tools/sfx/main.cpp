@@ -17,6 +17,7 @@
 #include "audio/synth/ClipRenderer.h"
 #include "audio/synth/RecipeParser.h"
 #include "audio/synth/SoundStats.h"
+#include "OggVorbisWriter.h"
 #include "audio/synth/WavFile.h"
 
 namespace {
@@ -63,6 +64,9 @@ int Measure(const std::vector<std::string>& files) {
     return status;
 }
 
+// About 60 kbit/s for a mono song: soft synth tunes lose nothing audible.
+constexpr float kSongQuality = 0.1f;
+
 int Generate(const std::string& outDir, const std::vector<std::string>& recipes, bool stats) {
     std::error_code made;
     std::filesystem::create_directories(outDir, made);
@@ -80,9 +84,22 @@ int Generate(const std::string& outDir, const std::vector<std::string>& recipes,
             continue;
         }
         const std::vector<float> samples = ClipRenderer::Render(*parsed.recipe);
-        const std::string bytes = WavFile::Encode(samples, parsed.recipe->sampleRate);
-        const std::string name = std::filesystem::path(path).stem().string() + ".wav";
-        std::string error;
+        // Songs are long: Ogg Vorbis, streamed by the game. Effects stay PCM, ready at once.
+        const bool song = parsed.recipe->kind == Recipe::Kind::Song;
+        const std::string stem = std::filesystem::path(path).stem().string();
+        const std::string name = stem + (song ? ".ogg" : ".wav");
+        std::string bytes, error;
+        if (song) {
+            if (!OggVorbisWriter::Encode(samples, parsed.recipe->sampleRate, kSongQuality, bytes, error)) {
+                std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+                status = 1;
+                continue;
+            }
+        } else {
+            bytes = WavFile::Encode(samples, parsed.recipe->sampleRate);
+        }
+        // A clip of the other kind left by an older build would be found first: it goes.
+        std::filesystem::remove(std::filesystem::path(outDir) / (stem + (song ? ".wav" : ".ogg")), made);
         if (!WavFile::Write((std::filesystem::path(outDir) / name).string(), bytes, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             status = 1;

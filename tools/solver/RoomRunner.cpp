@@ -1,6 +1,7 @@
 #include "RoomRunner.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/LevelManager.h"
 #include "gameplay/ButtonManager.h"
@@ -9,6 +10,7 @@
 #include "gameplay/WallManager.h"
 #include "gameplay/FriendManager.h"
 #include "platform/core/Runtime.h"
+#include "platform/reflect/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
 
@@ -29,21 +31,43 @@ double Score(const TrialScore& trial) {
            5.0 * r.health - lostPenalty;
 }
 
-/// How far the room's mechanisms have been worked: a mine taken, a mine set, a wall broken, a button
-/// pressed and a lever opened count one each.
-int MechanismsWorked(const Engine::Scene& scene) {
-    int worked = OrvekGames::GamePlay::MineManager::MinesCount;
-    for (const auto* wall : scene.FindComponentsOfType<OrvekGames::GamePlay::WallManager>(true)) {
-        worked += (wall->IsSetuped() ? 2 : 0) + (wall->IsBroken() ? 1 : 0);
+/// The room's mechanisms, found once when the room is built: looking them up by type every frame
+/// cost a third of the solver's time.
+struct Mechanisms {
+    std::vector<Engine::Ref<OrvekGames::GamePlay::WallManager>> walls;
+    std::vector<Engine::Ref<OrvekGames::GamePlay::ButtonManager>> buttons;
+    std::vector<Engine::Ref<OrvekGames::GamePlay::LeverManager>> levers;
+
+    explicit Mechanisms(const Engine::Scene& scene) {
+        for (auto* wall : scene.FindComponentsOfType<OrvekGames::GamePlay::WallManager>(true)) walls.emplace_back(wall);
+        for (auto* button : scene.FindComponentsOfType<OrvekGames::GamePlay::ButtonManager>(true)) buttons.emplace_back(button);
+        for (auto* lever : scene.FindComponentsOfType<OrvekGames::GamePlay::LeverManager>(true)) levers.emplace_back(lever);
     }
-    for (const auto* button : scene.FindComponentsOfType<OrvekGames::GamePlay::ButtonManager>(true)) worked += button->IsClicked();
-    for (const auto* lever : scene.FindComponentsOfType<OrvekGames::GamePlay::LeverManager>(true)) {
-        worked += (lever->IsDriven() ? 1 : 0) + (lever->IsOpened() ? 1 : 0);
+
+    /// How far they have been worked: a mine taken, a mine set, a wall broken, a button pressed and a
+    /// lever opened count one each.
+    int Worked() const {
+        int worked = OrvekGames::GamePlay::MineManager::MinesCount;
+        for (const auto& ref : walls) {
+            if (const auto* wall = ref.Get()) worked += (wall->IsSetuped() ? 2 : 0) + (wall->IsBroken() ? 1 : 0);
+        }
+        for (const auto& ref : buttons) {
+            if (const auto* button = ref.Get()) worked += button->IsClicked();
+        }
+        for (const auto& ref : levers) {
+            if (const auto* lever = ref.Get()) worked += (lever->IsDriven() ? 1 : 0) + (lever->IsOpened() ? 1 : 0);
+        }
+        return worked;
     }
-    return worked;
-}
+};
 
 }  // namespace
+
+RoomRunner::RoomRunner(std::string assets, std::string room, uint32_t runtimeSeed)
+    : assetsRoot(std::move(assets)), roomPath(std::move(room)), seed(runtimeSeed),
+      resources(std::make_shared<Engine::Resources>(assetsRoot)) {
+    resources->SetSoundSamplesWanted(false);
+}
 
 bool RoomRunner::Run(const ShotPlan& plan, TrialScore& out, std::string& error) const {
     Engine::RuntimeOptions options;
@@ -51,17 +75,19 @@ bool RoomRunner::Run(const ShotPlan& plan, TrialScore& out, std::string& error) 
     options.assetsRoot = assetsRoot;
     options.seeded = true;
     options.seed = seed;
+    options.sharedResources = resources;
     Engine::Runtime runtime(options);
     auto trial = OrvekGames::GamePlay::RoomTrial::Open(runtime, roomPath, error);
     if (!trial) return false;
     const OrvekGames::GamePlay::FriendManager* pal = trial->GetRoom().GetFriendManager();
     const Engine::Vec3 goal = pal ? pal->Node().Position() : Engine::Vec3{};
     out = TrialScore{};
+    const Mechanisms mechanisms(runtime.GetScene());
     const int64_t lastFrame = plan.LastFrame() + kSettleFrames;
     out.result = trial->Play(plan.ToScript(), lastFrame, 0, [&](const OrvekGames::GamePlay::RoomTrial& t) {
         const Engine::SceneNode* body = t.GetBody();
         if (!body) return false;
-        out.worked = std::max(out.worked, MechanismsWorked(t.GetRuntime().GetScene()));
+        out.worked = std::max(out.worked, mechanisms.Worked());
         const Engine::Vec3 at = body->Position();
         const float distance = Engine::Vec3::Distance(at, goal);
         if (distance < out.closest) out.closest = distance;

@@ -1,10 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "ShotPlan.h"
 #include "gameplay/RoomTrial.h"
+
+namespace Engine {
+class Resources;
+}
 
 namespace Solver {
 
@@ -19,14 +24,14 @@ struct TrialScore {
     bool Won() const { return result.outcome == OrvekGames::GamePlay::RoomOutcome::Won; }
 };
 
-/// Plays plans in one room, each in a fresh runtime, exactly as the room tests replay them.
+/// Plays plans in one room, each in a fresh runtime, exactly as the room tests replay them. The room's
+/// files are read once: every runtime shares one resource cache, and none has sound.
 class RoomRunner {
 public:
     static constexpr int64_t kSettleFrames = 240;  // after the last drag, the swing may still arrive
     static constexpr float kFallLine = -150.0f;    // a body this far down will not come back
 
-    RoomRunner(std::string assetsRoot, std::string roomPath, uint32_t seed)
-        : assetsRoot(std::move(assetsRoot)), roomPath(std::move(roomPath)), seed(seed) {}
+    RoomRunner(std::string assetsRoot, std::string roomPath, uint32_t seed);
 
     /// Plays `plan`; false with the reason when the room cannot be built.
     bool Run(const ShotPlan& plan, TrialScore& out, std::string& error) const;
@@ -36,6 +41,7 @@ private:
     std::string assetsRoot;
     std::string roomPath;
     uint32_t seed;
+    std::shared_ptr<Engine::Resources> resources;
 };
 
 }  // namespace Solver

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -67,17 +68,14 @@ bool OggPageAt(const std::string& bytes, size_t at, uint64_t& granule, uint32_t&
     return dataStart <= bytes.size();
 }
 
-// The length of a Vorbis stream is the granule position (sample frames) of its last page over the rate in
-// the identification header; no decoding needed.
-bool ReadOggVorbisFormat(const std::string& bytes, ClipFormat& format, std::string& error) {
+// Identification header: packet type 1, "vorbis", version (4), channels (1), rate (4).
+bool ReadVorbisIdentification(const std::string& bytes, ClipFormat& format, uint32_t& serial, std::string& error) {
     uint64_t granule = 0;
-    uint32_t serial = 0;
     size_t data = 0;
     if (!OggPageAt(bytes, 0, granule, serial, data)) {
         error = "damaged Ogg file: truncated first page";
         return false;
     }
-    // Identification header: packet type 1, "vorbis", version (4), channels (1), rate (4).
     if (data + 16 > bytes.size() || bytes.compare(data, 7, "\x01vorbis") != 0) {
         error = "Ogg file without a Vorbis stream (only Vorbis is supported)";
         return false;
@@ -89,15 +87,59 @@ bool ReadOggVorbisFormat(const std::string& bytes, ClipFormat& format, std::stri
         error = "damaged Ogg file: Vorbis header with no sample rate or channels";
         return false;
     }
-    const uint32_t streamSerial = serial;
+    return true;
+}
+
+// The granule position (sample frames) of the stream's last page in `bytes`, searched from the end.
+bool LastGranule(const std::string& bytes, uint32_t streamSerial, uint64_t& granule) {
     for (size_t at = bytes.size() >= 4 ? bytes.size() - 4 : 0; at > 0; --at) {
         uint32_t pageSerial = 0;
+        size_t data = 0;
         if (bytes[at] != 'O' || !OggPageAt(bytes, at, granule, pageSerial, data)) continue;
         if (pageSerial != streamSerial || granule == ~uint64_t{0}) continue;
-        format.lengthSeconds = static_cast<double>(granule) / format.frequency;
         return true;
     }
-    error = "damaged Ogg file: no page gives the stream's length";
+    return false;
+}
+
+// The length of a Vorbis stream is the granule position of its last page over the rate in the
+// identification header; no decoding needed. `tail` holds the file's end when `head` does not.
+bool ReadOggVorbisFormat(const std::string& head, const std::string& tail, ClipFormat& format, std::string& error) {
+    uint32_t serial = 0;
+    if (!ReadVorbisIdentification(head, format, serial, error)) return false;
+    uint64_t granule = 0;
+    if (!LastGranule(tail.empty() ? head : tail, serial, granule)) {
+        error = "damaged Ogg file: no page gives the stream's length";
+        return false;
+    }
+    format.lengthSeconds = static_cast<double>(granule) / format.frequency;
+    return true;
+}
+
+// The fmt and data chunks of a plain PCM or float WAV give its length without decoding; other flavours
+// (ADPCM, mu-law) are left to SDL. The data is cut to what the file holds, as SDL cuts it.
+bool ReadPlainWavHeaders(const std::string& head, uint64_t fileSize, ClipFormat& format) {
+    if (head.size() < 12 || head.compare(0, 4, "RIFF") != 0 || head.compare(8, 4, "WAVE") != 0) return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(head.data());
+    int blockAlign = 0;
+    for (size_t at = 12; at + 8 <= head.size();) {
+        const uint32_t size = ReadLe32(p + at + 4);
+        const size_t body = at + 8;
+        if (head.compare(at, 4, "fmt ") == 0) {
+            if (body + 16 > head.size()) return false;
+            const int tag = p[body] | p[body + 1] << 8;
+            if (tag != 1 && tag != 3) return false;
+            format.channels = p[body + 2] | p[body + 3] << 8;
+            format.frequency = static_cast<int>(ReadLe32(p + body + 4));
+            blockAlign = p[body + 12] | p[body + 13] << 8;
+        } else if (head.compare(at, 4, "data") == 0) {
+            if (blockAlign <= 0 || format.frequency <= 0 || format.channels <= 0) return false;
+            const uint64_t bytes = std::min<uint64_t>(size, fileSize > body ? fileSize - body : 0);
+            format.lengthSeconds = static_cast<double>(bytes / static_cast<uint64_t>(blockAlign)) / format.frequency;
+            return true;
+        }
+        at = body + size + (size & 1);
+    }
     return false;
 }
 
@@ -116,7 +158,7 @@ std::shared_ptr<AudioClip> AudioClip::FromFileBytes(std::string name, std::strin
         if (!ReadWavFormat(bytes, format, error)) return nullptr;
     } else if (StartsWith(bytes, "OggS")) {
         encoding = Encoding::OggVorbis;
-        if (!ReadOggVorbisFormat(bytes, format, error)) return nullptr;
+        if (!ReadOggVorbisFormat(bytes, {}, format, error)) return nullptr;
     } else {
         error = "neither a WAV nor an Ogg file";
         return nullptr;
@@ -131,6 +173,51 @@ std::shared_ptr<AudioClip> AudioClip::FromFileBytes(std::string name, std::strin
     return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::FromFileEnds(std::string name, const std::string& head, const std::string& tail,
+                                                   uint64_t fileSize, std::string& error) {
+    ClipFormat format;
+    Encoding encoding;
+    if (StartsWith(head, "RIFF")) {
+        encoding = Encoding::Wav;
+        if (!ReadPlainWavHeaders(head, fileSize, format)) return nullptr;
+    } else if (StartsWith(head, "OggS")) {
+        encoding = Encoding::OggVorbis;
+        if (!ReadOggVorbisFormat(head, tail, format, error)) return nullptr;
+    } else {
+        error = "neither a WAV nor an Ogg file";
+        return nullptr;
+    }
+    std::shared_ptr<AudioClip> clip(new AudioClip());
+    clip->name = std::move(name);
+    clip->lengthSeconds = format.lengthSeconds;
+    clip->frequency = format.frequency;
+    clip->channels = format.channels;
+    clip->encoding = encoding;
+    return clip;
+}
+
+namespace {
+
+// Enough for a WAV's chunks before its samples, and for an Ogg page (at most 65,307 bytes).
+constexpr size_t kHeaderBytes = 4096;
+constexpr size_t kOggTailBytes = 70 * 1024;
+
+// A clip from the ends of its file when no sound is wanted; null when the whole file must be read.
+std::shared_ptr<AudioClip> ClipFromHeaders(const std::string& path, const std::string& file, std::string& error) {
+    std::string head, tail;
+    uint64_t size = 0;
+    if (!ReadFileEnds(file, kHeaderBytes, kOggTailBytes, head, tail, size)) {
+        error = file + ": cannot be read";
+        return nullptr;
+    }
+    std::string reason;
+    auto clip = AudioClip::FromFileEnds(LastSegment(path), head, tail, size, reason);
+    if (!clip && !reason.empty()) error = file + ": " + reason;
+    return clip;
+}
+
+}  // namespace
+
 // "Sounds/Coin" is Sounds/Coin.wav, or Sounds/Coin.ogg when there is no WAV.
 static const bool kAudioClipLoaderRegistered = [] {
     Resources::RegisterLoader(typeid(AudioClip), [](Resources& resources, const std::string& path,
@@ -141,6 +228,10 @@ static const bool kAudioClipLoaderRegistered = [] {
             return nullptr;
         }
         const std::string file = resources.FilePath(path, hasWav ? ".wav" : ".ogg");
+        if (!resources.SoundSamplesWanted()) {
+            if (auto clip = ClipFromHeaders(path, file, error)) return clip;
+            if (!error.empty()) return nullptr;
+        }
         std::string bytes;
         if (!ReadTextFile(file, bytes)) {
             error = file + ": cannot be read";

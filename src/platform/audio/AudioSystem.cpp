@@ -21,6 +21,35 @@ constexpr int kOutputChannels = 2;
 constexpr int kBufferFrames = 1024;
 // One source per clip: a room's worth of simultaneous sounds fits with room to spare.
 constexpr int kMixChannels = 32;
+// Music in Ogg Vorbis streams through the mixer's one music stream, recorded as the slot after the
+// channels: a song is decoded as it plays, never whole into memory.
+constexpr int kMusicSlot = kMixChannels;
+
+void HaltSlot(int slot) {
+    if (slot == kMusicSlot) {
+        Mix_HaltMusic();
+    } else {
+        Mix_HaltChannel(slot);
+    }
+}
+
+void PauseSlot(int slot, bool pause) {
+    if (slot == kMusicSlot) {
+        if (pause) Mix_PauseMusic(); else Mix_ResumeMusic();
+    } else {
+        if (pause) Mix_Pause(slot); else Mix_Resume(slot);
+    }
+}
+
+bool SlotPlaying(int slot) { return slot == kMusicSlot ? Mix_PlayingMusic() != 0 : Mix_Playing(slot) != 0; }
+
+void SetSlotVolume(int slot, int volume) {
+    if (slot == kMusicSlot) {
+        Mix_VolumeMusic(volume);
+    } else {
+        Mix_Volume(slot, volume);
+    }
+}
 
 // SDL_mixer is one mixer per process, so its channels and open count are process state: every
 // AudioSystem shares them and marks the channels it started.
@@ -111,10 +140,37 @@ struct AudioSystem::Impl {
     bool holdsMixer = false;
     bool openFailed = false;
     std::vector<CachedChunk> chunks;
+    // The song on the music stream, and the clip whose bytes it reads from as it plays.
+    Mix_Music* music = nullptr;
+    std::shared_ptr<const AudioClip> musicClip;
 
     Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip);
+    Mix_Music* MusicFor(const std::shared_ptr<const AudioClip>& clip);
+    void FreeMusic();
     void FreeChunks();
 };
+
+Mix_Music* AudioSystem::Impl::MusicFor(const std::shared_ptr<const AudioClip>& clip) {
+    if (musicClip == clip && music != nullptr) return music;
+    FreeMusic();
+    const std::string& bytes = clip->FileBytes();
+    music = Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    if (music == nullptr) {
+        Log::Warningf("audio: song %s does not decode (%s)", clip->Name().c_str(), SDL_GetError());
+        return nullptr;
+    }
+    musicClip = clip;
+    return music;
+}
+
+void AudioSystem::Impl::FreeMusic() {
+    if (music != nullptr) {
+        Mix_HaltMusic();
+        Mix_FreeMusic(music);
+    }
+    music = nullptr;
+    musicClip.reset();
+}
 
 Mix_Chunk* AudioSystem::Impl::ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
     for (auto it = chunks.begin(); it != chunks.end();) {
@@ -141,17 +197,18 @@ void AudioSystem::Impl::FreeChunks() {
     chunks.clear();
 }
 
-AudioSystem::AudioSystem(const FrameClock* frameClock, bool isHeadless)
-    : impl(std::make_unique<Impl>()), clock(frameClock), headless(isHeadless) {}
+AudioSystem::AudioSystem(const FrameClock* frameClock, bool isHeadless, bool withSound)
+    : impl(std::make_unique<Impl>()), clock(frameClock), headless(isHeadless), sound(withSound) {}
 
 AudioSystem::~AudioSystem() {
     if (!impl->holdsMixer) return;
     Mixer& mixer = TheMixer();
     for (size_t ch = 0; ch < mixer.owners.size(); ++ch) {
         if (mixer.owners[ch].system != this) continue;
-        Mix_HaltChannel(static_cast<int>(ch));
+        HaltSlot(static_cast<int>(ch));
         mixer.owners[ch] = {};
     }
+    impl->FreeMusic();
     impl->FreeChunks();
     if (--mixer.openCount == 0) {
         CloseMixer();
@@ -161,14 +218,14 @@ AudioSystem::~AudioSystem() {
 
 bool AudioSystem::OpenDevice() {
     if (impl->holdsMixer) return true;
-    if (impl->openFailed) return false;
+    if (impl->openFailed || !sound) return false;
     Mixer& mixer = TheMixer();
     if (mixer.openCount == 0) {
         if (!OpenMixer(headless, mixer.driver)) {
             impl->openFailed = true;
             return false;
         }
-        mixer.owners.assign(kMixChannels, {});
+        mixer.owners.assign(kMixChannels + 1, {});
     }
     ++mixer.openCount;
     impl->holdsMixer = true;
@@ -203,7 +260,7 @@ void AudioSystem::Pause() {
     if (!impl->holdsMixer) return;
     const Mixer& mixer = TheMixer();
     for (size_t ch = 0; ch < mixer.owners.size(); ++ch) {
-        if (mixer.owners[ch].system == this) Mix_Pause(static_cast<int>(ch));
+        if (mixer.owners[ch].system == this) PauseSlot(static_cast<int>(ch), true);
     }
 }
 
@@ -214,7 +271,7 @@ void AudioSystem::Resume() {
     if (!impl->holdsMixer) return;
     const Mixer& mixer = TheMixer();
     for (size_t ch = 0; ch < mixer.owners.size(); ++ch) {
-        if (mixer.owners[ch].system == this) Mix_Resume(static_cast<int>(ch));
+        if (mixer.owners[ch].system == this) PauseSlot(static_cast<int>(ch), false);
     }
 }
 
@@ -234,13 +291,15 @@ void AudioSystem::ApplyMasterVolumes() {
     for (size_t ch = 0; ch < mixer.owners.size(); ++ch) {
         const ChannelOwner& owner = mixer.owners[ch];
         if (owner.system != this) continue;
-        Mix_Volume(static_cast<int>(ch), ToMixVolume(owner.volume * (owner.music ? musicVolume : soundVolume)));
+        SetSlotVolume(static_cast<int>(ch), ToMixVolume(owner.volume * (owner.music ? musicVolume : soundVolume)));
     }
 }
 
 AudioSystem::Voice AudioSystem::Start(const std::shared_ptr<const AudioClip>& clip, bool loop, float volume,
                                       bool music) {
-    if (!clip || !OpenDevice()) return {};
+    if (!clip || !clip->HasSound() || !OpenDevice()) return {};
+    // Ogg Vorbis is what songs are built as (effects are PCM): they stream.
+    if (clip->FileEncoding() == AudioClip::Encoding::OggVorbis) return StartMusic(clip, loop, volume, music);
     Mix_Chunk* chunk = impl->ChunkFor(clip);
     if (chunk == nullptr) return {};
     Mixer& mixer = TheMixer();
@@ -258,18 +317,37 @@ AudioSystem::Voice AudioSystem::Start(const std::shared_ptr<const AudioClip>& cl
     return {channel, token};
 }
 
+AudioSystem::Voice AudioSystem::StartMusic(const std::shared_ptr<const AudioClip>& clip, bool loop, float volume,
+                                           bool music) {
+    Mixer& mixer = TheMixer();
+    // One stream: a new song takes it over from whichever was playing (ours or another system's).
+    ChannelOwner& previous = mixer.owners[static_cast<size_t>(kMusicSlot)];
+    if (previous.system != nullptr && previous.system != this) {
+        Mix_HaltMusic();
+        previous = {};
+    }
+    Mix_Music* song = impl->MusicFor(clip);
+    if (song == nullptr) return {};
+    Mix_VolumeMusic(ToMixVolume(volume * (music ? musicVolume : soundVolume)));
+    if (Mix_PlayMusic(song, loop ? -1 : 1) != 0) return {};
+    if (paused) Mix_PauseMusic();
+    const uint64_t token = ++mixer.lastToken;
+    mixer.owners[static_cast<size_t>(kMusicSlot)] = {this, token, volume, music};
+    return {kMusicSlot, token};
+}
+
 void AudioSystem::Stop(Voice voice) {
     if (voice.channel < 0 || !impl->holdsMixer) return;
     ChannelOwner& owner = TheMixer().owners[static_cast<size_t>(voice.channel)];
     if (owner.token != voice.token) return;
-    Mix_HaltChannel(voice.channel);
+    HaltSlot(voice.channel);
     owner = {};
 }
 
 bool AudioSystem::Active(Voice voice) const {
     if (voice.channel < 0 || !impl->holdsMixer) return false;
     const ChannelOwner& owner = TheMixer().owners[static_cast<size_t>(voice.channel)];
-    return owner.token == voice.token && Mix_Playing(voice.channel) != 0;
+    return owner.token == voice.token && SlotPlaying(voice.channel);
 }
 
 void AudioSystem::SetVolume(Voice voice, float volume, bool music) {
@@ -278,7 +356,7 @@ void AudioSystem::SetVolume(Voice voice, float volume, bool music) {
     if (owner.token != voice.token) return;
     owner.volume = volume;
     owner.music = music;
-    Mix_Volume(voice.channel, ToMixVolume(volume * (music ? musicVolume : soundVolume)));
+    SetSlotVolume(voice.channel, ToMixVolume(volume * (music ? musicVolume : soundVolume)));
 }
 
 }  // namespace Engine

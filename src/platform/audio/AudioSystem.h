@@ -18,14 +18,16 @@ class FrameClock;
 class AudioSystem {
   public:
     /// `clock` is the runtime's frame clock (without one, sounds never end on their own); headless systems
-    /// use the dummy driver.
-    explicit AudioSystem(const FrameClock* clock = nullptr, bool headless = true);
+    /// use the dummy driver. A system without `sound` never opens the mixer at all: sources keep their
+    /// timing on the audio clock and make no sound (headless runs that are not about audio).
+    explicit AudioSystem(const FrameClock* clock = nullptr, bool headless = true, bool sound = true);
     ~AudioSystem();
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
     /// Opens the mixer now rather than at the first sound. Falls back to the dummy driver when the system's
-    /// device cannot open; false only when not even that works (sources then keep their timing, silently).
+    /// device cannot open; false when not even that works, or for a system without sound (sources then keep
+    /// their timing, silently).
     bool OpenDevice();
     bool DeviceOpen() const;
     /// The SDL audio driver in use ("dummy", "pulseaudio", "alsa", ...); empty while no mixer is open.
@@ -59,6 +61,9 @@ class AudioSystem {
 
     /// Starts the clip on a free channel (opening the mixer if needed); an empty voice when silent.
     Voice Start(const std::shared_ptr<const AudioClip>& clip, bool loop, float volume, bool music);
+    /// Streams an Ogg Vorbis song on the mixer's music stream (decoded as it plays); `music` picks
+    /// the master volume it follows.
+    Voice StartMusic(const std::shared_ptr<const AudioClip>& clip, bool loop, float volume, bool music);
     void Stop(Voice voice);
     /// The voice's channel still plays its sound (paused counts as playing).
     bool Active(Voice voice) const;
@@ -69,6 +74,7 @@ class AudioSystem {
     std::unique_ptr<Impl> impl;
     const FrameClock* clock;
     bool headless;
+    bool sound;
     bool paused = false;
     double pausedTotal = 0;  // audio-clock seconds lost to pauses
     double pausedAtWall = 0;

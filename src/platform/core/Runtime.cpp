@@ -17,7 +17,12 @@
 namespace Engine {
 
 Runtime::Runtime(const RuntimeOptions& options) : options_(options) {
-    resources_ = std::make_unique<Resources>(options.assetsRoot);
+    if (options.sharedResources) {
+        resources_ = options.sharedResources;  // its owner has said whether it wants sound
+    } else {
+        resources_ = std::make_shared<Resources>(options.assetsRoot);
+        resources_->SetSoundSamplesWanted(AudioOn());
+    }
     prefs_ = std::make_unique<PrefStore>();
     if (options.dataFolder.empty()) {
         prefs_->OpenInMemory();
@@ -30,7 +35,7 @@ Runtime::Runtime(const RuntimeOptions& options) : options_(options) {
     tasks_ = std::make_unique<TaskScheduler>();
     tasks_->SetClock(clock_);
     input_ = std::make_unique<Input>();
-    audio_ = std::make_unique<AudioSystem>(&clock_, options.headless);
+    audio_ = std::make_unique<AudioSystem>(&clock_, options.headless, AudioOn());
     physics_ = std::make_unique<PhysicsWorld>(*this);
     scene_ = std::make_unique<Scene>(*this);
 }

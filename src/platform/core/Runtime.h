@@ -29,6 +29,13 @@ struct RuntimeOptions {
     std::string dataFolder;
     bool seeded = false;
     uint32_t seed = 0;
+    /// Headless runs (tests, tools, benchmarks) neither open the mixer nor read sound samples unless
+    /// this asks for them; clips still know their lengths, so sounds keep their timing. Windowed runs
+    /// always have sound.
+    bool headlessAudio = false;
+    /// A resource cache shared with other runtimes over the same content (the solver plays many plans
+    /// over one loaded room, each in a fresh runtime); null gives the runtime a cache of its own.
+    std::shared_ptr<Resources> sharedResources;
 };
 
 /// The running engine: the scene and every service components use (clock, resources, saved
@@ -60,6 +67,8 @@ public:
     Input& GetInput() { return *input_; }
     AudioSystem& Audio() { return *audio_; }
     bool Headless() const { return options_.headless; }
+    /// Whether sounds reach the mixer (always in a window; headless only when asked).
+    bool AudioOn() const { return !options_.headless || options_.headlessAudio; }
     const RuntimeOptions& Options() const { return options_; }
 
     /// The drawing of phase 7; null draws nothing.
@@ -91,7 +100,7 @@ private:
 
     RuntimeOptions options_;
     FrameClock clock_;
-    std::unique_ptr<Resources> resources_;
+    std::shared_ptr<Resources> resources_;
     std::unique_ptr<PrefStore> prefs_;
     std::unique_ptr<Random> random_;
     std::unique_ptr<Device> device_;

@@ -76,7 +76,10 @@ std::string SdlPreferredCountry() {
 }  // namespace
 
 Device::Device()
-    : safeArea{0.0f, 0.0f, static_cast<float>(kHeadlessWidth), static_cast<float>(kHeadlessHeight)} {}
+    : safeArea{0.0f, 0.0f, static_cast<float>(kHeadlessWidth), static_cast<float>(kHeadlessHeight)} {
+    // Every arm shot may vibrate: the record never grows during a session's first thousands.
+    vibrations.reserve(4096);
+}
 
 void Device::SetScreenSize(int width, int height) {
     screenWidth = width;

@@ -1,7 +1,7 @@
 #include "platform/reflect/Resources.h"
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
+#include <cstdio>
 #include <sys/stat.h>
 
 #include "platform/device/Log.h"
@@ -37,12 +37,46 @@ bool IsSafeResourcePath(const std::string& path) {
 }  // namespace
 
 bool ReadTextFile(const std::string& filePath, std::string& out) {
-    std::ifstream in(filePath, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    out = buffer.str();
-    return true;
+    std::FILE* file = std::fopen(filePath.c_str(), "rb");
+    if (!file) return false;
+    struct stat info {};
+    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
+        std::fclose(file);
+        return false;
+    }
+    out.resize(static_cast<size_t>(info.st_size));
+    size_t got = out.empty() ? 0 : std::fread(out.data(), 1, out.size(), file);
+    // A file that grew since the size was taken is read to its end all the same.
+    char more[4096];
+    for (size_t n; (n = std::fread(more, 1, sizeof more, file)) > 0;) {
+        out.append(more, n);
+        got += n;
+    }
+    const bool ok = std::ferror(file) == 0;
+    std::fclose(file);
+    out.resize(std::min(got, out.size()));
+    return ok;
+}
+
+bool ReadFileEnds(const std::string& filePath, size_t headBytes, size_t tailBytes, std::string& head,
+                  std::string& tail, uint64_t& fileSize) {
+    std::FILE* file = std::fopen(filePath.c_str(), "rb");
+    if (!file) return false;
+    struct stat info {};
+    bool ok = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
+    if (ok) {
+        fileSize = static_cast<uint64_t>(info.st_size);
+        head.resize(static_cast<size_t>(std::min<uint64_t>(headBytes, fileSize)));
+        ok = std::fread(head.data(), 1, head.size(), file) == head.size();
+        const uint64_t rest = fileSize - head.size();
+        tail.resize(static_cast<size_t>(std::min<uint64_t>(tailBytes, rest)));
+        if (ok && !tail.empty()) {
+            ok = fseeko(file, static_cast<off_t>(fileSize - tail.size()), SEEK_SET) == 0 &&
+                 std::fread(tail.data(), 1, tail.size(), file) == tail.size();
+        }
+    }
+    std::fclose(file);
+    return ok;
 }
 
 Resources::Resources(std::string assetsRoot) : root_(std::move(assetsRoot)) {}
@@ -92,6 +126,13 @@ void Resources::UnloadUnused() {
             }
         }
     }
+}
+
+std::vector<std::shared_ptr<const void>> Resources::HoldCached() const {
+    std::vector<std::shared_ptr<const void>> held;
+    held.reserve(cache_.size());
+    for (const auto& entry : cache_) held.push_back(entry.second);
+    return held;
 }
 
 void Resources::Report(const std::string& path, const std::string& reason, std::string* error) const {

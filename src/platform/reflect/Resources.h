@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <string>
 #include <typeindex>
 #include <utility>
+#include <vector>
 
 #include "platform/reflect/Asset.h"
 
@@ -38,8 +40,16 @@ public:
     }
     std::shared_ptr<const void> LoadErased(std::type_index type, const std::string& path, std::string& error);
 
+    /// Whether sound clips load their samples or only what their headers say (length, rate,
+    /// channels): runs without sound need no more, and read a few kilobytes instead of megabytes.
+    void SetSoundSamplesWanted(bool wanted) { soundSamplesWanted_ = wanted; }
+    bool SoundSamplesWanted() const { return soundSamplesWanted_; }
+
     /// Drops cached resources that nothing else holds.
     void UnloadUnused();
+    /// Every cached resource, held for the caller: a scene reload keeps the old scene's resources
+    /// loaded while the next scene takes what it shares with it, then lets go of the rest.
+    std::vector<std::shared_ptr<const void>> HoldCached() const;
     /// Drops every cached resource (the asset checker reloads from scratch).
     void ClearCache() { cache_.clear(); }
 
@@ -56,10 +66,15 @@ private:
     void Report(const std::string& path, const std::string& reason, std::string* error) const;
 
     std::string root_;
+    bool soundSamplesWanted_ = true;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> cache_;
 };
 
-/// Reads a whole file; false when it cannot be read.
+/// Reads a whole file in one read of its size; false when it cannot be read.
 bool ReadTextFile(const std::string& filePath, std::string& out);
+/// Reads up to `headBytes` from the start of a file and up to `tailBytes` from its end (the tail
+/// is empty when the head already holds the whole file); `fileSize` gets the file's size.
+bool ReadFileEnds(const std::string& filePath, size_t headBytes, size_t tailBytes, std::string& head,
+                  std::string& tail, uint64_t& fileSize);
 
 }  // namespace Engine

@@ -1,5 +1,6 @@
 #include "platform/render/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Runtime.h"
@@ -31,6 +32,12 @@ void Animator::SetController(Asset<AnimatorController> controller) {
 void Animator::EnsureStarted() {
     if (state_ >= 0 || !controller_ || controller_->states.empty()) return;
     triggers_.assign(controller_->triggers.size(), false);
+    // Room for the largest clip's tracks, so switching states in play binds without allocating.
+    size_t tracks = 0;
+    for (const AnimatorState& state : controller_->states) {
+        if (state.clip) tracks = std::max(tracks, state.clip->tracks.size());
+    }
+    player_.Reserve(tracks);
     Enter(controller_->defaultState, 0.0f);
 }
 

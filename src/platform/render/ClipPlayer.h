@@ -20,6 +20,8 @@ public:
     /// missing are skipped with a warning.
     void Bind(std::shared_ptr<const AnimationClip> clip, SceneNode& root);
     void Unbind();
+    /// Makes room for clips of up to `tracks` tracks.
+    void Reserve(size_t tracks) { bindings_.reserve(tracks); }
     const AnimationClip* Clip() const { return clip_.get(); }
     bool IsBound() const { return clip_ != nullptr; }
 

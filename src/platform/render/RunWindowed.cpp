@@ -55,6 +55,8 @@ int RunWindowed(Runtime& runtime, const WindowedRun& run) {
         }
         window->SwapBuffers();
         if (runtime.QuitRequested()) break;
+        const double busy = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
+        window->Presenter().RecordBusyTime(busy);
 
         int target = runtime.TargetFrameRate();
         double interval = target > 0 ? 1.0 / target : 1.0 / kPlatformFrameRate;

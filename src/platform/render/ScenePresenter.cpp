@@ -1,11 +1,15 @@
 #include "platform/render/ScenePresenter.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "platform/core/Runtime.h"
+#include "platform/device/Log.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/ViewportCamera.h"
 #include "platform/render/Window.h"
+#include "platform/render/detail/SceneTarget.h"
 
 namespace Engine {
 
@@ -16,6 +20,8 @@ constexpr float kPixelsPerMillisecond = 3.0f;
 
 ScenePresenter::ScenePresenter(Window& window) : window_(window) {}
 
+ScenePresenter::~ScenePresenter() = default;
+
 void ScenePresenter::RecordFrameTime(float seconds) {
     frameTimes_[frameCursor_] = seconds;
     frameCursor_ = (frameCursor_ + 1) % kFrameHistory;
@@ -23,7 +29,7 @@ void ScenePresenter::RecordFrameTime(float seconds) {
 
 void ScenePresenter::Present(Runtime& runtime) {
     int width = window_.PixelWidth(), height = window_.PixelHeight();
-    renderer_.Render(runtime.GetScene(), width, height);
+    DrawScene(runtime, width, height);
     if (uiDrawer_) uiDrawer_();
     // Model previews sit on screens, so they come after the UI.
     ViewportCamera::DrawAll(runtime.GetScene(), renderer_, viewports_);
@@ -33,6 +39,46 @@ void ScenePresenter::Present(Runtime& runtime) {
         physicsViewOn_ = overlay_;
     }
     if (overlay_) DrawOverlay(runtime, width, height);
+}
+
+void ScenePresenter::SetQuality(const QualityRequest& request) {
+    quality_ = RenderScaleController(request);
+    // Before the renderer is built this decides what it builds, so the first frame compiles nothing twice.
+    std::string ignored;
+    renderer_.SetShadowQuality(quality_.Settings().shadowMapSize, quality_.Settings().softShadows, ignored);
+}
+
+void ScenePresenter::RecordBusyTime(double seconds) {
+    if (!quality_.AddFrameTime(seconds)) return;
+    Log::Infof("render: %s quality at %.2f of the window's resolution (frames took %.1f ms)",
+               TierName(quality_.Tier()), quality_.Scale(), quality_.Smoothed() * 1000.0);
+}
+
+void ScenePresenter::DrawScene(Runtime& runtime, int width, int height) {
+    const TierSettings& tier = quality_.Settings();
+    std::string error;
+    if (!renderer_.SetShadowQuality(tier.shadowMapSize, tier.softShadows, error)) {
+        Log::Warningf("render: shadows of the %s tier refused (%s)", TierName(quality_.Tier()), error.c_str());
+    }
+    const int sceneWidth = std::max(1, static_cast<int>(std::lround(width * quality_.Scale())));
+    const int sceneHeight = std::max(1, static_cast<int>(std::lround(height * quality_.Scale())));
+    const bool offscreen = tier.msaaSamples > 0 || sceneWidth != width || sceneHeight != height;
+    if (offscreen && !targetRefused_) {
+        if (!target_) target_ = std::make_unique<detail::SceneTarget>();
+        if (target_->Ensure(sceneWidth, sceneHeight, tier.msaaSamples)) {
+            GLint window = 0;
+            glGetIntegerv(GL_FRAMEBUFFER_BINDING, &window);
+            target_->Bind();
+            renderer_.Render(runtime.GetScene(), sceneWidth, sceneHeight);
+            target_->PresentTo(static_cast<GLuint>(window), width, height);
+            glViewport(0, 0, width, height);
+            return;
+        }
+        // Without an offscreen target the scene still draws, at the window's own size.
+        Log::Warning("render: the driver refuses an offscreen scene target; drawing at full size");
+        targetRefused_ = true;
+    }
+    renderer_.Render(runtime.GetScene(), width, height);
 }
 
 void ScenePresenter::DrawOverlay(Runtime& runtime, int width, int height) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/core/Presenter.h"
 #include "platform/physics/DebugLine.h"
+#include "platform/render/RenderScaleController.h"
 #include "platform/render/RenderStats.h"
 #include "platform/render/SceneRenderer.h"
 
@@ -12,14 +14,22 @@ namespace Engine {
 
 class ViewportCamera;
 class Window;
+namespace detail {
+class SceneTarget;
+}
 
 /// Draws a frame in the window (phase 7 of Runtime::Frame): the scene through its main camera,
 /// then the UI through the hook the UI toolkit installs, then the debug overlay when it is on
 /// (F3 in the window, or WindowOptions::debugOverlay): a frame-time graph and the physics debug
 /// view (collider wireframes and recent rays), or the lines of a source set here instead.
+///
+/// The scene is drawn at the quality tier and render scale its controller picks from the frame
+/// times the main loop reports: below full size it goes into an offscreen target that is stretched
+/// over the window, and the UI is always drawn at the window's own resolution on top.
 class ScenePresenter final : public Presenter {
 public:
     explicit ScenePresenter(Window& window);
+    ~ScenePresenter() override;
 
     void Present(Runtime& runtime) override;
 
@@ -33,6 +43,12 @@ public:
     void ToggleOverlay() { overlay_ = !overlay_; }
     /// Real seconds the last frame took (the main loop reports it for the frame-time graph).
     void RecordFrameTime(float seconds);
+    /// Seconds the last frame kept the device busy (its work and drawing, not the wait for the
+    /// next frame): what the quality controller judges.
+    void RecordBusyTime(double seconds);
+    /// Automatic quality, or a forced tier or render scale (--quality, --render-scale).
+    void SetQuality(const QualityRequest& request);
+    const RenderScaleController& Quality() const { return quality_; }
 
     SceneRenderer& Renderer() { return renderer_; }
     const RenderStats& Stats() const { return renderer_.Stats(); }
@@ -40,10 +56,15 @@ public:
 private:
     friend class Window;
     void DrawOverlay(Runtime& runtime, int width, int height);
+    /// Draws the scene at the controller's tier and scale; the window's framebuffer is bound after.
+    void DrawScene(Runtime& runtime, int width, int height);
 
     static constexpr int kFrameHistory = 120;
     Window& window_;
     SceneRenderer renderer_;
+    RenderScaleController quality_;
+    std::unique_ptr<detail::SceneTarget> target_;
+    bool targetRefused_ = false;
     std::function<void()> uiDrawer_;
     std::function<void(std::vector<DebugLine>&)> lineSource_;
     std::vector<DebugLine> lines_;

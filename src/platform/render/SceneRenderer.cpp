@@ -46,10 +46,12 @@ const Material& DefaultMaterial() {
     return material;
 }
 
-bool BuildPrograms(RendererState& s, std::string& error) {
+// The mesh program with soft (four-tap) or hard (one-tap) shadows; its uniforms looked up again.
+bool BuildMeshProgram(RendererState& s, bool softShadows, std::string& error) {
     using namespace detail;
-    if (!s.meshProgram.Build("mesh", kMeshVertexShader, kMeshFragmentShader, error)) return false;
-    if (!s.depthProgram.Build("depth", kDepthVertexShader, kDepthFragmentShader, error)) return false;
+    const std::string fragment = std::string(softShadows ? "" : kHardShadowsDefine) + kMeshFragmentShader;
+    if (!s.meshProgram.Build("mesh", kMeshVertexShader, fragment.c_str(), error)) return false;
+    s.softShadows = softShadows;
     if (!s.skyProgram.Build("sky", kSkyVertexShader, kSkyFragmentShader, error)) return false;
     if (!s.particleProgram.Build("particle", kParticleVertexShader, kParticleFragmentShader, error)) return false;
     if (!s.overlayProgram.Build("overlay", kOverlayVertexShader, kOverlayFragmentShader, error)) return false;
@@ -64,6 +66,22 @@ bool BuildPrograms(RendererState& s, std::string& error) {
               m.Uniform("uCameraPosition"), m.Uniform("uFogColor"),      m.Uniform("uFogParams"),
               m.Uniform("uShadowMap"),      m.Uniform("uShadowStrength"), m.Uniform("uShadowTexel"),
               m.Uniform("uShadowBias")};
+    // Samplers never move: texture unit 0 for colour, 1 for the shadow map.
+    s.meshProgram.Use();
+    glUniform1i(s.mesh.texture, 0);
+    glUniform1i(s.mesh.shadowMap, 1);
+    glUseProgram(0);
+    return true;
+}
+
+bool BuildPrograms(RendererState& s, std::string& error) {
+    using namespace detail;
+    if (!BuildMeshProgram(s, s.softShadows, error)) return false;
+    if (!s.depthProgram.Build("depth", kDepthVertexShader, kDepthFragmentShader, error)) return false;
+    if (!s.skyProgram.Build("sky", kSkyVertexShader, kSkyFragmentShader, error)) return false;
+    if (!s.particleProgram.Build("particle", kParticleVertexShader, kParticleFragmentShader, error)) return false;
+    if (!s.overlayProgram.Build("overlay", kOverlayVertexShader, kOverlayFragmentShader, error)) return false;
+
     const GlProgram& p = s.particleProgram;
     s.particle = {p.Uniform("uViewProjection"), p.Uniform("uCameraRight"), p.Uniform("uCameraUp"),
                   p.Uniform("uLook"),           p.Uniform("uTexture"),     p.Uniform("uUseTexture")};
@@ -72,21 +90,20 @@ bool BuildPrograms(RendererState& s, std::string& error) {
     s.skyBottom = s.skyProgram.Uniform("uBottom");
     s.overlayMatrix = s.overlayProgram.Uniform("uMatrix");
 
-    // Samplers never move: texture unit 0 for colour, 1 for the shadow map.
-    s.meshProgram.Use();
-    glUniform1i(s.mesh.texture, 0);
-    glUniform1i(s.mesh.shadowMap, 1);
     s.particleProgram.Use();
     glUniform1i(s.particle.texture, 0);
     glUseProgram(0);
     return true;
 }
 
-bool BuildShadowMap(RendererState& s, std::string& error) {
+bool BuildShadowMap(RendererState& s, int size, std::string& error) {
+    if (s.shadowFramebuffer) glDeleteFramebuffers(1, &s.shadowFramebuffer);
+    if (s.shadowTexture) glDeleteTextures(1, &s.shadowTexture);
+    s.shadowSize = size;
+    s.shadowTexel = 1.0f / static_cast<float>(size);
     glGenTextures(1, &s.shadowTexture);
     glBindTexture(GL_TEXTURE_2D, s.shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, RendererState::kShadowSize, RendererState::kShadowSize, 0,
-                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -331,15 +348,21 @@ void DrawItems(RendererState& s, const std::vector<DrawItem>& items, float shado
     }
 }
 
+// Bands of depth along the view, a few character heights deep.
+int DepthBand(float depth) { return static_cast<int>(std::floor(depth / 20.0f)); }
+
 void SortOpaque(RendererState& s) {
     s.order.resize(s.opaque.size());
     for (uint32_t i = 0; i < s.order.size(); ++i) s.order[i] = i;
     const std::vector<DrawItem>& items = s.opaque;
-    // Grouping by material, then mesh, saves state changes; front to back within a group lets
-    // the depth test reject hidden pixels early.
+    // Front to back, so the depth test rejects hidden pixels before they are shaded: on a weak GPU
+    // shading is the frame's cost, state changes are not. Within a depth band, grouping by
+    // material and mesh still saves the changes it can; far things (the backdrop) go last.
     std::sort(s.order.begin(), s.order.end(), [&items](uint32_t a, uint32_t b) {
         const DrawItem& x = items[a];
         const DrawItem& y = items[b];
+        const int bandX = DepthBand(x.depth), bandY = DepthBand(y.depth);
+        if (bandX != bandY) return bandX < bandY;
         if (x.material != y.material) return x.material < y.material;
         if (x.meshSlot != y.meshSlot) return x.meshSlot < y.meshSlot;
         return x.depth < y.depth;
@@ -361,11 +384,24 @@ SceneRenderer::~SceneRenderer() = default;
 
 bool SceneRenderer::Init(std::string& error) {
     state_ = std::make_unique<RendererState>();
-    if (!BuildPrograms(*state_, error) || !BuildShadowMap(*state_, error)) {
+    state_->softShadows = initialSoftShadows_;
+    if (!BuildPrograms(*state_, error) || !BuildShadowMap(*state_, initialShadowSize_, error)) {
         state_.reset();
         return false;
     }
     BuildStreams(*state_);
+    return true;
+}
+
+bool SceneRenderer::SetShadowQuality(int mapSize, bool softEdges, std::string& error) {
+    if (!state_) {
+        if (mapSize > 0) initialShadowSize_ = mapSize;
+        initialSoftShadows_ = softEdges;
+        return true;
+    }
+    RendererState& s = *state_;
+    if (mapSize > 0 && mapSize != s.shadowSize && !BuildShadowMap(s, mapSize, error)) return false;
+    if (softEdges != s.softShadows && !BuildMeshProgram(s, softEdges, error)) return false;
     return true;
 }
 

@@ -170,6 +170,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
 
     window->presenter_ = std::make_unique<ScenePresenter>(*window);
     window->presenter_->SetOverlayVisible(options.debugOverlay);
+    window->presenter_->SetQuality(options.quality);
     std::string why;
     if (!window->presenter_->Renderer().Init(why)) {
         error = "cannot set up the renderer on " + s.glDescription + ": " + why;

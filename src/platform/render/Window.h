@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/RenderQuality.h"
 #include "platform/render/ScenePresenter.h"
 
 namespace Engine {
@@ -19,7 +20,10 @@ struct WindowOptions {
     std::string title = "Jelly Arms";
     bool resizable = true;
     bool vsync = true;
-    int msaaSamples = 4;  // tried first; without multisampling when the driver refuses
+    /// Multisampling of the window's own framebuffer (tried first; without when the driver refuses).
+    /// The UI needs none; the 3D scene gets its own from the quality tier.
+    int msaaSamples = 0;
+    QualityRequest quality;
     bool debugOverlay = false;
     bool preferEs = false;  // try OpenGL ES 3.0 before desktop GL (checks what a phone compiles)
 };

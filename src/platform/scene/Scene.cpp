@@ -11,7 +11,15 @@
 
 namespace Engine {
 
-Scene::Scene(Runtime& runtime) : runtime_(runtime) {}
+Scene::Scene(Runtime& runtime) : runtime_(runtime) {
+    // Pickups and hits destroy nodes in play; these lists are cleared after every frame and keep
+    // their room, so they are sized once here.
+    constexpr size_t kReservedPerFrame = 256;
+    destroyedNodes_.reserve(kReservedPerFrame);
+    destroyedComponents_.reserve(kReservedPerFrame);
+    timedDestroys_.reserve(kReservedPerFrame);
+    startQueue_.reserve(kReservedPerFrame);
+}
 
 Scene::~Scene() { Clear(); }
 
@@ -71,6 +79,7 @@ SceneNode& Scene::Instantiate(const Template& source, SceneNode* parent, bool wo
                             parentScale.z != 0 ? s.z / parentScale.z : 0});
     }
     instantiator.ResolveReferences();
+    root.ReserveSpareChildSlots();
     ActivateNewTree(root);
     return root;
 }
@@ -81,6 +90,7 @@ SceneNode& Scene::Instantiate(const Template& source, Vec3 position, Quat rotati
     root.SetPosition(position);
     root.SetRotation(rotation);
     instantiator.ResolveReferences();
+    root.ReserveSpareChildSlots();
     ActivateNewTree(root);
     return root;
 }
@@ -243,13 +253,18 @@ bool Scene::Load(const std::string& resourcePath) {
 
 void Scene::Reload() {
     reloadRequested_ = false;
+    // The next room mostly uses what the last one did: nothing is unloaded until it has loaded,
+    // so shared templates, materials, sounds and textures are neither read nor decoded again.
+    Resources& resources = runtime_.GetResources();
+    std::vector<std::shared_ptr<const void>> previous = resources.HoldCached();
     const std::vector<SceneNode*> roots = roots_;
     for (SceneNode* root : roots) {
         if (root->IsAlive() && !root->KeptAcrossReload()) Destroy(*root);
     }
     FreeDestroyed();
-    runtime_.GetResources().UnloadUnused();
     if (!scenePath_.empty()) Load(scenePath_);
+    previous.clear();
+    resources.UnloadUnused();
 }
 
 void Scene::Clear() {

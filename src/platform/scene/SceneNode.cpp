@@ -17,6 +17,11 @@ Vec3 SafeInverseScale(Vec3 s) {
 
 SceneNode::SceneNode(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
 
+void SceneNode::ReserveSpareChildSlots() {
+    children_.reserve(children_.size() + kSpareChildSlots);
+    for (SceneNode* child : children_) child->ReserveSpareChildSlots();
+}
+
 SceneNode::~SceneNode() = default;
 
 // --- activity

@@ -183,6 +183,10 @@ private:
     bool keepAcrossReload_ = false;
     bool destroyQueued_ = false;
     SceneNode* parent_ = nullptr;
+    /// Arm tips and carried props are re-parented in play: a few spare child slots on every node of
+    /// a loaded tree keep that from allocating.
+    static constexpr size_t kSpareChildSlots = 4;
+    void ReserveSpareChildSlots();
     std::vector<SceneNode*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     Vec3 localPosition_;

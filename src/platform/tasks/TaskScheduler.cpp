@@ -8,6 +8,7 @@
 #include "platform/device/Log.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneNode.h"
+#include "platform/tasks/TaskFramePool.h"
 #include "platform/tasks/TaskState.h"
 
 namespace Engine {
@@ -45,7 +46,17 @@ void DestroyFrame(TaskState& task) {
 
 }  // namespace
 
-TaskScheduler::TaskScheduler() = default;
+namespace {
+// Room for every task and wait a room keeps at once, so play never grows the lists.
+constexpr size_t kReservedTasks = 256;
+}  // namespace
+
+TaskScheduler::TaskScheduler() {
+    TaskFramePool::Reserve();
+    tasks_.reserve(kReservedTasks);
+    frameWaits_.reserve(kReservedTasks);
+    endOfFrameWaits_.reserve(kReservedTasks);
+}
 
 TaskScheduler::~TaskScheduler() {
     StopAll();

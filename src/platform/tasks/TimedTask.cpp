@@ -6,6 +6,7 @@
 #include "platform/device/Log.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneNode.h"
+#include "platform/tasks/TaskFramePool.h"
 #include "platform/tasks/TaskScheduler.h"
 #include "platform/tasks/TaskState.h"
 
@@ -21,8 +22,14 @@ bool TimedTask::IsRunning() const { return state_ && state_->started && !state_-
 
 bool TimedTask::Done() const { return !state_ || state_->ended; }
 
+void* TimedTask::promise_type::operator new(std::size_t bytes) { return TaskFramePool::Allocate(bytes); }
+
+void TimedTask::promise_type::operator delete(void* frame, std::size_t bytes) noexcept {
+    TaskFramePool::Free(frame, bytes);
+}
+
 TimedTask TimedTask::promise_type::get_return_object() {
-    auto state = std::make_shared<TaskState>();
+    auto state = std::allocate_shared<TaskState>(TaskFramePool::Allocator<TaskState>{});
     state->frame = Handle::from_promise(*this);
     this->state = state.get();
     return TimedTask(std::move(state));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -55,6 +56,10 @@ private:
 /// The coroutine side of a TimedTask. Exceptions escaping the body are logged as errors and end
 /// the task; they never reach the frame loop.
 struct TimedTask::promise_type {
+    /// Frames come from the task pool: starting a task in play allocates nothing.
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* frame, std::size_t bytes) noexcept;
+
     TimedTask get_return_object();
     coro::suspend_always initial_suspend() const noexcept { return {}; }
     coro::suspend_always final_suspend() const noexcept { return {}; }

@@ -303,7 +303,8 @@ constexpr FlagName kFlags[] = {
     {"Åland Islands", "ax"},
 };
 
-constexpr const char* kPackageFolder = "third_party/node_modules/svg-country-flags/png250px";
+// The build copies the flag package's 250-pixel renders here, inside the content folder.
+constexpr const char* kContentFolder = "Flags";
 
 }  // namespace
 
@@ -330,15 +331,9 @@ std::string CountryFlags::PictureFolder(const std::string& assetsRoot) {
     if (const char* named = std::getenv("JELLY_FLAGS_DIR"); named && *named) {
         return fs::is_directory(named, ec) ? std::string(named) : std::string();
     }
-    // The package sits in the source tree; the content folder is in it or in a build folder below it.
-    fs::path dir = fs::absolute(assetsRoot, ec);
-    for (int level = 0; level < 5 && !dir.empty(); ++level) {
-        const fs::path candidate = dir / kPackageFolder;
-        if (fs::is_directory(candidate, ec)) return candidate.string();
-        if (dir == dir.parent_path()) break;
-        dir = dir.parent_path();
-    }
-    return {};
+    // Inside the content folder, so a build or an install anywhere finds its own copy.
+    const fs::path folder = fs::path(assetsRoot) / kContentFolder;
+    return fs::is_directory(folder, ec) ? folder.string() : std::string();
 }
 
 int CountryFlags::NameCount() { return static_cast<int>(std::size(kFlags)); }

@@ -14,8 +14,9 @@ public:
     /// The package's lower-case code for a country name ("United States" -> "us"). Names match exactly;
     /// a two-letter region code ("US", any case) is accepted as well. Empty when unknown.
     static std::string CodeOf(const std::string& countryName);
-    /// The flag package's folder of 250-pixel renders, found from the content folder upwards (or named by the
-    /// JELLY_FLAGS_DIR environment variable); empty when the package is not installed.
+    /// The folder of 250-pixel flag renders: Flags/ in the content folder, where the build copies the flag
+    /// package's pictures (or the folder named by the JELLY_FLAGS_DIR environment variable); empty when there
+    /// is none.
     static std::string PictureFolder(const std::string& assetsRoot);
     /// Every country name the table knows, in byte order.
     static int NameCount();

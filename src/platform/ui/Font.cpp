@@ -131,6 +131,10 @@ std::shared_ptr<Font> Font::FromFile(const std::string& file, std::shared_ptr<Ui
     }
     font->atlas_ = std::move(atlas);
     font->file_ = file;
+    // FNV-1a over the file: cheap next to parsing it, and enough to tell two font versions apart.
+    uint64_t hash = 1469598103934665603ull;
+    for (unsigned char byte : impl.data) hash = (hash ^ byte) * 1099511628211ull;
+    font->fileHash_ = hash;
     font->rasterSize_ = std::clamp(rasterSize, 8, 256);
     return font;
 }
@@ -256,6 +260,17 @@ const Font::GlyphPicture* Font::Picture(uint32_t codepoint) const {
 }
 
 bool Font::RasterizeSquare(uint32_t codepoint, int pixels, UiAtlasRegion& out, std::string& error) const {
+    std::vector<unsigned char> square;
+    return SquareField(codepoint, pixels, square, error) && PlaceSquare(square.data(), pixels, out, error);
+}
+
+bool Font::PlaceSquare(const unsigned char* square, int pixels, UiAtlasRegion& out, std::string& error) const {
+    if (!atlas_ || !atlas_->Allocate(pixels, pixels, out, error)) return false;
+    atlas_->WriteAlphaTopDown(out, square, pixels);
+    return true;
+}
+
+bool Font::SquareField(uint32_t codepoint, int pixels, std::vector<unsigned char>& square, std::string& error) const {
     Impl& impl = *impl_;
     const int glyph = impl.GlyphIndex(codepoint);
     if (glyph == 0) {
@@ -277,7 +292,7 @@ bool Font::RasterizeSquare(uint32_t codepoint, int pixels, UiAtlasRegion& out, s
         error = file_ + ": the glyph for U+" + std::to_string(codepoint) + " could not be rasterised";
         return false;
     }
-    std::vector<unsigned char> square(static_cast<size_t>(pixels) * static_cast<size_t>(pixels), 0);
+    square.assign(static_cast<size_t>(pixels) * static_cast<size_t>(pixels), 0);
     const int left = (pixels - width) / 2;
     const int top = (pixels - height) / 2;
     for (int row = 0; row < height; ++row) {
@@ -290,8 +305,6 @@ bool Font::RasterizeSquare(uint32_t codepoint, int pixels, UiAtlasRegion& out, s
         }
     }
     stbtt_FreeSDF(sdf, nullptr);
-    if (!atlas_ || !atlas_->Allocate(pixels, pixels, out, error)) return false;
-    atlas_->WriteAlphaTopDown(out, square.data(), pixels);
     return true;
 }
 

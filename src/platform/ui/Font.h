@@ -86,6 +86,12 @@ public:
     /// Rasterises one character as a square distance-field picture of `pixels` per side, the glyph centred
     /// in it (icons from an icon font). False with the reason when the font has no such glyph.
     bool RasterizeSquare(uint32_t codepoint, int pixels, UiAtlasRegion& out, std::string& error) const;
+    /// The same square as bytes (`pixels` rows of `pixels`, top down), without touching the atlas.
+    bool SquareField(uint32_t codepoint, int pixels, std::vector<unsigned char>& square, std::string& error) const;
+    /// Puts a square distance field made earlier (by SquareField, perhaps at build time) into the atlas.
+    bool PlaceSquare(const unsigned char* square, int pixels, UiAtlasRegion& out, std::string& error) const;
+    /// A hash of the font file's bytes: tells whether fields baked from it still match it.
+    uint64_t FileHash() const { return fileHash_; }
 
     const std::shared_ptr<UiAtlas>& Atlas() const { return atlas_; }
 
@@ -101,6 +107,7 @@ private:
     mutable std::function<std::shared_ptr<const Font>()> fallbackSource_;
     std::shared_ptr<UiAtlas> atlas_;
     std::string file_;
+    uint64_t fileHash_ = 0;
     int rasterSize_ = 40;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/ui/CountryFlags.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/IconFields.h"
 #include "platform/ui/IconGlyphs.h"
 
 // The image decoder's functions stay private to this file (the renderer has its own copy).
@@ -44,7 +45,7 @@ JELLY_CONFIG(SpriteSettings, "SpriteSettings");
 namespace {
 
 /// Icons are rasterised this many atlas pixels on a side; as distance fields they scale well beyond it.
-constexpr int kIconPixels = 64;
+constexpr int kIconPixels = IconFields::kIconPixels;
 constexpr int kCirclePixels = 64;
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
@@ -74,7 +75,18 @@ std::shared_ptr<const Sprite> LoadIcon(Resources& resources, const std::string& 
         return nullptr;
     }
     UiAtlasRegion region;
-    if (!font->RasterizeSquare(codepoint, kIconPixels, region, error)) return nullptr;
+    // The build bakes every icon's field; a font other than the one it was baked from is rasterised here.
+    const unsigned char* baked = nullptr;
+    if (resources.Exists(IconFields::kResourcePath, ".bin")) {
+        if (Asset<IconFields> fields = resources.Load<IconFields>(IconFields::kResourcePath)) {
+            baked = fields->Field(codepoint, font->FileHash(), kIconPixels);
+        }
+    }
+    if (baked) {
+        if (!font->PlaceSquare(baked, kIconPixels, region, error)) return nullptr;
+    } else if (!font->RasterizeSquare(codepoint, kIconPixels, region, error)) {
+        return nullptr;
+    }
     return std::make_shared<Sprite>(font->Atlas(), region, SpriteShading::Distance, SpriteBorder{});
 }
 
@@ -112,7 +124,8 @@ std::shared_ptr<const Sprite> LoadFlag(Resources& resources, const std::string& 
     }
     const std::string folder = CountryFlags::PictureFolder(resources.Root());
     if (folder.empty()) {
-        error = "the flag pictures are not installed (run scripts/install-deps.sh, which installs svg-country-flags)";
+        error = "the flag pictures are not in the content folder's Flags/ (run scripts/install-deps.sh, which installs "
+                "svg-country-flags, then build again)";
         return nullptr;
     }
     const std::string file = folder + "/" + code + ".png";

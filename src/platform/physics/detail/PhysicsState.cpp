@@ -18,6 +18,8 @@ namespace Engine::detail {
 
 namespace {
 
+constexpr size_t kReservedCollidersPerBody = 8;
+
 // Bullet multiplies the two objects' friction; this gives 0.6 for any pair of our colliders.
 constexpr float kFrictionPerObject = 0.7745967f;
 constexpr float kDefaultBoxMargin = 0.04f;
@@ -96,6 +98,11 @@ BodyProxy& PhysicsState::AddBody(RigidBody& body) {
     proxy->body = std::make_unique<btRigidBody>(info);
     proxy->body->setUserPointer(proxy.get());
     proxy->body->setUserIndex(kRoleBody);
+    // Rebuilding the compound in play (a collider switched off, a rider re-parented) refills
+    // these lists: room for a body's usual handful of colliders keeps that from allocating.
+    proxy->solids.reserve(kReservedCollidersPerBody);
+    proxy->triggers.reserve(kReservedCollidersPerBody);
+    if (writeOrder_.capacity() < bodies_.size() + 1) writeOrder_.reserve(2 * (bodies_.size() + 1));
     if (!bodyByNode_.emplace(&body.Node(), proxy.get()).second) {
         Log::Warning("node " + body.Node().Path() + " has two rigid bodies; the second one gets no colliders");
     }

@@ -7,6 +7,9 @@
 
 namespace Engine::detail {
 
+/// Put before the mesh fragment shader for the single-tap shadows of the low tier.
+inline constexpr const char* kHardShadowsDefine = "#define HARD_SHADOWS 1\n";
+
 inline constexpr const char* kMeshVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -70,6 +73,10 @@ float ShadowFactor() {
     vec3 p = vShadowPosition.xyz;
     if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
     p.z -= uShadowBias;
+#ifdef HARD_SHADOWS
+    // The low tier: one bilinear compare, a 2x2 texel edge.
+    return texture(uShadowMap, p);
+#else
     // Four bilinear compares on a spread square: a 4x4 texel soft edge for four taps.
     float d = uShadowTexel * 0.75;
     float sum = texture(uShadowMap, vec3(p.xy + vec2(-d, -d), p.z));
@@ -77,6 +84,7 @@ float ShadowFactor() {
     sum += texture(uShadowMap, vec3(p.xy + vec2(-d, d), p.z));
     sum += texture(uShadowMap, vec3(p.xy + vec2(d, d), p.z));
     return sum * 0.25;
+#endif
 }
 
 void main() {

@@ -94,12 +94,14 @@ struct RendererState {
     GpuCache cache;
     GLuint emptyVao = 0;
 
-    // Shadow map.
-    static constexpr int kShadowSize = 1024;
+    // Shadow map: its size and the mesh shader's taps follow the quality tier.
+    static constexpr int kDefaultShadowSize = 1024;
+    int shadowSize = kDefaultShadowSize;
+    bool softShadows = true;
     GLuint shadowTexture = 0;
     GLuint shadowFramebuffer = 0;
     Mat4 shadowMatrix;
-    float shadowTexel = 1.0f / kShadowSize;
+    float shadowTexel = 1.0f / kDefaultShadowSize;
     float shadowWorldTexel = 0.0f;
     float shadowDepthRange = 1.0f;
     bool shadowsOn = false;

@@ -56,7 +56,7 @@ void RenderShadowMap(RendererState& s, const DirectionalLight& light, const Rend
 
     // Whole-unit sizes and texel-snapped corners keep shadow edges from crawling as the camera
     // glides.
-    const float size = static_cast<float>(RendererState::kShadowSize);
+    const float size = static_cast<float>(s.shadowSize);
     float extent = std::ceil(std::max(hi.x - lo.x, hi.y - lo.y));
     float texel = extent / size;
     lo.x = std::floor(lo.x / texel) * texel;
@@ -75,7 +75,7 @@ void RenderShadowMap(RendererState& s, const DirectionalLight& light, const Rend
     Frustum box;
     box.FromMatrix(lightMatrix);
     glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFramebuffer);
-    glViewport(0, 0, RendererState::kShadowSize, RendererState::kShadowSize);
+    glViewport(0, 0, s.shadowSize, s.shadowSize);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);

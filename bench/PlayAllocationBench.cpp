@@ -1,0 +1,124 @@
+// Heap allocations while a room is played: room 2's recorded solution (shots, star pickups, the
+// win) headless, counted from the first frame of play to the win. The budget is zero.
+//
+// JELLY_ALLOC_TRACE=1 prints the call stack of every allocation counted, to find the culprit.
+
+#include <benchmark/benchmark.h>
+
+#include "support/HeapCounter.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "core/GamePlayManager.h"
+#include "gameplay/RoomTrial.h"
+#include "platform/core/Runtime.h"
+#include "platform/input/InputReplayer.h"
+#include "platform/input/InputScript.h"
+#include "platform/scene/Scene.h"
+#include "platform/storage/PrefStore.h"
+
+namespace {
+
+constexpr const char* kRoom = "Levels/Room_02";
+
+void BM_Room2SolutionAllocations(benchmark::State& state) {
+    Engine::InputScript script;
+    std::string error;
+    if (!Engine::InputScript::Load(std::string(JELLY_ASSETS_DIR) + "/Solutions/Room_02.json", script, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const int64_t controlFrame = OrvekGames::GamePlay::RoomTrial::FirstRelease(script);
+    long allocations = 0;
+    long frames = 0;
+    long wins = 0;
+    for (auto _ : state) {
+        Engine::RuntimeOptions options;
+        options.assetsRoot = JELLY_ASSETS_DIR;
+        options.seeded = true;
+        options.seed = 1;
+        Engine::Runtime runtime(options);
+        auto trial = OrvekGames::GamePlay::RoomTrial::Open(runtime, kRoom, error);
+        if (!trial) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        Engine::InputReplayer replayer(script);
+        // The first frame starts every component (their working lists are reserved there).
+        replayer.QueueFrame(runtime.GetInput());
+        trial->Frame(Engine::InputScript::kDefaultFrameTime);
+        while (trial->Result().endFrame < 0 && trial->Result().frames < script.LastFrame() + 600) {
+            if (trial->Result().frames == controlFrame) trial->StartControl();
+            replayer.QueueFrame(runtime.GetInput());
+            BenchSupport::StartCountingAllocations();
+            trial->Frame(Engine::InputScript::kDefaultFrameTime);
+            allocations += BenchSupport::StopCountingAllocations();
+            ++frames;
+        }
+        if (trial->Result().outcome == OrvekGames::GamePlay::RoomOutcome::Won) ++wins;
+    }
+    state.counters["allocs"] = static_cast<double>(allocations);
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames ? frames : 1);
+    state.counters["budget"] = 0;
+    state.counters["wins"] = static_cast<double>(wins);
+    std::printf("play allocations: %ld over %ld frames (budget 0), %ld of %ld replays won\n", allocations, frames,
+                wins, static_cast<long>(state.iterations()));
+    if (wins != static_cast<long>(state.iterations())) state.SkipWithError("the solution did not win room 2");
+    if (allocations != 0) state.SkipWithError("frames of play allocated on the heap");
+}
+BENCHMARK(BM_Room2SolutionAllocations)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The same replay in the whole game scene (HUD, screens, audio manager, game flow): counted from
+// the frame after the start button's tap up to the win, whose own frame saves the profile.
+void BM_Room2GameSceneAllocations(benchmark::State& state) {
+    Engine::InputScript script;
+    std::string error;
+    if (!Engine::InputScript::Load(std::string(JELLY_ASSETS_DIR) + "/Solutions/Room_02.json", script, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const int64_t startTap = OrvekGames::GamePlay::RoomTrial::FirstRelease(script);
+    long allocations = 0;
+    long frames = 0;
+    long wins = 0;
+    for (auto _ : state) {
+        Engine::RuntimeOptions options;
+        options.assetsRoot = JELLY_ASSETS_DIR;
+        options.seeded = true;
+        options.seed = 1;
+        Engine::Runtime runtime(options);
+        runtime.Prefs().SetString("LevelKey", "{\"number\":2,\"maxStars\":3}");
+        if (!runtime.GetScene().Load("Scenes/Game")) {
+            state.SkipWithError("Scenes/Game does not load");
+            return;
+        }
+        Engine::InputReplayer replayer(script);
+        const auto* referee = runtime.GetScene().FindComponentOfType<OrvekGames::GamePlay::GamePlayManager>();
+        for (int64_t frame = 0; frame < script.LastFrame() + 600; ++frame) {
+            replayer.QueueFrame(runtime.GetInput());
+            const bool counted = frame > startTap;
+            if (counted) BenchSupport::StartCountingAllocations();
+            runtime.Frame(Engine::InputScript::kDefaultFrameTime);
+            const long made = counted ? BenchSupport::StopCountingAllocations() : 0;
+            if (referee && referee->IsGameEnded()) break;
+            allocations += made;
+            frames += counted ? 1 : 0;
+        }
+        if (referee && referee->IsGameEnded() && referee->GetLevelResult()->win) ++wins;
+    }
+    state.counters["allocs"] = static_cast<double>(allocations);
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["budget"] = 0;
+    std::printf("game scene play allocations: %ld over %ld frames (budget 0), %ld of %ld replays won\n", allocations,
+                frames, wins, static_cast<long>(state.iterations()));
+    if (wins != static_cast<long>(state.iterations())) state.SkipWithError("the solution did not win room 2");
+    if (allocations != 0) state.SkipWithError("frames of play allocated on the heap");
+}
+BENCHMARK(BM_Room2GameSceneAllocations)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+BENCHMARK_MAIN();
