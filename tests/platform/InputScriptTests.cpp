@@ -70,7 +70,7 @@ TEST_P(InputScriptError, NamesTheFileTheEventAndTheField) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, InputScriptError,
     ::testing::Values(
-        BadScript{"NotJson", R"({"version":1,)", "replays/shot.json: not valid JSON"},
+        BadScript{"NotJson", R"({"version":1,)", "replays/shot.json: not valid JSON at line 1, column 14: syntax error while parsing object key - unexpected end of input; expected string literal"},
         BadScript{"NotAnObject", R"([1,2])",
                   "replays/shot.json: expected an object with version, frameTime and events"},
         BadScript{"WrongVersion", R"({"version":2,"events":[]})", "replays/shot.json: version: expected 1"},

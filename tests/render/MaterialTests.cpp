@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenCase{R"({ "version": 2 })", "version"},
                       BrokenCase{R"({ "color": "#FFFFFF" })", "\"version\" is missing"},
                       BrokenCase{R"([1, 2, 3])", "not a JSON object"},
-                      BrokenCase{R"({ "version": 1, )", "not a JSON object"}));
+                      BrokenCase{R"({ "version": 1, )", "not valid JSON at line 1, column 17"}));
 
 TEST_F(ContentFolder, AMissingMaterialFileLoadsAsEmpty) {
     Asset<Material> m = resources.Load<Material>("Materials/Nowhere", &error);

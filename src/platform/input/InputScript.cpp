@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/input/Input.h"
+#include "platform/reflect/ContentJson.h"
 #include "platform/reflect/Resources.h"
 #include "platform/reflect/detail/FieldCodec.h"
 
@@ -223,9 +224,10 @@ void AppendEvent(const InputScriptEvent& e, std::string& out) {
 
 bool InputScript::Parse(const std::string& json, const std::string& sourceName, InputScript& out,
                         std::string& error) {
-    Json root = Json::parse(json, nullptr, false);
-    if (root.is_discarded()) {
-        error = sourceName + ": not valid JSON";
+    Json root;
+    std::string syntax;
+    if (!ContentJson::Parse(json, root, syntax)) {
+        error = sourceName + ": " + syntax;
         return false;
     }
     InputScript script;

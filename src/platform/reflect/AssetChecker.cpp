@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "platform/reflect/ContentJson.h"
 #include "platform/reflect/Resources.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/scene/Template.h"
@@ -41,9 +42,14 @@ void AssetChecker::CheckJsonFile(const std::string& relativePath) {
         problems_.push_back(file + ": cannot be read");
         return;
     }
-    const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
-        problems_.push_back(file + ": not valid JSON (truncated or mistyped)");
+    nlohmann::json document;
+    std::string syntax;
+    if (!ContentJson::Parse(text, document, syntax)) {
+        problems_.push_back(file + ": " + syntax);
+        return;
+    }
+    if (!document.is_object()) {
+        problems_.push_back(file + ": not a JSON object");
         return;
     }
     // A fresh cache per file, so each file's own problems are reported against it.

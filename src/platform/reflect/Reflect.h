@@ -150,6 +150,13 @@ public:
         info_.fields.back().type.enumNames.assign(names.begin(), names.end());
         return *this;
     }
+    /// Bounds the numeric field declared last: values outside [minimum, maximum] are refused
+    /// with the field named, before anything sized by them is built.
+    TypeBuilder& Range(double minimum, double maximum) {
+        info_.fields.back().type.minimum = minimum;
+        info_.fields.back().type.maximum = maximum;
+        return *this;
+    }
     /// The fields of a reflected base class come first, as in the base's own table.
     template <class Base>
     TypeBuilder& Inherit() {

@@ -36,6 +36,9 @@ struct FieldType {
     const TypeInfo* record = nullptr;           // Record: its type; ComponentRef: the target type
     std::shared_ptr<const FieldType> element;   // List: the element type
     std::vector<EnumName> enumNames;            // Enum: optional names for content files
+    // Int, Int64, Float, Double: the values the field accepts (counts get bounds a phone can draw)
+    double minimum = -1.0e300;
+    double maximum = 1.0e300;
 
     // Enum
     int (*enumGet)(const void*) = nullptr;

@@ -3,6 +3,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "platform/reflect/ContentJson.h"
 #include "platform/reflect/Resources.h"
 #include "platform/reflect/detail/FieldCodec.h"
 
@@ -31,9 +32,14 @@ std::shared_ptr<const void> LoadConfig(const TypeInfo& type, Resources& resource
         error = file + ": no such file";
         return nullptr;
     }
-    nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
-        error = file + ": not valid JSON (truncated or mistyped)";
+    nlohmann::json document;
+    std::string syntax;
+    if (!ContentJson::Parse(text, document, syntax)) {
+        error = file + ": " + syntax;
+        return nullptr;
+    }
+    if (!document.is_object()) {
+        error = file + ": a config is a JSON object";
         return nullptr;
     }
     auto typeIt = document.find("type");

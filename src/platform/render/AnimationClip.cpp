@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+
+#include "platform/reflect/ContentJson.h"
 #include <typeinfo>
 
 #include "platform/math/Mathf.h"
@@ -125,8 +127,13 @@ const bool kClipLoaderRegistered = [] {
 
 std::shared_ptr<AnimationClip> AnimationClip::Parse(const std::string& fileName, const std::string& defaultName,
                                                     const std::string& text, std::string& error) {
-    Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    Json root;
+    std::string syntax;
+    if (!ContentJson::Parse(text, root, syntax)) {
+        error = fileName + ": " + syntax;
+        return nullptr;
+    }
+    if (!root.is_object()) {
         error = fileName + ": not a JSON object";
         return nullptr;
     }

@@ -1,6 +1,8 @@
 #include "platform/render/AnimatorController.h"
 
 #include <nlohmann/json.hpp>
+
+#include "platform/reflect/ContentJson.h"
 #include <typeinfo>
 
 #include "platform/reflect/Resources.h"
@@ -126,8 +128,13 @@ const bool kControllerLoaderRegistered = [] {
 
 std::shared_ptr<AnimatorController> AnimatorController::Parse(Resources& resources, const std::string& fileName,
                                                               const std::string& text, std::string& error) {
-    Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    Json root;
+    std::string syntax;
+    if (!ContentJson::Parse(text, root, syntax)) {
+        error = fileName + ": " + syntax;
+        return nullptr;
+    }
+    if (!root.is_object()) {
         error = fileName + ": not a JSON object";
         return nullptr;
     }
@@ -143,7 +150,10 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(Resources& resourc
         return nullptr;
     }
     auto c = std::make_shared<AnimatorController>();
-    const Json& states = root.contains("states") ? root["states"] : Json();
+    // Looked up in place: a copy of a hostile document would cost as much as the document.
+    static const Json kNoStates;
+    const auto found = root.find("states");
+    const Json& states = found != root.end() ? *found : kNoStates;
     if (!states.is_array() || states.empty()) {
         error = fileName + ": \"states\" must list at least one state";
         return nullptr;

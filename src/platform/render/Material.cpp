@@ -1,6 +1,8 @@
 #include "platform/render/Material.h"
 
 #include <nlohmann/json.hpp>
+
+#include "platform/reflect/ContentJson.h"
 #include <typeinfo>
 
 #include "platform/reflect/Resources.h"
@@ -137,8 +139,13 @@ const bool kMaterialLoaderRegistered = [] {
 
 std::shared_ptr<Material> Material::Parse(Resources& resources, const std::string& fileName, const std::string& text,
                                           std::string& error) {
-    Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    Json root;
+    std::string syntax;
+    if (!ContentJson::Parse(text, root, syntax)) {
+        error = fileName + ": " + syntax;
+        return nullptr;
+    }
+    if (!root.is_object()) {
         error = fileName + ": not a JSON object";
         return nullptr;
     }

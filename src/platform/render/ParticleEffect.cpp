@@ -11,7 +11,7 @@
 namespace Engine {
 
 void ParticleBurst::DescribeFields(TypeBuilder<ParticleBurst>& b) {
-    b.Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count);
+    b.Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count).Range(0, kMaxParticles);
 }
 
 void ParticleEffect::DescribeFields(TypeBuilder<ParticleEffect>& b) {
@@ -25,8 +25,10 @@ void ParticleEffect::DescribeFields(TypeBuilder<ParticleEffect>& b) {
         .Field("colorOverLife", &ParticleEffect::colorOverLife)
         .Field("sizeOverLife", &ParticleEffect::sizeOverLife)
         .Field("rate", &ParticleEffect::rate)
+        .Range(0, kMaxParticles)
         .Field("bursts", &ParticleEffect::bursts)
         .Field("maxParticles", &ParticleEffect::maxParticles)
+        .Range(0, kMaxParticles)
         .Enum("shape", &ParticleEffect::shape,
               {{"cone", static_cast<int>(EmitShape::Cone)},
                {"sphere", static_cast<int>(EmitShape::Sphere)},

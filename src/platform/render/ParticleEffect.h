@@ -13,6 +13,9 @@
 
 namespace Engine {
 
+/// The most particles one effect may hold or emit at once (and per second): far past what reads on a phone.
+constexpr int kMaxParticles = 10000;
+
 /// A number of particles emitted at once, `time` seconds into each emission cycle.
 struct ParticleBurst {
     float time = 0.0f;

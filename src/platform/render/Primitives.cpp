@@ -15,9 +15,12 @@ void PrimitiveShape::DescribeFields(TypeBuilder<PrimitiveShape>& b) {
         .Field("radius", &PrimitiveShape::radius)
         .Field("height", &PrimitiveShape::height)
         .Field("segments", &PrimitiveShape::segments)
+        .Range(0, kMaxSegments)
         .Field("rings", &PrimitiveShape::rings)
+        .Range(0, kMaxSegments)
         .Field("cornerRadius", &PrimitiveShape::cornerRadius)
-        .Field("cornerSegments", &PrimitiveShape::cornerSegments);
+        .Field("cornerSegments", &PrimitiveShape::cornerSegments)
+        .Range(0, kMaxSegments);
 }
 
 bool PrimitiveShape::operator<(const PrimitiveShape& o) const {
@@ -146,8 +149,8 @@ std::shared_ptr<Mesh> Primitives::Box(Vec3 size) {
 }
 
 std::shared_ptr<Mesh> Primitives::Sphere(float radius, int segments, int rings) {
-    segments = Mathf::Max(segments, 3);
-    rings = Mathf::Max(rings, 2);
+    segments = Mathf::Clamp(segments, 3, kMaxSegments);
+    rings = Mathf::Clamp(rings, 2, kMaxSegments);
     MeshBuilder b;
     for (int j = 0; j <= rings; ++j) {
         float v = static_cast<float>(j) / static_cast<float>(rings);
@@ -164,8 +167,8 @@ std::shared_ptr<Mesh> Primitives::Sphere(float radius, int segments, int rings) 
 }
 
 std::shared_ptr<Mesh> Primitives::Capsule(float radius, float height, int segments, int rings) {
-    segments = Mathf::Max(segments, 3);
-    int halfRings = Mathf::Max(rings / 2, 1);
+    segments = Mathf::Clamp(segments, 3, kMaxSegments);
+    int halfRings = Mathf::Clamp(rings / 2, 1, kMaxSegments);
     height = Mathf::Max(height, 2.0f * radius);
     float centerOffset = 0.5f * height - radius;
     MeshBuilder b;
@@ -189,7 +192,7 @@ std::shared_ptr<Mesh> Primitives::Capsule(float radius, float height, int segmen
 }
 
 std::shared_ptr<Mesh> Primitives::Cylinder(float radius, float height, int segments) {
-    segments = Mathf::Max(segments, 3);
+    segments = Mathf::Clamp(segments, 3, kMaxSegments);
     MeshBuilder b;
     float half = 0.5f * height;
     for (int j = 0; j <= 1; ++j) {
@@ -206,7 +209,7 @@ std::shared_ptr<Mesh> Primitives::Cylinder(float radius, float height, int segme
 }
 
 std::shared_ptr<Mesh> Primitives::Cone(float radius, float height, int segments) {
-    segments = Mathf::Max(segments, 3);
+    segments = Mathf::Clamp(segments, 3, kMaxSegments);
     MeshBuilder b;
     float half = 0.5f * height;
     for (int j = 0; j <= 1; ++j) {
@@ -240,7 +243,7 @@ std::shared_ptr<Mesh> Primitives::RoundedBox(Vec3 size, float cornerRadius, int 
     Vec3 half = size * 0.5f;
     float radius = Mathf::Clamp(cornerRadius, 0.0f, Mathf::Min(half.x, Mathf::Min(half.y, half.z)));
     if (radius <= 1e-5f) return Box(size);
-    int steps = Mathf::Max(cornerSegments, 1);
+    int steps = Mathf::Clamp(cornerSegments, 1, kMaxSegments);
     Vec3 inner = half - Vec3::One() * radius;
     MeshBuilder b;
     for (const Face& f : kFaces) {

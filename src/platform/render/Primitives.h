@@ -12,6 +12,9 @@ namespace Engine {
 /// The procedural shapes content can place without a modelling tool.
 enum class PrimitiveKind { None, Box, Sphere, Capsule, Cylinder, Cone, Quad, RoundedBox };
 
+/// The finest a procedural shape may be divided (a 256 × 256 sphere is already 66,000 vertices).
+constexpr int kMaxSegments = 256;
+
 /// The parameters of a procedural shape. Defaults give a unit box, a sphere of diameter 1,
 /// capsules, cylinders and cones 2 tall and 1 wide along Y, and a 1×1 quad in the XY plane.
 struct PrimitiveShape {

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "platform/reflect/ContentJson.h"
 #include "platform/reflect/Resources.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/reflect/detail/FieldCodec.h"
@@ -21,6 +22,15 @@ std::set<std::string>& TemplatesInProgress() {
     return inProgress;
 }
 
+// Bounds on what one content file may ask for, far above any room we build and low enough that
+// a phone neither runs out of stack nor spends seconds in setup.
+constexpr int kMaxNodeDepth = 64;           // node levels from the root
+constexpr int kMaxFieldDepth = 32;          // nesting inside one component's field values
+constexpr size_t kMaxComponentsPerNode = 32;
+constexpr size_t kMaxChildrenPerNode = 1024;
+constexpr size_t kMaxNodesPerFile = 8192;
+constexpr size_t kMaxInstancingDepth = 16;  // a template instancing one that instances another...
+
 std::string NodeWhere(const std::string& file, const std::string& nodePath) {
     return file + ": node '" + nodePath + "'";
 }
@@ -29,7 +39,7 @@ class TemplateParser {
 public:
     TemplateParser(Resources& resources, std::string file) : resources_(resources), file_(std::move(file)) {}
 
-    bool ParseNode(const json& j, TemplateNode& out, const std::string& parentPath, std::string& error);
+    bool ParseNode(const json& j, TemplateNode& out, const std::string& parentPath, int depth, std::string& error);
     bool CheckComponents(const TemplateNode& node, const TemplateNode& fileRoot, const std::string& nodePath,
                          std::string& error);
 
@@ -39,9 +49,19 @@ private:
     bool CheckFields(const TypeInfo& type, const json& fields, const TemplateNode& fileRoot, const std::string& where,
                      std::string& error);
 
+    bool CheckFieldDepth(const json& fields, const std::string& where, std::string& error);
+
     Resources& resources_;
     std::string file_;
+    size_t nodeCount_ = 0;
 };
+
+bool TemplateParser::CheckFieldDepth(const json& fields, const std::string& where, std::string& error) {
+    // The object holding the fields is one level itself.
+    if (ContentJson::Depth(fields) - 1 <= kMaxFieldDepth) return true;
+    error = where + ": field values nested deeper than " + std::to_string(kMaxFieldDepth) + " levels";
+    return false;
+}
 
 bool TemplateParser::ParseVec3(const json& j, const char* key, std::optional<Vec3>& out, const std::string& where,
                                std::string& error) {
@@ -83,12 +103,24 @@ bool TemplateParser::ParseComponent(const json& j, TemplateComponent& out, const
         error = where + ", field 'type': '" + typeName + "' is abstract and cannot be placed";
         return false;
     }
+    if (!CheckFieldDepth(j, where, error)) return false;
     out.fields = j;
     out.fields.erase("type");
     return true;
 }
 
-bool TemplateParser::ParseNode(const json& j, TemplateNode& out, const std::string& parentPath, std::string& error) {
+bool TemplateParser::ParseNode(const json& j, TemplateNode& out, const std::string& parentPath, int depth,
+                               std::string& error) {
+    if (depth > kMaxNodeDepth) {
+        error = file_ + ": node under '" + parentPath + "': nodes nested deeper than " + std::to_string(kMaxNodeDepth) +
+                " levels";
+        return false;
+    }
+    if (++nodeCount_ > kMaxNodesPerFile) {
+        error = file_ + ": node under '" + parentPath + "': more than " + std::to_string(kMaxNodesPerFile) +
+                " nodes in one file";
+        return false;
+    }
     if (!j.is_object()) {
         error = file_ + ": node under '" + parentPath + "' is not an object";
         return false;
@@ -133,14 +165,14 @@ bool TemplateParser::ParseNode(const json& j, TemplateNode& out, const std::stri
         out.active = it->get<bool>();
     }
     if (auto it = j.find("layer"); it != j.end()) {
-        int layer = -1;
-        if (it->is_number_integer()) layer = it->get<int>();
+        int64_t layer = -1;
+        if (it->is_number_integer() && !ReadIntegerInRange(*it, 0, 31, layer)) layer = -1;
         else if (it->is_string()) layer = Layers::NameToLayer(it->get<std::string>());
         if (layer < 0 || layer > 31) {
-            error = where + ", field 'layer': unknown layer " + it->dump();
+            error = where + ", field 'layer': unknown layer " + DescribeJsonValue(*it);
             return false;
         }
-        out.layer = layer;
+        out.layer = static_cast<int>(layer);
     }
     if (!ParseVec3(j, "position", out.position, where, error) || !ParseVec3(j, "scale", out.scale, where, error)) {
         return false;
@@ -158,6 +190,11 @@ bool TemplateParser::ParseNode(const json& j, TemplateNode& out, const std::stri
     if (auto it = j.find("components"); it != j.end()) {
         if (!it->is_array()) {
             error = where + ", field 'components': expected an array";
+            return false;
+        }
+        if (it->size() > kMaxComponentsPerNode) {
+            error = where + ", field 'components': " + std::to_string(it->size()) + " components, at most " +
+                    std::to_string(kMaxComponentsPerNode) + " on one node";
             return false;
         }
         for (size_t i = 0; i < it->size(); ++i) {
@@ -180,6 +217,7 @@ bool TemplateParser::ParseNode(const json& j, TemplateNode& out, const std::stri
                 error = where + ", field 'overrides': \"" + o.key() + "\" must be \"Node/Path:ComponentType\" with an object of fields";
                 return false;
             }
+            if (!CheckFieldDepth(*o, where + ", field 'overrides'", error)) return false;
             override.fields = *o;
             out.overrides.push_back(std::move(override));
         }
@@ -189,9 +227,14 @@ bool TemplateParser::ParseNode(const json& j, TemplateNode& out, const std::stri
             error = where + ", field 'children': expected an array";
             return false;
         }
+        if (it->size() > kMaxChildrenPerNode) {
+            error = where + ", field 'children': " + std::to_string(it->size()) + " children, at most " +
+                    std::to_string(kMaxChildrenPerNode) + " under one node";
+            return false;
+        }
         for (const json& child : *it) {
             auto node = std::make_unique<TemplateNode>();
-            if (!ParseNode(child, *node, path, error)) return false;
+            if (!ParseNode(child, *node, path, depth + 1, error)) return false;
             out.children.push_back(std::move(node));
         }
     }
@@ -320,16 +363,19 @@ Template::~Template() = default;
 
 std::shared_ptr<const Template> Template::Parse(Resources& resources, const std::string& fileName,
                                                 const std::string& text, std::string& error) {
-    const json document = json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (document.is_discarded()) {
-        error = fileName + ": not valid JSON (truncated or mistyped)";
+    json document;
+    std::string syntax;
+    if (!ContentJson::Parse(text, document, syntax)) {
+        error = fileName + ": " + syntax;
         return nullptr;
     }
     if (!document.is_object() || !document.contains("root")) {
         error = fileName + ": a template is an object with \"version\" and \"root\"";
         return nullptr;
     }
-    if (auto v = document.find("version"); v == document.end() || !v->is_number_integer() || v->get<int>() != 1) {
+    int64_t version = 0;
+    if (auto v = document.find("version");
+        v == document.end() || !ReadIntegerInRange(*v, 1, 1, version)) {
         error = fileName + ", field 'version': this game reads version 1";
         return nullptr;
     }
@@ -337,7 +383,7 @@ std::shared_ptr<const Template> Template::Parse(Resources& resources, const std:
     result->path_ = fileName;
     result->root_ = std::make_unique<TemplateNode>();
     TemplateParser parser(resources, fileName);
-    if (!parser.ParseNode(document["root"], *result->root_, "", error)) return nullptr;
+    if (!parser.ParseNode(document["root"], *result->root_, "", 1, error)) return nullptr;
     if (!parser.CheckComponents(*result->root_, *result->root_, result->root_->name, error)) return nullptr;
     return result;
 }
@@ -351,6 +397,11 @@ std::shared_ptr<const Template> Template::Load(Resources& resources, const std::
         return nullptr;
     }
     auto& inProgress = TemplatesInProgress();
+    if (inProgress.size() >= kMaxInstancingDepth) {
+        error = file + ": templates instanced inside each other more than " + std::to_string(kMaxInstancingDepth) +
+                " levels deep";
+        return nullptr;
+    }
     if (!inProgress.insert(resourcePath).second) {
         error = file + ": the template instances itself";
         return nullptr;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/reflect/ContentJson.h"
 #include "platform/reflect/detail/FieldCodec.h"
 
 namespace Engine {
@@ -15,10 +16,10 @@ std::string WriteErased(const TypeInfo& type, const void* record) {
 }
 
 bool ReadErased(const TypeInfo& type, const std::string& text, void* record, std::string* error) {
-    const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    nlohmann::json parsed;
     std::string reason;
-    if (parsed.is_discarded()) {
-        reason = "not valid JSON";
+    if (!ContentJson::Parse(text, parsed, reason)) {
+        // reason already says "not valid JSON" for a syntax error
     } else if (!parsed.is_object()) {
         reason = "not a JSON object";
     } else {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "platform/curves/KeyCurve.h"
 #include "platform/math/Quat.h"
@@ -23,15 +24,44 @@ bool Fail(std::string& error, const std::string& message) {
     return false;
 }
 
+/// A float from a JSON number; false when the number is beyond what a float holds (it would
+/// silently become infinity).
+bool ReadFloat(const json& value, float& out) {
+    if (!value.is_number()) return false;
+    const double wide = value.get<double>();
+    if (!std::isfinite(wide) || std::fabs(wide) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(wide);
+    return true;
+}
+
 bool ReadNumbers(const json& value, float* out, size_t count, std::string& error) {
     if (!value.is_array() || value.size() != count) {
         return Fail(error, "expected an array of " + std::to_string(count) + " numbers");
     }
     for (size_t i = 0; i < count; ++i) {
         if (!value[i].is_number()) return Fail(error, "expected an array of " + std::to_string(count) + " numbers");
-        out[i] = value[i].get<float>();
+        if (!ReadFloat(value[i], out[i])) return Fail(error, "number " + value[i].dump() + " is out of range");
     }
     return true;
+}
+
+std::string FormatBound(double bound) {
+    return std::floor(bound) == bound && std::fabs(bound) < 1e15 ? std::to_string(static_cast<long long>(bound))
+                                                                   : FormatDouble(bound);
+}
+
+/// The field's own bounds (a mesh's segment count, a particle count).
+bool CheckBounds(const FieldType& type, double number, std::string& error) {
+    if (number >= type.minimum && number <= type.maximum) return true;
+    return Fail(error, "value " + FormatBound(number) + " is outside " + FormatBound(type.minimum) + " to " +
+                           FormatBound(type.maximum));
+}
+
+bool ReadBoundedInteger(const FieldType& type, const json& value, int64_t lowest, int64_t highest, int64_t& out,
+                        std::string& error) {
+    if (!value.is_number_integer()) return Fail(error, "expected an integer");
+    if (!ReadIntegerInRange(value, lowest, highest, out)) return Fail(error, "integer " + value.dump() + " out of range");
+    return CheckBounds(type, static_cast<double>(out), error);
 }
 
 bool ReadColour(const json& value, Rgba& out, std::string& error) {
@@ -75,14 +105,14 @@ bool ReadKey(const json& value, Keyframe& key, bool& smooth, std::string& error)
         bool known = false;
         for (int i = 0; i < 6; ++i) {
             if (it.key() == kNames[i]) {
-                if (!it->is_number()) return Fail(error, std::string("key field '") + kNames[i] + "' must be a number");
-                *slots[i] = it->get<float>();
+                if (!ReadFloat(*it, *slots[i])) return Fail(error, std::string("key field '") + kNames[i] + "' must be a number a float holds");
                 known = true;
             }
         }
         if (it.key() == "weightedMode") {
-            if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 3) return Fail(error, "weightedMode is 0 to 3");
-            key.weightedMode = static_cast<WeightedMode>(it->get<int>());
+            int64_t mode = 0;
+            if (!ReadIntegerInRange(*it, 0, 3, mode)) return Fail(error, "weightedMode is 0 to 3");
+            key.weightedMode = static_cast<WeightedMode>(mode);
             known = true;
         }
         if (!known) return Fail(error, "unknown key field '" + it.key() + "'");
@@ -92,6 +122,7 @@ bool ReadKey(const json& value, Keyframe& key, bool& smooth, std::string& error)
 
 bool ReadCurve(const json& value, KeyCurve* out, std::string& error) {
     if (!value.is_array()) return Fail(error, "expected a curve: an array of keys");
+    if (value.size() > kMaxListLength) return Fail(error, "more than " + std::to_string(kMaxListLength) + " keys");
     KeyCurve curve;
     for (size_t i = 0; i < value.size(); ++i) {
         Keyframe key;
@@ -108,7 +139,9 @@ bool ReadCurve(const json& value, KeyCurve* out, std::string& error) {
 bool ReadEnum(const FieldType& type, const json& value, void* field, std::string& error) {
     int number = 0;
     if (value.is_number_integer()) {
-        number = value.get<int>();
+        int64_t wide = 0;
+        if (!ReadIntegerInRange(value, INT32_MIN, INT32_MAX, wide)) return Fail(error, "no such value " + value.dump());
+        number = static_cast<int>(wide);
         if (!type.enumNames.empty()) {
             bool known = false;
             for (const EnumName& n : type.enumNames) known = known || n.value == number;
@@ -144,23 +177,34 @@ bool ReadFieldValue(const FieldType& type, const json& value, void* field, Field
             if (!value.is_boolean()) return Fail(error, "expected true or false");
             if (field) *static_cast<bool*>(field) = value.get<bool>();
             return true;
-        case FieldKind::Int:
-            if (!value.is_number_integer()) return Fail(error, "expected an integer");
-            if (value.get<int64_t>() < INT32_MIN || value.get<int64_t>() > INT32_MAX) return Fail(error, "integer out of range");
-            if (field) *static_cast<int32_t*>(field) = value.get<int32_t>();
+        case FieldKind::Int: {
+            int64_t number = 0;
+            if (!ReadBoundedInteger(type, value, INT32_MIN, INT32_MAX, number, error)) return false;
+            if (field) *static_cast<int32_t*>(field) = static_cast<int32_t>(number);
             return true;
-        case FieldKind::Int64:
-            if (!value.is_number_integer()) return Fail(error, "expected an integer");
-            if (field) *static_cast<int64_t*>(field) = value.get<int64_t>();
+        }
+        case FieldKind::Int64: {
+            int64_t number = 0;
+            if (!ReadBoundedInteger(type, value, INT64_MIN, INT64_MAX, number, error)) return false;
+            if (field) *static_cast<int64_t*>(field) = number;
             return true;
-        case FieldKind::Float:
+        }
+        case FieldKind::Float: {
             if (!value.is_number()) return Fail(error, "expected a number");
-            if (field) *static_cast<float*>(field) = value.get<float>();
+            float number = 0;
+            if (!ReadFloat(value, number)) return Fail(error, "number " + value.dump() + " is out of range");
+            if (!CheckBounds(type, number, error)) return false;
+            if (field) *static_cast<float*>(field) = number;
             return true;
-        case FieldKind::Double:
+        }
+        case FieldKind::Double: {
             if (!value.is_number()) return Fail(error, "expected a number");
-            if (field) *static_cast<double*>(field) = value.get<double>();
+            const double number = value.get<double>();
+            if (!std::isfinite(number)) return Fail(error, "number out of range");
+            if (!CheckBounds(type, number, error)) return false;
+            if (field) *static_cast<double*>(field) = number;
             return true;
+        }
         case FieldKind::String:
             if (!value.is_string()) return Fail(error, "expected a text");
             if (field) *static_cast<std::string*>(field) = value.get<std::string>();
@@ -199,11 +243,14 @@ bool ReadFieldValue(const FieldType& type, const json& value, void* field, Field
         case FieldKind::LayerMask: {
             LayerMask mask;
             if (value.is_number_integer()) {
-                mask.bits = static_cast<uint32_t>(value.get<int64_t>());
+                int64_t bits = 0;
+                if (!ReadIntegerInRange(value, 0, UINT32_MAX, bits)) return Fail(error, "a layer mask is 0 to 4294967295");
+                mask.bits = static_cast<uint32_t>(bits);
             } else if (value.is_array()) {
+                if (value.size() > 32) return Fail(error, "more layers than there are");
                 for (const json& name : value) {
                     const int layer = name.is_string() ? Layers::NameToLayer(name.get<std::string>()) : -1;
-                    if (layer < 0) return Fail(error, "unknown layer " + name.dump());
+                    if (layer < 0) return Fail(error, "unknown layer " + DescribeJsonValue(name));
                     mask.bits |= 1u << layer;
                 }
             } else {
@@ -216,6 +263,9 @@ bool ReadFieldValue(const FieldType& type, const json& value, void* field, Field
             return ReadEnum(type, value, field, error);
         case FieldKind::List: {
             if (!value.is_array()) return Fail(error, "expected an array");
+            if (value.size() > kMaxListLength) {
+                return Fail(error, std::to_string(value.size()) + " entries, at most " + std::to_string(kMaxListLength));
+            }
             if (field) type.listResize(field, value.size());
             const std::string listField = context.currentField;
             for (size_t i = 0; i < value.size(); ++i) {
@@ -255,6 +305,27 @@ bool ReadFieldValue(const FieldType& type, const json& value, void* field, Field
         }
     }
     return Fail(error, "unsupported field kind");
+}
+
+bool ReadIntegerInRange(const json& value, int64_t minimum, int64_t maximum, int64_t& out) {
+    if (value.is_number_unsigned()) {
+        const uint64_t number = value.get<uint64_t>();
+        if (number > static_cast<uint64_t>(INT64_MAX)) return false;
+        out = static_cast<int64_t>(number);
+    } else if (value.is_number_integer()) {
+        out = value.get<int64_t>();
+    } else {
+        return false;
+    }
+    return out >= minimum && out <= maximum;
+}
+
+std::string DescribeJsonValue(const json& value) {
+    if (value.is_object()) return "(an object)";
+    if (value.is_array()) return "(an array)";
+    std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
+    if (text.size() > 40) text = text.substr(0, 37) + "...";
+    return text;
 }
 
 bool ReadRecordFields(const TypeInfo& type, const json& object, void* record, FieldReadContext& context,

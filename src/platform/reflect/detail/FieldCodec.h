@@ -35,6 +35,16 @@ bool ReadFieldValue(const FieldType& type, const nlohmann::json& value, void* fi
 bool ReadRecordFields(const TypeInfo& type, const nlohmann::json& object, void* record, FieldReadContext& context,
                       std::string& error);
 
+/// Reads an integer of `value` that lies in [minimum, maximum]; false for anything else (also for
+/// unsigned numbers past the signed range, which must not wrap to negatives).
+bool ReadIntegerInRange(const nlohmann::json& value, int64_t minimum, int64_t maximum, int64_t& out);
+
+/// A short description of a value for messages: scalars as written, containers by kind.
+std::string DescribeJsonValue(const nlohmann::json& value);
+
+/// The longest list a content file or a record may hold.
+constexpr size_t kMaxListLength = 4096;
+
 /// Appends the value as compact JSON text.
 void WriteFieldValue(const FieldType& type, const void* field, std::string& out);
 void WriteRecordFields(const TypeInfo& type, const void* record, std::string& out);
