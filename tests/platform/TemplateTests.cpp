@@ -236,8 +236,96 @@ INSTANTIATE_TEST_SUITE_P(
                    "is not a resource path"},
         BrokenCase{"BadLayer", R"({"version":1,"root":{"name":"R","layer":"Lava"}})", "node 'R', field 'layer': unknown layer"},
         BrokenCase{"UnknownNodeField", R"({"version":1,"root":{"name":"R","postion":[0,0,0]}})", "node 'R', field 'postion'"},
-        BrokenCase{"WrongVersion", R"({"version":2,"root":{"name":"R"}})", "field 'version'"}),
+        BrokenCase{"WrongVersion", R"({"version":2,"root":{"name":"R"}})", "field 'version'"},
+        // 2^32 + 1 must not wrap to version 1, nor 2^32 + 2 to layer 2, nor 2^64 - 1 to -1.
+        BrokenCase{"WrappingVersion", R"({"version":4294967297,"root":{"name":"R"}})", "field 'version'"},
+        BrokenCase{"WrappingLayer", R"({"version":1,"root":{"name":"R","layer":4294967298}})",
+                   "node 'R', field 'layer': unknown layer 4294967298"},
+        BrokenCase{"UnsignedInteger", R"({"version":1,"root":{"name":"R","components":[{"type":"TestProbe","count":18446744073709551615}]}})",
+                   "field 'count': integer 18446744073709551615 out of range"},
+        BrokenCase{"IntegerPastInt32", R"({"version":1,"root":{"name":"R","components":[{"type":"TestProbe","count":2147483648}]}})",
+                   "field 'count': integer 2147483648 out of range"},
+        BrokenCase{"FloatPastFloat", R"({"version":1,"root":{"name":"R","components":[{"type":"TestProbe","weight":1e308}]}})",
+                   "field 'weight': number 1e+308 is out of range"},
+        BrokenCase{"VectorPastFloat", R"({"version":1,"root":{"name":"R","position":[0,-1e39,0]}})",
+                   "node 'R', field 'position': number -1e+39 is out of range"},
+        BrokenCase{"InfiniteNumber", R"({"version":1,"root":{"name":"R","components":[{"type":"TestProbe","weight":1e999}]}})",
+                   "not valid JSON at line 1, column 80: number overflow parsing '1e999'"},
+        BrokenCase{"MaskPastThirtyTwoBits", R"({"version":1,"root":{"name":"R","components":[{"type":"TestProbe","mask":4294967296}]}})",
+                   "field 'mask': a layer mask is 0 to 4294967295"},
+        BrokenCase{"DuplicateKey", R"({"version":1,"root":{"name":"R","children":[{"name":"A","name":"B"}]}})",
+                   "duplicate key \"name\" at root.root.children[0]"},
+        BrokenCase{"SyntaxErrorLine", "{\"version\":1,\n\"root\":{\"name\":\"R\",\n  \"layer\": tru}}",
+                   "not valid JSON at line 3, column"},
+        BrokenCase{"HugeSegments", R"({"version":1,"root":{"name":"R","components":[{"type":"MeshRenderer","mesh":"sphere","shape":{"segments":100000000}}]}})",
+                   "component 'MeshRenderer', field 'shape'.'segments': value 100000000 is outside 0 to 256"},
+        BrokenCase{"HugeParticleCount", R"({"version":1,"root":{"name":"R","components":[{"type":"ParticleEffect","maxParticles":50000000}]}})",
+                   "field 'maxParticles': value 50000000 is outside 0 to 10000"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+/// `count` copies of `item` joined by commas.
+std::string Repeated(const std::string& item, size_t count) {
+    std::string out;
+    out.reserve((item.size() + 1) * count);
+    for (size_t i = 0; i < count; ++i) out += (i ? "," : "") + item;
+    return out;
+}
+
+TEST_F(TemplateTest, DeepOrHugeContentIsRefusedBeforeItCanExhaustStackMemoryOrTime) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* expected;
+    };
+    std::string chain;  // a node chain of 9,300 levels used to overflow the stack
+    for (int i = 0; i < 9300; ++i) chain += R"({"name":"n","children":[)";
+    chain += "{}";
+    for (int i = 0; i < 9300; ++i) chain += "]}";
+    std::string sixtyFive;
+    for (int i = 0; i < 65; ++i) sixtyFive += R"({"name":"n","children":[)";
+    sixtyFive += "{}";
+    for (int i = 0; i < 65; ++i) sixtyFive += "]}";
+    const std::string deepValue = std::string(40, '[') + "1" + std::string(40, ']');
+    const std::string hugeValue = std::string(100000, '[') + std::string(100000, ']');
+    const Case cases[] = {
+        {"a deep node chain", R"({"version":1,"root":)" + chain + "}", "values nested deeper than 160 levels"},
+        {"65 node levels", R"({"version":1,"root":)" + sixtyFive + "}", "nodes nested deeper than 64 levels"},
+        {"a deep field value", R"({"version":1,"root":{"name":"R","components":[{"type":"TestProbe","label":)" + deepValue + "}]}}",
+         "node 'R', component 0: field values nested deeper than 32 levels"},
+        {"a deep override", R"({"version":1,"root":{"name":"R","children":[{"template":"Props/Star","overrides":{"Sparkle:TestProbe":{"label":)" +
+                                deepValue + "}}}]}}",
+         "field 'overrides': field values nested deeper than 32 levels"},
+        {"a deep layer", R"({"version":1,"root":{"name":"R","layer":)" + hugeValue + "}}", "values nested deeper than 160 levels"},
+        {"40,000 colliders on a node",
+         R"({"version":1,"root":{"name":"R","components":[)" + Repeated(R"({"type":"BoxCollider"})", 40000) + "]}}",
+         "node 'R', field 'components': 40000 components, at most 32 on one node"},
+        {"a huge list", R"({"version":1,"root":{"name":"R","components":[{"type":"TestProbe","inline":{"steps":[)" +
+                            Repeated("1", 5000) + "]}}]}}",
+         "'steps': 5000 entries, at most 4096"},
+        {"too many children", R"({"version":1,"root":{"name":"R","children":[)" + Repeated("{}", 1025) + "]}}",
+         "node 'R', field 'children': 1025 children, at most 1024 under one node"},
+    };
+    for (const Case& c : cases) {
+        content.Write("Levels/Broken", c.text);
+        const std::string error = LoadError("Levels/Broken");
+        EXPECT_NE(error.find("Levels/Broken.json"), std::string::npos) << c.what << ": " << error;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << c.what << ": " << error.substr(0, 300);
+    }
+}
+
+TEST_F(TemplateTest, ContentAtTheBoundsStillLoads) {
+    std::string sixtyFour;
+    for (int i = 1; i < 64; ++i) sixtyFour += R"({"name":"n","children":[)";
+    sixtyFour += R"({"name":"leaf"})";
+    for (int i = 1; i < 64; ++i) sixtyFour += "]}";
+    content.Write("Levels/Deep", R"({"version":1,"root":)" + sixtyFour + "}");
+    Resources resources(content.Root());
+    std::string error;
+    EXPECT_TRUE(Template::Load(resources, "Levels/Deep", error)) << error;
+    content.Write("Levels/Wide", R"({"version":1,"root":{"name":"R","layer":31,"components":[{"type":"TestProbe","count":2147483647,"weight":3.4e38,"mask":4294967295,"inline":{"steps":[)" +
+                                     Repeated("1", 4096) + "]}}]}}");
+    EXPECT_TRUE(Template::Load(resources, "Levels/Wide", error)) << error;
+}
 
 TEST_F(TemplateTest, ATemplateThatInstancesItselfIsRefused) {
     content.Write("Props/Loop", R"({"version":1,"root":{"name":"L","children":[{"template":"Props/Loop"}]}})");

@@ -1,6 +1,5 @@
 #include "platform/reflect/ContentJson.h"
 
-#include <cmath>
 #include <set>
 #include <utility>
 #include <vector>
@@ -30,8 +29,12 @@ std::string LineAndColumn(const std::string& text, size_t position) {
 /// The parser's own description without its prefix ("[json.exception...] parse error at ...: ").
 std::string Description(const std::string& what) {
     const size_t column = what.find("column ");
-    const size_t colon = what.find(": ", column == std::string::npos ? 0 : column);
-    return colon == std::string::npos ? what : what.substr(colon + 2);
+    if (column != std::string::npos) {
+        const size_t colon = what.find(": ", column);
+        if (colon != std::string::npos) return what.substr(colon + 2);
+    }
+    const size_t tag = what.find("] ");  // "[json.exception.out_of_range.406] number overflow ..."
+    return tag == std::string::npos ? what : what.substr(tag + 2);
 }
 
 /// Builds the document through the library's own builder while checking depth and keys.
@@ -47,7 +50,6 @@ public:
     bool number_integer(json::number_integer_t value) { return Value() && builder_.number_integer(value); }
     bool number_unsigned(json::number_unsigned_t value) { return Value() && builder_.number_unsigned(value); }
     bool number_float(json::number_float_t value, const json::string_t& text) {
-        if (!std::isfinite(value)) return Refuse("the number " + text + " is out of range");
         return Value() && builder_.number_float(value, text);
     }
     bool string(json::string_t& value) { return Value() && builder_.string(value); }

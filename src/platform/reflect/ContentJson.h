@@ -10,7 +10,8 @@ namespace Engine {
 /// rest of the loaders could not handle safely: values nested deeper than `maxDepth` (a deep
 /// document would overflow the stack of every recursive copy, dump or walk later on), the
 /// same key twice in one object (silently keeping the last one hides mistakes), and numbers
-/// beyond the range of a double. A syntax error is reported with its line and column.
+/// beyond the range of a double (the library's own refusal). A syntax error is reported with its
+/// line and column.
 class ContentJson {
 public:
     /// Far deeper than any content file or record of ours needs, shallow enough for any walk.
