@@ -327,6 +327,21 @@ TEST_F(TemplateTest, ContentAtTheBoundsStillLoads) {
     EXPECT_TRUE(Template::Load(resources, "Levels/Wide", error)) << error;
 }
 
+TEST_F(TemplateTest, OneFileIsOneCacheEntryHoweverItsPathIsSpelt) {
+    Resources resources(content.Root());
+    std::string error;
+    auto plain = resources.Load<Template>("Props/Star", &error);
+    ASSERT_TRUE(plain) << error;
+    EXPECT_EQ(resources.Load<Template>("./Props/./Star", &error).Get(), plain.Get()) << error;
+    EXPECT_FALSE(resources.Load<Template>("Props/../Props/Star", &error));
+    EXPECT_NE(error.find("is not a resource path"), std::string::npos) << error;
+    // A case-blind disk would find this one; a phone would not.
+    EXPECT_FALSE(resources.Load<Template>("props/star", &error));
+    if (!std::filesystem::exists(content.Root() + "/props")) {
+        EXPECT_NE(error.find("\"props\" is spelt \"Props\" on disk"), std::string::npos) << error;
+    }
+}
+
 TEST_F(TemplateTest, ATemplateThatInstancesItselfIsRefused) {
     content.Write("Props/Loop", R"({"version":1,"root":{"name":"L","children":[{"template":"Props/Loop"}]}})");
     EXPECT_NE(LoadError("Props/Loop").find("instances itself"), std::string::npos);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <strings.h>
 #include <sys/stat.h>
 
 #include "platform/device/Log.h"
@@ -20,8 +22,10 @@ std::map<std::string, std::type_index>& ContentFolders() {
     return folders;
 }
 
-bool IsSafeResourcePath(const std::string& path) {
-    // Resource paths name files under the content folder and never leave it.
+/// The one spelling of a resource path that the cache keys on: "./Props/./Star" and "Props/Star"
+/// are the same file. False for a path that would leave the content folder or names no file.
+bool NormalResourcePath(const std::string& path, std::string& normal) {
+    normal.clear();
     if (path.empty() || path[0] == '/' || path.find('\\') != std::string::npos) return false;
     size_t start = 0;
     while (start <= path.size()) {
@@ -29,9 +33,37 @@ bool IsSafeResourcePath(const std::string& path) {
         if (slash == std::string::npos) slash = path.size();
         const std::string part = path.substr(start, slash - start);
         if (part.empty() || part == "..") return false;
+        if (part != ".") normal += (normal.empty() ? "" : "/") + part;
         start = slash + 1;
     }
-    return true;
+    return !normal.empty();
+}
+
+/// Where a folder of `path` is spelt with another case than on disk: "" when every part matches.
+/// A case-blind disk (a designer's laptop) would load "props/star" that a phone cannot find.
+std::string CaseMismatch(const std::string& root, const std::string& path) {
+    namespace fs = std::filesystem;
+    fs::path folder = root;
+    size_t start = 0;
+    while (start < path.size()) {
+        size_t slash = path.find('/', start);
+        if (slash == std::string::npos) slash = path.size();
+        const std::string part = path.substr(start, slash - start);
+        std::error_code error;
+        bool exact = false;
+        std::string other;
+        for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+            const std::string name = it->path().filename().string();
+            std::string stem = slash == path.size() ? it->path().stem().string() : name;
+            if (stem == part) exact = true;
+            else if (strcasecmp(stem.c_str(), part.c_str()) == 0) other = stem;
+        }
+        if (!exact && !other.empty()) return "\"" + part + "\" is spelt \"" + other + "\" on disk";
+        if (!exact) return "";  // missing: the loader names the file
+        folder /= part;
+        start = slash + 1;
+    }
+    return "";
 }
 
 }  // namespace
@@ -91,16 +123,23 @@ std::string Resources::FilePath(const std::string& resourcePath, const std::stri
 }
 
 bool Resources::Exists(const std::string& resourcePath, const std::string& extension) const {
-    if (!IsSafeResourcePath(resourcePath)) return false;
+    std::string path;
+    if (!NormalResourcePath(resourcePath, path)) return false;
     struct stat info {};
-    return stat(FilePath(resourcePath, extension).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return stat(FilePath(path, extension).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::shared_ptr<const void> Resources::LoadErased(std::type_index type, const std::string& path, std::string& error) {
+std::shared_ptr<const void> Resources::LoadErased(std::type_index type, const std::string& givenPath,
+                                                  std::string& error) {
+    std::string path;
+    if (!NormalResourcePath(givenPath, path)) {
+        error = "\"" + givenPath + "\" is not a resource path (folders/Name, no '..')";
+        return nullptr;
+    }
     const auto key = std::make_pair(type, path);
     if (auto it = cache_.find(key); it != cache_.end()) return it->second;
-    if (!IsSafeResourcePath(path)) {
-        error = "\"" + path + "\" is not a resource path (folders/Name, no '..')";
+    if (const std::string mismatch = CaseMismatch(root_, path); !mismatch.empty()) {
+        error = "\"" + givenPath + "\": " + mismatch;
         return nullptr;
     }
     auto loader = Loaders().find(type);
