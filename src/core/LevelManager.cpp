@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/reflect/AssetChecker.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace OrvekGames::GamePlay {
@@ -32,5 +33,11 @@ void LevelManager::DescribeFields(Engine::TypeBuilder<LevelManager>& t) {
 }
 
 JELLY_COMPONENT(LevelManager, "LevelManager");
+
+// A room file without its level root would load and then play nothing.
+static const bool kRoomsNeedALevelRoot = [] {
+    Engine::AssetChecker::RequireRootComponent("Levels", "LevelManager");
+    return true;
+}();
 
 }  // namespace OrvekGames::GamePlay

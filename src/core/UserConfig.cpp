@@ -1,6 +1,7 @@
 #include "core/UserConfig.h"
 
 #include "platform/reflect/TypeRegistry.h"
+#include "platform/ui/Sprite.h"
 
 namespace OrvekGames {
 
@@ -24,7 +25,10 @@ std::string UserConfig::FlagName(const std::string& flagPath) {
 }
 
 void UserConfig::DescribeFields(Engine::TypeBuilder<UserConfig>& t) {
-    t.Field("defFlag", &UserConfig::defFlag).Field("flags", &UserConfig::flags);
+    t.Field("defFlag", &UserConfig::defFlag)
+        .NamesResource<Engine::Sprite>()
+        .Field("flags", &UserConfig::flags)
+        .NamesResource<Engine::Sprite>();
 }
 
 JELLY_CONFIG(UserConfig, "UserConfig");

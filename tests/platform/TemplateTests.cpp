@@ -29,6 +29,17 @@ struct Tuning {
 };
 JELLY_CONFIG(Tuning, "TestTuning");
 
+/// A config that names other files by path in plain text fields.
+struct Catalogue {
+    std::string cover;
+    std::vector<std::string> pages;
+    static void DescribeFields(TypeBuilder<Catalogue>& t) {
+        t.Field("cover", &Catalogue::cover).NamesResource<Template>();
+        t.Field("pages", &Catalogue::pages).NamesResource<Template>();
+    }
+};
+JELLY_CONFIG(Catalogue, "TestCatalogue");
+
 class Probe : public Component {
 public:
     int32_t count = 0;
@@ -340,6 +351,36 @@ TEST_F(TemplateTest, OneFileIsOneCacheEntryHoweverItsPathIsSpelt) {
     if (!std::filesystem::exists(content.Root() + "/props")) {
         EXPECT_NE(error.find("\"props\" is spelt \"Props\" on disk"), std::string::npos) << error;
     }
+}
+
+TEST_F(TemplateTest, TextFieldsNamingFilesAreCheckedLikeAssetReferences) {
+    content.Write("Configs/Escaping", R"({"type":"TestCatalogue","pages":["Props/Star","../../../../../../etc/passwd"]})");
+    content.Write("Configs/Missing", R"({"type":"TestCatalogue","cover":"Props/Gone"})");
+    Resources resources(content.Root());
+    std::string error;
+    EXPECT_FALSE(resources.Load<Catalogue>("Configs/Escaping", &error));
+    EXPECT_NE(error.find("field 'pages'[1]: \"../../../../../../etc/passwd\" is not a resource path"), std::string::npos) << error;
+    // The game reads the path without opening the file; the asset checker opens it.
+    EXPECT_TRUE(resources.Load<Catalogue>("Configs/Missing", &error)) << error;
+    AssetChecker checker(content.Root());
+    EXPECT_FALSE(checker.CheckAll());
+    bool named = false;
+    for (const std::string& p : checker.Problems()) {
+        named = named || p.find("Configs/Missing.json: config 'TestCatalogue', field 'cover': cannot load \"Props/Gone\"") != std::string::npos;
+    }
+    EXPECT_TRUE(named);
+}
+
+TEST_F(TemplateTest, AssetCheckerRefusesAFileWithoutTheRootComponentItsFolderNeeds) {
+    AssetChecker::RequireRootComponent("Rooms", "TestMarker");
+    content.Write("Rooms/Good", R"({"version":1,"root":{"name":"G","template":"Props/Star"}})");
+    content.Write("Rooms/Bare", R"({"version":1,"root":{"name":"B","components":[{"type":"TestProbe"}]}})");
+    AssetChecker checker(content.Root());
+    EXPECT_FALSE(checker.CheckAll());
+    ASSERT_EQ(checker.Problems().size(), 1u);
+    EXPECT_NE(checker.Problems()[0].find("Rooms/Bare.json: node 'B': every file in Rooms/ needs a 'TestMarker' on its root node"),
+              std::string::npos)
+        << checker.Problems()[0];
 }
 
 TEST_F(TemplateTest, ATemplateThatInstancesItselfIsRefused) {

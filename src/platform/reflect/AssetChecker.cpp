@@ -2,16 +2,31 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "platform/reflect/ContentJson.h"
 #include "platform/reflect/Resources.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/scene/Template.h"
+#include "platform/scene/detail/TemplateNode.h"
 
 namespace Engine {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+std::map<std::string, std::string>& RootRules() {
+    static std::map<std::string, std::string> rules;  // folder -> component type its templates need
+    return rules;
+}
+
+}  // namespace
+
+void AssetChecker::RequireRootComponent(const std::string& folder, const std::string& componentType) {
+    RootRules()[folder] = componentType;
+}
 
 bool AssetChecker::CheckAll() {
     problems_.clear();
@@ -54,13 +69,23 @@ void AssetChecker::CheckJsonFile(const std::string& relativePath) {
     }
     // A fresh cache per file, so each file's own problems are reported against it.
     Resources resources(root_);
+    resources.SetLoadsNamedResources(true);
     std::string error;
     if (const auto folderType = Resources::ContentFolderType(resourcePath)) {
         if (!resources.LoadErased(*folderType, resourcePath, error)) problems_.push_back(error);
         return;
     }
     if (document.contains("root")) {
-        if (!Template::Load(resources, resourcePath, error)) problems_.push_back(error);
+        const auto loaded = Template::Load(resources, resourcePath, error);
+        if (!loaded) {
+            problems_.push_back(error);
+            return;
+        }
+        const auto rule = RootRules().find(resourcePath.substr(0, resourcePath.find('/')));
+        if (rule != RootRules().end() && !loaded->RootHasComponent(rule->second)) {
+            problems_.push_back(file + ": node '" + loaded->Root().name + "': every file in " + rule->first +
+                                "/ needs a '" + rule->second + "' on its root node");
+        }
         return;
     }
     if (auto type = document.find("type"); type != document.end() && type->is_string()) {

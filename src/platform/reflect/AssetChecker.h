@@ -17,6 +17,10 @@ public:
     const std::vector<std::string>& Problems() const { return problems_; }
     int FilesChecked() const { return filesChecked_; }
 
+    /// Every template in `folder` ("Levels") must carry a `componentType` on its root: a room
+    /// without its level root would load and then play nothing (registered by the game).
+    static void RequireRootComponent(const std::string& folder, const std::string& componentType);
+
 private:
     void CheckJsonFile(const std::string& relativePath);
 

@@ -157,6 +157,20 @@ public:
         info_.fields.back().type.maximum = maximum;
         return *this;
     }
+    /// Declares that the text field declared last (or each text of a list) names a resource of type
+    /// R by path: the path's form is checked on every read and the asset checker loads it.
+    template <class R>
+    TypeBuilder& NamesResource() {
+        FieldType& type = info_.fields.back().type;
+        if (type.kind == FieldKind::List) {
+            auto element = std::make_shared<FieldType>(*type.element);
+            element->namesResource = typeid(R);
+            type.element = std::move(element);
+        } else {
+            type.namesResource = typeid(R);
+        }
+        return *this;
+    }
     /// The fields of a reflected base class come first, as in the base's own table.
     template <class Base>
     TypeBuilder& Inherit() {

@@ -122,6 +122,11 @@ std::string Resources::FilePath(const std::string& resourcePath, const std::stri
     return root_ + "/" + resourcePath + extension;
 }
 
+bool Resources::IsResourcePath(const std::string& path) {
+    std::string normal;
+    return NormalResourcePath(path, normal);
+}
+
 bool Resources::Exists(const std::string& resourcePath, const std::string& extension) const {
     std::string path;
     if (!NormalResourcePath(resourcePath, path)) return false;

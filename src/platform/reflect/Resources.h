@@ -44,6 +44,12 @@ public:
     /// channels): runs without sound need no more, and read a few kilobytes instead of megabytes.
     void SetSoundSamplesWanted(bool wanted) { soundSamplesWanted_ = wanted; }
     bool SoundSamplesWanted() const { return soundSamplesWanted_; }
+    /// Text fields that name a resource (a config's list of flag pictures) are loaded to check them
+    /// only while this is on (the asset checker); the game loads them when it shows them.
+    void SetLoadsNamedResources(bool on) { loadsNamedResources_ = on; }
+    bool LoadsNamedResources() const { return loadsNamedResources_; }
+    /// Whether `path` has the form of a resource path (folders/Name, no '..', no leading '/').
+    static bool IsResourcePath(const std::string& path);
 
     /// Drops cached resources that nothing else holds.
     void UnloadUnused();
@@ -67,6 +73,7 @@ private:
 
     std::string root_;
     bool soundSamplesWanted_ = true;
+    bool loadsNamedResources_ = false;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> cache_;
 };
 

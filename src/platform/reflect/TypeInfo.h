@@ -39,6 +39,8 @@ struct FieldType {
     // Int, Int64, Float, Double: the values the field accepts (counts get bounds a phone can draw)
     double minimum = -1.0e300;
     double maximum = 1.0e300;
+    // String: the type of resource the text names by path, checked like an asset reference
+    std::type_index namesResource = typeid(void);
 
     // Enum
     int (*enumGet)(const void*) = nullptr;

@@ -361,6 +361,15 @@ bool TemplateParser::CheckComponents(const TemplateNode& node, const TemplateNod
 
 Template::~Template() = default;
 
+bool Template::RootHasComponent(const std::string& typeName) const {
+    std::vector<const TypeInfo*> components;
+    EffectiveComponents(*root_, components);
+    for (const TypeInfo* type : components) {
+        if (type->name == typeName) return true;
+    }
+    return false;
+}
+
 std::shared_ptr<const Template> Template::Parse(Resources& resources, const std::string& fileName,
                                                 const std::string& text, std::string& error) {
     json document;

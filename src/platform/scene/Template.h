@@ -31,6 +31,8 @@ public:
 
     const std::string& Path() const { return path_; }
     const TemplateNode& Root() const { return *root_; }
+    /// Whether the root node carries a component of the named type (its own or its template's).
+    bool RootHasComponent(const std::string& typeName) const;
 
 private:
     Template() = default;

@@ -168,6 +168,18 @@ bool ReadEnum(const FieldType& type, const json& value, void* field, std::string
     return true;
 }
 
+/// A text that names a resource: its form always, its file when the reader checks content.
+bool CheckNamedResource(const FieldType& type, const std::string& path, FieldReadContext& context, std::string& error) {
+    if (path.empty()) return true;
+    if (!Resources::IsResourcePath(path)) return Fail(error, "\"" + path + "\" is not a resource path (folders/Name, no '..')");
+    if (!context.resources || !context.resources->LoadsNamedResources()) return true;
+    std::string reason;
+    if (!context.resources->LoadErased(type.namesResource, path, reason)) {
+        return Fail(error, "cannot load \"" + path + "\": " + reason);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool ReadFieldValue(const FieldType& type, const json& value, void* field, FieldReadContext& context,
@@ -207,6 +219,9 @@ bool ReadFieldValue(const FieldType& type, const json& value, void* field, Field
         }
         case FieldKind::String:
             if (!value.is_string()) return Fail(error, "expected a text");
+            if (type.namesResource != typeid(void) && !CheckNamedResource(type, value.get<std::string>(), context, error)) {
+                return false;
+            }
             if (field) *static_cast<std::string*>(field) = value.get<std::string>();
             return true;
         case FieldKind::Vec2: {
