@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/CountryFlags.h"
 #include "support/ProcessTools.h"
 
 namespace {
@@ -53,6 +54,9 @@ public:
     ContentCopy() : root_(fs::temp_directory_path() / ("jelly-assets-" + std::to_string(::getpid()))) {
         fs::remove_all(root_);
         fs::copy(JELLY_ASSETS_DIR, root_, fs::copy_options::recursive);
+        // The flag pictures are found beside the real content folder; the copy points at them.
+        const std::string flags = Engine::CountryFlags::PictureFolder(JELLY_ASSETS_DIR);
+        if (!flags.empty()) setenv("JELLY_FLAGS_DIR", flags.c_str(), 0);
     }
     ~ContentCopy() { fs::remove_all(root_); }
     fs::path Path(const std::string& relative) const { return root_ / relative; }
