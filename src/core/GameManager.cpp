@@ -18,6 +18,7 @@
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
+#include "platform/math/Mathf.h"
 #include "platform/storage/PrefStore.h"
 #include "player/BodyLanding.h"
 #include "player/PlayerCameraController.h"
@@ -153,6 +154,7 @@ void GameManager::Init() {
 
     levelData = dataManager.GetLevelData(Config());
     if (sellectedLevelNumber != 0) levelData->number = sellectedLevelNumber;
+    levelData->number = PlayableRoom(levelData->number);
 
     container->GetSettingsManager()->Init(dataManager);
     KeepFirstSettings(dataManager);
@@ -222,6 +224,13 @@ void GameManager::LoadGame(const std::shared_ptr<Data::LevelData>& record) {
     referee.StartGame(profile, *container->GetDataManager(), *room);
     if (UI::IMainUI* ui = MainUI()) ui->SetLevelResult(Result());
     if (simpleAnalytics) simpleAnalytics->OnGameStarted(RoomNumberText(record->number));
+}
+
+int32_t GameManager::PlayableRoom(int32_t number) const {
+    // Decided before the start screen shows the number, so it names the room that actually loads.
+    if (number == kFirstRoom || GetRuntime().GetResources().Exists(RoomPath(number), ".json")) return number;
+    Engine::Log::Error("cannot load room " + RoomPath(number) + ": no such room; loading room 1");
+    return kFirstRoom;
 }
 
 GamePlay::LevelManager* GameManager::InstantiateRoom(Data::LevelData& record) {
@@ -316,11 +325,17 @@ void GameManager::OnLevelPassed(GamePlay::LevelManager& room) {
     referee.StopGame();
 
     const GamePlayConfig& rewards = Config().GetGamePlayConfig();
-    result->coins = rewards.GetCoinsForLevelPass() + result->killedEnemies * rewards.GetCoinsForEnemy() +
-                    TimeBonus(result->gameTime);
+    using Engine::Mathf::SaturatingAdd;
+    result->coins = SaturatingAdd(
+        SaturatingAdd(rewards.GetCoinsForLevelPass(),
+                      Engine::Mathf::SaturatingMultiply(result->killedEnemies, rewards.GetCoinsForEnemy())),
+        TimeBonus(result->gameTime));
     Data::PlayerData& profile = Profile();
-    profile.coins += result->coins;
+    profile.coins = SaturatingAdd(profile.coins, result->coins);
     container->GetDataManager()->SavePlayerData(profile);
+    // The coins and best stars just earned reach the disk now: a crash or kill on the victory screen
+    // would otherwise lose them (the progress itself is flushed when the player moves on).
+    GetRuntime().Prefs().Flush();
 
     if (ui) {
         ui->OpenLevelEnd(
@@ -478,6 +493,8 @@ void GameManager::OnSettingsDataChanged() {
     if (!music) return;
     const bool playing = music->IsPlaying();
     if (SettingsOf().musicIsOn && !playing) {
+        // Music that was off at start-up was never set to loop.
+        music->SetLoop(true);
         music->Play();
     } else if (!SettingsOf().musicIsOn && playing) {
         music->Stop();

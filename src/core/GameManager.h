@@ -75,6 +75,8 @@ private:
     void KeepFirstSettings(Data::IDataManager& dataManager);
     void SubscribeScreens(UI::IMainUI& ui);
     void LoadGame(const std::shared_ptr<Data::LevelData>& record);
+    /// `number` when its room file exists, else room 1.
+    int32_t PlayableRoom(int32_t number) const;
     GamePlay::LevelManager* InstantiateRoom(Data::LevelData& record);
     void LoadBackground(GamePlay::LevelManager& room);
     void LoadLevel(int32_t number);

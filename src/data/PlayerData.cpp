@@ -1,12 +1,14 @@
 #include "data/PlayerData.h"
 
+#include "platform/math/Mathf.h"
+
 namespace OrvekGames::Data {
 
 void PlayerData::Update(bool save) { OnPlayerDataUpdated.Raise(*this, save); }
 
 int32_t PlayerData::GetScore() const {
     int32_t score = 0;
-    for (int32_t best : stars) score += best;
+    for (int32_t best : stars) score = Engine::Mathf::SaturatingAdd(score, best);
     return score;
 }
 

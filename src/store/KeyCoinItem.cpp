@@ -4,6 +4,7 @@
 
 #include "data/PlayerData.h"
 #include "platform/device/Log.h"
+#include "platform/math/Mathf.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace OrvekGames::Keys {
@@ -19,7 +20,7 @@ bool KeyCoinItem::OnGetItem(const KeyGiftData& data, KeyItemOut& keyItemOut) con
         Engine::Log::Error("KeyCoinItem has no profile to add coins to");
         return false;
     }
-    data.playerData->coins += coins;
+    data.playerData->coins = Engine::Mathf::SaturatingAdd(data.playerData->coins, coins);
     keyItemOut.icon = coinIcon;
     keyItemOut.text = std::to_string(coins);
     return true;

@@ -139,6 +139,16 @@ TEST_F(GameFlowTest, AMissingRoomLoadsRoomOneWithAnErrorNamingIt) {
     EXPECT_EQ(Flow().GetLevelData()->maxStars, 2);
 }
 
+TEST_F(GameFlowTest, AProgressNumberOfNoRoomShowsAndPlaysRoomOne) {
+    for (const char* number : {"-5", "0", "2147483647", "9"}) {
+        Prepare();
+        Prefs().SetString("LevelKey", std::string(R"({"number":)") + number + R"(,"maxStars":0})");
+        Boot();
+        EXPECT_EQ(UI().initNumber, 1) << number << ": the start screen names the room that loads";
+        EXPECT_EQ(RoomNumber(), 1) << number;
+    }
+}
+
 TEST_F(GameFlowTest, AForcedRoomIsPlayedWhateverWasWon) {
     Prepare({.forceLevelNumber = 2});
     Prefs().SetString("LevelKey", R"({"number":3,"maxStars":1})");
@@ -208,6 +218,23 @@ TEST_F(GameFlowTest, WinningTheProgressRoomPaysSavesAndMovesOn) {
     EXPECT_EQ(RoomNumber(), 2);
     EXPECT_EQ(Flow().GetLevelData()->maxStars, 3);
     EXPECT_EQ(Profile().coins, 410);
+}
+
+TEST_F(GameFlowTest, AWinReachesTheDiskBeforeTheVictoryScreenIsLeft) {
+    Boot();
+    Win();
+    EXPECT_FALSE(Prefs().IsDirty()) << "a kill on the victory screen must not lose the coins and stars";
+    EXPECT_NE(Prefs().GetString("PlayerData").find("\"stars\":["), std::string::npos);
+}
+
+TEST_F(GameFlowTest, CoinsNearTheTopOfTheRangeStayAtTheTop) {
+    Prepare();
+    Prefs().SetString("PlayerData", R"({"coins":2147483600})");
+    Boot();
+    Win();
+    EXPECT_EQ(Profile().coins, 2147483647);
+    EXPECT_NE(Prefs().GetString("PlayerData").find("\"coins\":2147483647,"), std::string::npos)
+        << Prefs().GetString("PlayerData");
 }
 
 TEST_F(GameFlowTest, WinningTheLastRoomStoresRoomOne) {
@@ -442,6 +469,19 @@ TEST_P(MusicSettingTest, TheMusicFollowsTheSettingAndTheSettingsAreSaved) {
     EXPECT_EQ(music.IsPlaying(), GetParam().playingAfter);
     EXPECT_EQ(Prefs().GetString("SettingsKey").find(std::string("\"musicIsOn\":") + (GetParam().musicOn ? "true" : "false")),
               std::string("{\"vibrationIsOn\":true,\"soundIsOn\":true,").size());
+}
+
+TEST_F(GameFlowTest, MusicSwitchedOnAfterAQuietStartUpLoops) {
+    Prepare();
+    Prefs().SetString("SettingsKey",
+                      R"({"vibrationIsOn":true,"soundIsOn":true,"musicIsOn":false,"nikname":"A","countryName":"Germany"})");
+    Boot();
+    Engine::AudioSource& music = *Audio().music;
+    music.SetLoop(false);  // as a source fresh from its clip
+    Settings().musicIsOn = true;
+    UI().settingsChanged.Raise();
+    EXPECT_TRUE(music.IsPlaying());
+    EXPECT_TRUE(music.Loop()) << "one pass and then silence otherwise";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MusicSettingTest,

@@ -38,6 +38,17 @@ constexpr int Clamp(int v, int lo, int hi) {
 /// v limited to [0, 1]; NaN comes back unchanged.
 constexpr float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
 
+/// a + b, held at the int range's ends instead of wrapping (a balance near the top stays at the top).
+constexpr int SaturatingAdd(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    return sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : static_cast<int>(sum);
+}
+/// a · b, held at the int range's ends instead of wrapping.
+constexpr int SaturatingMultiply(int a, int b) {
+    const long long product = static_cast<long long>(a) * b;
+    return product > INT_MAX ? INT_MAX : product < INT_MIN ? INT_MIN : static_cast<int>(product);
+}
+
 /// a + (b − a)·t with t clamped to [0, 1].
 constexpr float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 /// a + (b − a)·t for any t.
