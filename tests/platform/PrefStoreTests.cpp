@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "platform/device/LogCapture.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/PrefStore.h"
@@ -320,18 +322,102 @@ TEST_F(PrefStoreTest, TwoDamagedSavesInOneSecondGetDistinctNames) {
     EXPECT_EQ(DamagedCopies().size(), 2u);
 }
 
-TEST_F(PrefStoreTest, AnUnusablePathIsNotMovedAsideAndChangesStayInMemory) {
-    fs::create_directories(path);  // a folder where the file should be
+struct UnopenableCase {
+    const char* name;
+    void (*make)(const std::string& path);
+};
+
+class UnopenableSaveTest : public PrefStoreTest, public ::testing::WithParamInterface<UnopenableCase> {};
+
+TEST_P(UnopenableSaveTest, IsMovedAsideAndAFreshStoreIsMade) {
+    GetParam().make(path);
+    {
+        PrefStore store;
+        EXPECT_TRUE(store.Open(path));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, path));
+        EXPECT_EQ(DamagedCopies().size(), 1u) << "kept for inspection, never deleted";
+        store.SetInt("coins", 7);
+        EXPECT_TRUE(store.Flush());
+    }
+    PrefStore reopened;
+    ASSERT_TRUE(reopened.Open(path));
+    EXPECT_EQ(reopened.GetInt("coins"), 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnopenableSaveTest,
+    ::testing::Values(
+        UnopenableCase{"AFolder", [](const std::string& path) { fs::create_directories(path); }},
+        UnopenableCase{"ADanglingLink",
+                       [](const std::string& path) {
+                           fs::create_directories(fs::path(path).parent_path());
+                           fs::create_symlink(path + ".nowhere", path);
+                       }},
+        UnopenableCase{"AForeignTableWithoutAPrimaryKey",
+                       [](const std::string& path) {
+                           fs::create_directories(fs::path(path).parent_path());
+                           sqlite3* db = nullptr;
+                           sqlite3_open(path.c_str(), &db);
+                           sqlite3_exec(db, "create table prefs(key text, value); insert into prefs values('coins', 1)",
+                                        nullptr, nullptr, nullptr);
+                           sqlite3_close(db);
+                       }}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(PrefStoreTest, ALockedSaveIsRetriedAtTheNextFlushKeepingBothSidesKeys) {
+    {
+        PrefStore store;
+        ASSERT_TRUE(store.Open(path));
+        store.SetInt("before", 1);
+        store.SetInt("changed", 1);
+        ASSERT_TRUE(store.Flush());
+    }
+    sqlite3* other = nullptr;  // another process holding the file for a while
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
     PrefStore store;
     EXPECT_FALSE(store.Open(path));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, path));
-    EXPECT_TRUE(fs::is_directory(path));
-    EXPECT_TRUE(DamagedCopies().empty());
-
-    store.SetInt("a", 1);
-    EXPECT_EQ(store.GetInt("a"), 1);
-    EXPECT_FALSE(store.Flush());
+    EXPECT_TRUE(DamagedCopies().empty()) << "a locked save is no damaged save";
+    store.SetInt("changed", 2);
+    store.SetInt("added", 3);
+    EXPECT_FALSE(store.Flush()) << "still locked";
     EXPECT_TRUE(store.IsDirty());
+
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(store.Flush()) << "the next flush tries the file again";
+    EXPECT_FALSE(store.IsDirty());
+    EXPECT_EQ(store.GetInt("before"), 1) << "the file's keys are read under the changes";
+
+    PrefStore reopened;
+    ASSERT_TRUE(reopened.Open(path));
+    EXPECT_EQ(reopened.GetInt("before"), 1);
+    EXPECT_EQ(reopened.GetInt("changed"), 2);
+    EXPECT_EQ(reopened.GetInt("added"), 3);
+}
+
+TEST_F(PrefStoreTest, TextIsStoredAsValidUtf8) {
+    const std::string bad = std::string("Fr\xC3") + "ance\xFF";
+    {
+        PrefStore store;
+        ASSERT_TRUE(store.Open(path));
+        store.SetString("CountryName", bad);
+        EXPECT_EQ(store.GetString("CountryName"), "Fr\xEF\xBF\xBD" "ance\xEF\xBF\xBD");
+        ASSERT_TRUE(store.Flush());
+    }
+    sqlite3* db = nullptr;  // bytes written by something else
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "insert or replace into prefs values('Nick', ?1)", -1, &statement, nullptr);
+    sqlite3_bind_text(statement, 1, "A\xC0\xAF", 3, SQLITE_STATIC);  // an overlong '/'
+    EXPECT_EQ(sqlite3_step(statement), SQLITE_DONE);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    PrefStore reopened;
+    ASSERT_TRUE(reopened.Open(path));
+    EXPECT_EQ(reopened.GetString("Nick"), "A\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Nick"));
 }
 
 TEST_F(PrefStoreTest, AFailedFlushKeepsTheChangesAndTheFileForTheNextTry) {

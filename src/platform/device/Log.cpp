@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/device/LogCapture.h"
+#include "platform/device/Utf8.h"
 #include "platform/device/detail/LogSink.h"
 
 namespace Engine {
@@ -65,7 +66,36 @@ const char* LogLevelName(LogLevel level) {
     return "info";
 }
 
-void Log::Write(LogLevel level, const std::string& text) {
+std::string Log::Escaped(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const size_t start = i;
+        uint32_t c = 0;
+        const bool valid = Utf8::Next(text, i, c);
+        char escaped[12];
+        if (!valid) {
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned char>(text[start]));
+            out += escaped;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+            out += escaped;
+        } else {
+            out.append(text, start, i - start);
+        }
+    }
+    return out;
+}
+
+void Log::Write(LogLevel level, const std::string& rawText) {
+    // Saved or typed text inside a line must not forge another line or reach the terminal as a command.
+    const std::string text = Escaped(rawText);
     std::lock_guard<std::mutex> lock(detail::LogSinkMutex());
     bool silent = false;
     for (LogCapture* capture : Captures()) {

@@ -29,6 +29,10 @@ class Log {
     static void Warning(const std::string& text) { Write(LogLevel::Warning, text); }
     static void Error(const std::string& text) { Write(LogLevel::Error, text); }
 
+    /// The text as one printable line: control characters (newlines, escape sequences) written as
+    /// \n, \t, \u001b and invalid UTF-8 bytes as \xff. Every line is written this way.
+    static std::string Escaped(const std::string& text);
+
     /// printf-style variants; the format is checked at compile time.
     static void Infof(const char* format, ...) JELLY_PRINTF_FORMAT(1, 2);
     static void Warningf(const char* format, ...) JELLY_PRINTF_FORMAT(1, 2);

@@ -5,10 +5,12 @@
 #include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <iterator>
 #include <limits>
 #include <system_error>
 
 #include "platform/device/Log.h"
+#include "platform/device/Utf8.h"
 #include "platform/storage/DataFolder.h"
 
 namespace Engine {
@@ -66,6 +68,15 @@ class Statement {
     int code = SQLITE_OK;
 };
 
+/// Something at the save path that no database can be opened on: a folder, or a link to nothing.
+bool IsUnopenable(const std::string& path) {
+    std::error_code error;
+    const fs::file_status own = fs::symlink_status(path, error);
+    if (error || !fs::exists(own)) return false;
+    if (fs::is_directory(own)) return true;
+    return fs::is_symlink(own) && !fs::exists(fs::status(path, error));
+}
+
 std::string DamagedName(const std::string& path) {
     const std::string base = path + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
     std::string name = base;
@@ -113,24 +124,44 @@ bool PrefStore::Open(const std::string& path) {
     }
     // A bare ":memory:" would silently open a throwaway database instead of the file.
     const std::string target = path == kMemoryTarget ? "./" + path : path;
+    values.clear();
+    unreadableKeys.clear();
+    changedKeys.clear();
+    clearPending = false;
+    if (IsUnopenable(target)) {
+        Log::Error("The preferences path " + target + " is not a file");
+        return MoveAside(target) && OpenConnection(target) == OpenOutcome::Ok;
+    }
     const OpenOutcome outcome = OpenConnection(target);
     if (outcome != OpenOutcome::Damaged) return outcome == OpenOutcome::Ok;
     connection.reset();
     return MoveAside(target) && OpenConnection(target) == OpenOutcome::Ok;
 }
 
+bool PrefStore::Reconnect() {
+    // The file could not be opened before (locked by another process, a full disk): what it holds is
+    // read under the changes made since, which win, and the next write goes to it.
+    const std::string target = filePath == kMemoryTarget ? "./" + filePath : filePath;
+    if (IsUnopenable(target) && !MoveAside(target)) return false;
+    const OpenOutcome outcome = OpenConnection(target);
+    if (outcome == OpenOutcome::Damaged) {
+        connection.reset();
+        return MoveAside(target) && OpenConnection(target) == OpenOutcome::Ok;
+    }
+    return outcome == OpenOutcome::Ok;
+}
+
 bool PrefStore::OpenInMemory() {
     Close();
     filePath.clear();
-    return OpenConnection(kMemoryTarget) == OpenOutcome::Ok;
-}
-
-PrefStore::OpenOutcome PrefStore::OpenConnection(const std::string& target) {
     values.clear();
     unreadableKeys.clear();
     changedKeys.clear();
     clearPending = false;
+    return OpenConnection(kMemoryTarget) == OpenOutcome::Ok;
+}
 
+PrefStore::OpenOutcome PrefStore::OpenConnection(const std::string& target) {
     connection = std::make_unique<Connection>();
     const int openCode =
         sqlite3_open_v2(target.c_str(), &connection->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -144,7 +175,10 @@ PrefStore::OpenOutcome PrefStore::OpenConnection(const std::string& target) {
         const bool sqliteError = code != SQLITE_OK && code != SQLITE_ROW && code != SQLITE_DONE;
         Log::Error("The preferences file " + target + " is damaged (" +
                    (sqliteError ? connection->LastError() : std::string("integrity check failed")) + ")");
-        values.clear();
+        // Keep whatever changes were made in memory; drop only what came from the damaged file.
+        for (auto it = values.begin(); it != values.end();) {
+            it = changedKeys.count(it->first) ? std::next(it) : values.erase(it);
+        }
         unreadableKeys.clear();
     }
     return outcome;
@@ -170,7 +204,25 @@ PrefStore::OpenOutcome PrefStore::Prepare() {
     }
     const int createCode = connection->Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value)");
     if (createCode != SQLITE_OK) return classify(createCode);
+    if (!HasOurSchema()) return OpenOutcome::Damaged;
     return LoadAll();
+}
+
+bool PrefStore::HasOurSchema() {
+    // A table made by something else without the key as primary key would take a new row per save,
+    // and the next start would read the oldest one.
+    Statement columns(connection->db, "PRAGMA table_info(prefs)");
+    if (!columns.Prepared()) return false;
+    bool keyIsPrimary = false;
+    bool hasValue = false;
+    while (columns.Step()) {
+        const std::string name = columns.ColumnText(1);
+        if (name == "key") keyIsPrimary = sqlite3_column_int(columns.Get(), 5) == 1;
+        if (name == "value") hasValue = true;
+    }
+    if (keyIsPrimary && hasValue) return true;
+    Log::Error("The preferences file " + filePath + " holds a prefs table of another layout");
+    return false;
 }
 
 PrefStore::OpenOutcome PrefStore::LoadAll() {
@@ -181,6 +233,8 @@ PrefStore::OpenOutcome PrefStore::LoadAll() {
         sqlite3_stmt* row = select.Get();
         if (sqlite3_column_type(row, 0) == SQLITE_NULL) continue;
         const std::string key = select.ColumnText(0);
+        // Changed or deleted since the file could not be read: the change wins.
+        if (clearPending || changedKeys.count(key)) continue;
         switch (sqlite3_column_type(row, 1)) {
             case SQLITE_INTEGER: {
                 const sqlite3_int64 number = sqlite3_column_int64(row, 1);
@@ -194,9 +248,15 @@ PrefStore::OpenOutcome PrefStore::LoadAll() {
             case SQLITE_FLOAT:
                 values.emplace(key, static_cast<float>(sqlite3_column_double(row, 1)));
                 continue;
-            case SQLITE_TEXT:
-                values.emplace(key, select.ColumnText(1));
+            case SQLITE_TEXT: {
+                const std::string text = select.ColumnText(1);
+                if (!Utf8::IsValid(text)) {
+                    Log::Warning("The text saved under \"" + key + "\" in " + filePath +
+                                 " is not valid UTF-8; its bad bytes read as U+FFFD");
+                }
+                values.emplace(key, Utf8::Repaired(text));
                 continue;
+            }
             default:
                 break;
         }
@@ -266,7 +326,8 @@ void PrefStore::SetFloat(const std::string& key, float value) {
 }
 
 void PrefStore::SetString(const std::string& key, const std::string& value) {
-    Put(key, value);
+    // Invalid bytes are never stored: every reader of the text would have to cope with them.
+    Put(key, Utf8::Repaired(value));
 }
 
 void PrefStore::Put(const std::string& key, Value value) {
@@ -296,9 +357,10 @@ void PrefStore::DeleteAll() {
 
 bool PrefStore::Flush() {
     if (!IsDirty()) return true;
+    if (connection == nullptr && !filePath.empty()) Reconnect();
     if (connection == nullptr) {
         Log::Error("Cannot save the preferences: no file is open" +
-                   (filePath.empty() ? std::string() : " (" + filePath + ")"));
+                   (filePath.empty() ? std::string() : " (" + filePath + ")") + "; the changes are kept for the next try");
         return false;
     }
     if (WriteChanges()) {

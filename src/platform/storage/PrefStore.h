@@ -23,9 +23,11 @@ class PrefStore {
     PrefStore& operator=(const PrefStore&) = delete;
 
     /// Flushes and closes any open file, then opens (creating folders and file as needed) `filePath` and
-    /// loads every row, replacing the in-memory contents. A file that is not a valid save is moved aside
-    /// as `<name>.damaged-<unix time>` (never deleted) and the store starts empty. Returns false, with an
-    /// empty store that keeps its changes in memory, when the file cannot be used at all.
+    /// loads every row, replacing the in-memory contents. A file that is not a valid save (also a folder, a
+    /// link to nothing or a prefs table of another layout at that path) is moved aside as
+    /// `<name>.damaged-<unix time>` (never deleted) and the store starts empty. Returns false, with an
+    /// empty store that keeps its changes in memory, when the file cannot be used now (locked by another
+    /// process): each flush tries it again, reading its rows under the changes made meanwhile.
     bool Open(const std::string& filePath);
 
     /// Opens an empty store backed by a private in-memory database (tests); FilePath() is empty.
@@ -68,7 +70,9 @@ class PrefStore {
     enum class OpenOutcome { Ok, Damaged, Failed };
 
     OpenOutcome OpenConnection(const std::string& target);
+    bool Reconnect();
     OpenOutcome Prepare();
+    bool HasOurSchema();
     OpenOutcome LoadAll();
     bool MoveAside(const std::string& path);
     void Close();

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/device/Utf8.h"
 #include "platform/reflect/ContentJson.h"
 #include "platform/reflect/detail/FieldCodec.h"
 
@@ -18,7 +19,9 @@ std::string WriteErased(const TypeInfo& type, const void* record) {
 bool ReadErased(const TypeInfo& type, const std::string& text, void* record, std::string* error) {
     nlohmann::json parsed;
     std::string reason;
-    if (!ContentJson::Parse(text, parsed, reason)) {
+    // A text field with invalid bytes (written by an older version) costs that text its bad bytes,
+    // not the whole record.
+    if (!ContentJson::Parse(Utf8::Repaired(text), parsed, reason)) {
         // reason already says "not valid JSON" for a syntax error
     } else if (!parsed.is_object()) {
         reason = "not a JSON object";

@@ -3,7 +3,8 @@
 // Plain records (saved profiles, settings, progress) to and from compact JSON through their
 // field tables: one object, no whitespace, fields in declared order, every field always written.
 // Reading fills an existing record: missing fields keep their values, unknown keys are ignored,
-// and text that is not valid JSON is reported as a failure, never a crash.
+// and text that is not valid JSON is reported as a failure, never a crash. Text is UTF-8 both ways:
+// invalid bytes are written and read as U+FFFD.
 
 #include <string>
 

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/curves/KeyCurve.h"
+#include "platform/device/Utf8.h"
 #include "platform/math/Quat.h"
 #include "platform/math/Rgba.h"
 #include "platform/math/Vec2.h"
@@ -405,7 +406,9 @@ std::string FormatDouble(double value) { return FormatShortest<double>(value, 17
 
 namespace {
 
-void WriteString(const std::string& text, std::string& out) {
+void WriteString(const std::string& rawText, std::string& out) {
+    // Invalid bytes would make the whole record unreadable at the next start: they become U+FFFD.
+    const std::string text = Utf8::Repaired(rawText);
     out += '"';
     for (unsigned char ch : text) {
         switch (ch) {
