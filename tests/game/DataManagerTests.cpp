@@ -19,6 +19,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/PrefStore.h"
+#include "platform/storage/RecordJson.h"
 
 namespace OrvekGames::Data {
 namespace {
@@ -191,7 +192,12 @@ INSTANTIATE_TEST_SUITE_P(Texts, DamagedRecordTest,
                                            DamagedText{"NotJson", "coins=50"},
                                            DamagedText{"Empty", ""},
                                            DamagedText{"Array", "[1,2,3]"},
-                                           DamagedText{"WrongType", R"({"coins":"many","groupIndex":"x","soundIsOn":3})"}),
+                                           DamagedText{"WrongType", R"({"coins":"many","groupIndex":"x","soundIsOn":3})"},
+                                           // Past the signed range: must not wrap to -1 or to a small number.
+                                           DamagedText{"UnsignedOverflow", R"({"coins":18446744073709551615,"groupIndex":18446744073709551615,"soundIsOn":18446744073709551615})"},
+                                           DamagedText{"PastInt32", R"({"coins":4294967297,"groupIndex":4294967296,"soundIsOn":1})"},
+                                           DamagedText{"DuplicateKey", R"({"coins":5,"coins":6,"groupIndex":1,"groupIndex":2,"soundIsOn":true,"soundIsOn":false})"},
+                                           DamagedText{"DeeplyNested", R"({"coins":[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]],"groupIndex":1,"soundIsOn":true})"}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(DataManagerTest, ARecordOfAnOlderVersionKeepsDefaultsForMissingFields) {
@@ -201,6 +207,25 @@ TEST_F(DataManagerTest, ARecordOfAnOlderVersionKeepsDefaultsForMissingFields) {
     EXPECT_EQ(profile->stars, (std::vector<int32_t>{1, 2}));
     EXPECT_EQ(profile->openSkins, std::vector<int32_t>{0});
     EXPECT_FALSE(log.Contains(Engine::LogLevel::Warning, "PlayerData"));
+}
+
+TEST_F(DataManagerTest, BadBytesInASavedTextCostOnlyThoseBytes) {
+    // Written by an older version that passed the bytes through.
+    Prefs().SetString("SettingsKey", "x");
+    const std::string record = std::string(R"({"vibrationIsOn":false,"soundIsOn":false,"musicIsOn":false,"nikname":"Ann",)") +
+                               "\"countryName\":\"Fr\xFF\"}";
+    auto settings = std::make_shared<Settings::SettingsData>();
+    ASSERT_TRUE(Engine::RecordJson::Read(record, *settings));
+    EXPECT_EQ(settings->nikname, "Ann");
+    EXPECT_FALSE(settings->musicIsOn);
+    EXPECT_EQ(settings->countryName, "Fr\xEF\xBF\xBD");
+
+    // A text with bad bytes given to the writer is stored repaired, so the next start reads it.
+    settings->countryName = "Fr\xC3";
+    dataManager->SaveSettingsData(*settings);
+    EXPECT_EQ(dataManager->GetSettingsData()->nikname, "Ann");
+    EXPECT_EQ(dataManager->GetSettingsData()->countryName, "Fr\xEF\xBF\xBD");
+    EXPECT_FALSE(log.Contains(Engine::LogLevel::Warning, "SettingsKey"));
 }
 
 TEST_F(DataManagerTest, StoredValuesAreUsedUnchecked) {

@@ -27,6 +27,27 @@ TEST(Log, CaptureRecordsLevelAndTextInOrder) {
     EXPECT_TRUE(capture.Lines().empty());
 }
 
+TEST(Log, SavedOrTypedTextCannotForgeALineOrCommandTheTerminal) {
+    struct Case {
+        std::string text;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"nick: Ann\n[error] forged", "nick: Ann\\n[error] forged"},
+        {"tab\there\rback", "tab\\there\\rback"},
+        {"colour \x1b[31mred", "colour \\u001b[31mred"},
+        {"c1 \xC2\x9B" "2J", "c1 \\u009b2J"},        // the one-byte form of the escape sequence start
+        {"bad \xFF\xC0\xAF", "bad \\xff\\xc0\\xaf"},  // invalid and overlong bytes
+        {"Zoë 🙂 fine", "Zoë 🙂 fine"},
+    };
+    for (const Case& c : cases) {
+        LogCapture capture;
+        Log::Info(c.text);
+        ASSERT_EQ(capture.Lines().size(), 1u);
+        EXPECT_EQ(capture.Lines()[0].text, c.line);
+    }
+}
+
 TEST(Log, FormattedVariantsFormatLikePrintf) {
     LogCapture capture;
     Log::Infof("%d stars in room %02d", 3, 7);
