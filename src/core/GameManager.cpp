@@ -520,7 +520,10 @@ void GameManager::InitTutorial() {
     if (alive) alive->StartState();
 }
 
-void GameManager::OnTutorialStateCompleted(const Data::TutorialStateData& data) {
+void GameManager::OnTutorialStateCompleted(const Data::TutorialStateData& data) { SaveTutorial(data); }
+
+void GameManager::SaveTutorial(const Data::TutorialStateData& data) {
+    ++tutorialSaves;
     container->GetDataManager()->SaveTutorialState(data);
 }
 
@@ -533,11 +536,15 @@ void GameManager::OnTutorialGroupCompleted(const Data::TutorialStateData& data) 
             tutorial->Hide();
         } else {
             Engine::Ref<ManagersContainer::TutorialManager> alive(tutorial);
+            const uint64_t savesBefore = tutorialSaves;
             tutorial->Init(next, &Config(), container.Get());
             if (alive) alive->StartState();
+            // A step of the next group completed while it started (maybe finishing it, and the group after)
+            // and was saved on top of `next`: writing `next` now would take that progress back.
+            if (tutorialSaves != savesBefore) return;
         }
     }
-    container->GetDataManager()->SaveTutorialState(next);
+    SaveTutorial(next);
 }
 
 void GameManager::DescribeFields(Engine::TypeBuilder<GameManager>& t) {

@@ -88,6 +88,7 @@ private:
     void InitSound();
     void InitTutorial();
     void OnTutorialStateCompleted(const Data::TutorialStateData& data);
+    void SaveTutorial(const Data::TutorialStateData& data);
     void OnTutorialGroupCompleted(const Data::TutorialStateData& data);
     void OnSettingsDataChanged();
     void PlayIfSoundOn(Engine::AudioSource* source);
@@ -121,6 +122,7 @@ private:
     Engine::TimedTask countryLookup;
     std::vector<Engine::ScopedConnection> connections;
     Engine::ScopedConnection tutorialStateConnection;
+    uint64_t tutorialSaves = 0;  // tells a group's handler that a later record was saved while it ran
 };
 
 }  // namespace OrvekGames

@@ -148,13 +148,17 @@ public:
         initedWithConfig = config != nullptr;
         initedWithContainer = container != nullptr;
     }
-    void StartState() override { ++starts; }
+    void StartState() override {
+        ++starts;
+        if (completeOnStart) Complete();
+    }
     bool IsForceTutorial() override { return false; }
     bool IsReadyOnStart() override { return false; }
     void Complete() { complited.Raise(); }
 
     int inits = 0;
     int starts = 0;
+    bool completeOnStart = false;  // a step whose condition already holds when it starts
     bool initedWithConfig = false;
     bool initedWithContainer = false;
 

@@ -673,6 +673,23 @@ TEST_F(GameFlowTest, CompletingAGroupSavesItAndStartsTheNextInTheSameScene) {
     }
 }
 
+TEST_F(GameFlowTest, AStepCompletedAsTheNextGroupStartsStaysSaved) {
+    Boot();
+    Step("BombA").completeOnStart = true;
+    Step("Swing").Complete();
+    EXPECT_EQ(Prefs().GetString("TutorialState"), R"({"groupIndex":1,"tutorialIndices":[0]})")
+        << "the next group's fresh record must not overwrite the step done while it started";
+    EXPECT_EQ(Step("BombB").starts, 1);
+}
+
+TEST_F(GameFlowTest, AGroupCompletedAsItStartsSavesTheGroupAfterIt) {
+    Boot();
+    for (const char* name : {"BombA", "BombB", "BombC"}) Step(name).completeOnStart = true;
+    Step("Swing").Complete();
+    EXPECT_EQ(Prefs().GetString("TutorialState"), R"({"groupIndex":2,"tutorialIndices":[]})");
+    EXPECT_EQ(Tutorial().hides, 1);
+}
+
 TEST_F(GameFlowTest, EachStepIsSavedAsItCompletes) {
     Prepare();
     Prefs().SetString("TutorialState", R"({"groupIndex":1,"tutorialIndices":[]})");
