@@ -129,11 +129,12 @@ Engine::TimedTask AnimationTransform::AnimateJump(Engine::Ref<Engine::SceneNode>
                                                   Engine::Ref<Engine::SceneNode> target, float time, float height,
                                                   std::function<void()> onComplited) {
     if (!tfm) co_return;
-    const bool followsTarget = target.IsAssigned();
     const Engine::Vec3 start = tfm->Position();
+    // A target destroyed mid-jump leaves its last place as the goal: the jump lands there.
+    Engine::Vec3 goal = position;
     float t = 0.0f;
     while (t < time) {
-        const Engine::Vec3 goal = followsTarget ? target->Position() : position;
+        if (target) goal = target->Position();
         Engine::Vec3 at = start + (goal - start) * Eased(t, time);
         at.y += height * JumpCurve().Evaluate(t / time);
         tfm->SetPosition(at);
@@ -141,7 +142,8 @@ Engine::TimedTask AnimationTransform::AnimateJump(Engine::Ref<Engine::SceneNode>
         co_await Engine::EndOfFrame();
         if (!tfm) co_return;
     }
-    tfm->SetPosition(followsTarget ? target->Position() : position);
+    if (target) goal = target->Position();
+    tfm->SetPosition(goal);
     if (onComplited) onComplited();
 }
 

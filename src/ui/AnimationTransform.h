@@ -29,7 +29,8 @@ public:
     /// Moves `tfm` to `position` with an arch of `height` on y, then calls `onComplited`.
     static void Jump(Engine::SceneNode& tfm, Engine::Vec3 position, float time, float height,
                      std::function<void()> onComplited = {});
-    /// As the jump to a point, aiming every step at where `position` is now.
+    /// As the jump to a point, aiming every step at where `position` is now (where it was last, once
+    /// it is destroyed).
     static void Jump(Engine::SceneNode& tfm, Engine::SceneNode& position, float time, float height,
                      std::function<void()> onComplited = {});
     /// Scales `tfm` linearly to the local `scale`, then calls `complited`.

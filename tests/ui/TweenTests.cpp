@@ -184,6 +184,23 @@ TEST_F(TweenTest, JumpOntoANodeFollowsItAsItMoves) {
     EXPECT_FLOAT_EQ(jumper.Position().y, 0.0f);
 }
 
+TEST_F(TweenTest, JumpOntoANodeDestroyedMidJumpLandsWhereItWasLast) {
+    UseFrameTime(0.25);
+    Engine::SceneNode& jumper = scene.CreateNode("Jumper");
+    Engine::SceneNode& pad = scene.CreateNode("Pad");
+    pad.SetPosition({4, 0, 0});
+    int landed = 0;
+    AnimationTransform::Jump(jumper, pad, 1.0f, 2.0f, [&] { ++landed; });
+    Frame();
+    pad.SetPosition({6, 0, 0});
+    Frame();
+    scene.Destroy(pad);
+    for (int i = 0; i < 4; ++i) Frame();
+    EXPECT_FLOAT_EQ(jumper.Position().x, 6.0f);
+    EXPECT_FLOAT_EQ(jumper.Position().y, 0.0f);
+    EXPECT_EQ(landed, 1) << "the jumper itself is alive and lands";
+}
+
 TEST_F(TweenTest, MoveInCurveLiftsWithAnOvershootWhileTheRunStopsAtItsDistance) {
     UseFrameTime(0.25);
     Engine::SceneNode& node = scene.CreateNode("Arc");
