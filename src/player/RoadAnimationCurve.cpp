@@ -19,18 +19,25 @@ void RoadAnimationCurve::CreateCurve(const std::vector<Engine::Ref<Engine::Scene
     for (size_t j = 1; j < count; ++j) {
         total += Vec3::Distance(positionNodes[j]->LocalPosition(), positionNodes[j - 1]->LocalPosition());
     }
-    curveLength = 0.0f;
+    curveLength = total;
+    if (count > 0 && !(total > 0.0f)) {
+        // Every node in one place (an arm shot point-blank): the curve is that place, not the origin.
+        const Vec3 p = positionNodes[0]->LocalPosition();
+        _positionCurveX.AddKey(0.0f, p.x);
+        _positionCurveY.AddKey(0.0f, p.y);
+        _positionCurveZ.AddKey(0.0f, p.z);
+        return;
+    }
     float along = 0.0f;
     for (size_t j = 0; j < count; ++j) {
         const Vec3 p = positionNodes[j]->LocalPosition();
         if (j > 0) along += Vec3::Distance(p, positionNodes[j - 1]->LocalPosition());
-        // Nodes on top of each other give 0/0: the key is refused, as a key at an existing time is.
+        // A node on top of the one before lands at the same time: that key is refused, the curve goes on.
         const float time = along / total;
         _positionCurveX.AddKey(time, p.x);
         _positionCurveY.AddKey(time, p.y);
         _positionCurveZ.AddKey(time, p.z);
     }
-    curveLength = total;
 }
 
 Vec3 RoadAnimationCurve::EvaluatePosition(float time01) const {

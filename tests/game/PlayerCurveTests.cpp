@@ -66,6 +66,16 @@ TEST_F(CurveTest, RebuildingReplacesTheOldCurve) {
     EXPECT_TRUE(Vec3::Approximately(curve.EvaluatePosition(1), {2, 0, 0}));
 }
 
+TEST_F(CurveTest, NodesInOnePlaceGiveThatPlaceNotTheOrigin) {
+    RoadAnimationCurve curve;
+    curve.CreateCurve(Nodes({{3, 4, 0}, {3, 4, 0}}));
+    EXPECT_EQ(curve.CurveLength(), 0.0f);
+    for (float t : {0.0f, 0.5f, 1.0f}) EXPECT_TRUE(Vec3::Approximately(curve.EvaluatePosition(t), {3, 4, 0})) << t;
+    // A node on top of the one before is skipped; the rest of the curve stays.
+    curve.CreateCurve(Nodes({{0, 0, 0}, {0, 0, 0}, {0, 6, 0}}));
+    EXPECT_TRUE(Vec3::Approximately(curve.EvaluatePosition(0.5f), {0, 3, 0}));
+}
+
 TEST_F(CurveTest, TheCurveUsesLocalPositionsOfTheNodes) {
     root->SetPosition({100, 0, 0});
     RoadAnimationCurve curve;
