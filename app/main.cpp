@@ -16,6 +16,7 @@
 #include "platform/input/InputRecorder.h"
 #include "platform/input/InputReplayer.h"
 #include "platform/input/InputScript.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/reflect/AssetChecker.h"
 #include "platform/render/RunWindowed.h"
 #include "platform/ui/UiDump.h"
@@ -107,8 +108,10 @@ bool WriteReport(Engine::Runtime& runtime, int framesRun, const std::string& pat
     }
     std::fprintf(file,
                  "{\"room\": %d, \"outcome\": \"%s\", \"stars\": %d, \"maxStars\": %d, \"gameTime\": %d, "
-                 "\"timer\": %.4f, \"coins\": %d, \"killedEnemies\": %d, \"health\": %.4f, \"frames\": %d}\n",
-                 room, outcome, stars, maxStars, gameTime, timer, coins, killedEnemies, health, framesRun);
+                 "\"timer\": %.4f, \"coins\": %d, \"killedEnemies\": %d, \"health\": %.4f, \"frames\": %d, "
+                 "\"physicsHash\": \"%016llx\"}\n",
+                 room, outcome, stars, maxStars, gameTime, timer, coins, killedEnemies, health, framesRun,
+                 static_cast<unsigned long long>(runtime.Physics().StateHash()));
     const bool written = std::fclose(file) == 0;
     if (!written) error = path + ": cannot be written";
     return written;

@@ -68,7 +68,8 @@ TEST_F(GameRunTest, AReportTellsTheRoomAndItsStateAfterTheFramesAsked) {
     EXPECT_NE(report.find("\"maxStars\": 3,"), std::string::npos) << report;
     EXPECT_NE(report.find("\"stars\": 0,"), std::string::npos) << report;
     EXPECT_NE(report.find("\"coins\": 0,"), std::string::npos) << report;
-    EXPECT_NE(report.find("\"frames\": 90}"), std::string::npos) << report;
+    EXPECT_NE(report.find("\"frames\": 90,"), std::string::npos) << report;
+    EXPECT_NE(report.find("\"physicsHash\": \""), std::string::npos) << report;
     EXPECT_NE(report.find("\"timer\": 0.0000"), std::string::npos) << "nobody pressed PLAY: the clock has not started " << report;
 }
 
@@ -101,7 +102,7 @@ TEST_F(GameRunTest, ReplayingRoomOnesSolutionWinsItAndStopsSoonAfterTheSameWayTw
     fs::remove_all(folder / "data");
     fs::create_directories(folder / "data");
     const std::string second = RunWithReport({"--replay", kSolution1}, "second.json");
-    EXPECT_EQ(first, second);
+    EXPECT_EQ(first, second) << "the physics hash too: every body bit for bit";
 }
 
 TEST_F(GameRunTest, WinningRoomOneFromAFreshInstallSavesTheRoadAndTheNextRunStartsRoomTwo) {

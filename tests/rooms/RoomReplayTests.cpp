@@ -19,6 +19,7 @@
 #include "gameplay/StarManager.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/InputScript.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/reflect/Resources.h"
 #include "platform/scene/Scene.h"
@@ -57,6 +58,7 @@ std::string SolutionFile(int room) {
 struct Replay {
     RoomTrialResult result;
     Vec3 body;
+    uint64_t physicsHash = 0;  // every body's pose and velocities at the end
 };
 
 Replay Play(int room, const InputScript& script, int64_t extraFrames = kTailFrames) {
@@ -68,6 +70,7 @@ Replay Play(int room, const InputScript& script, int64_t extraFrames = kTailFram
     Replay replay;
     replay.result = trial->Play(script, script.LastFrame() + extraFrames, kAfterEnd);
     replay.body = trial->GetBody()->Position();
+    replay.physicsHash = runtime.Physics().StateHash();
     return replay;
 }
 
@@ -108,6 +111,11 @@ TEST_P(RoomSolutionTest, TheSameReplayTwiceEndsTheSameToTheLastBit) {
     EXPECT_EQ(std::memcmp(&first.result.timer, &second.result.timer, sizeof(float)), 0);
     EXPECT_EQ(std::memcmp(&first.body, &second.body, sizeof(Vec3)), 0)
         << first.body.x << " " << first.body.y << " vs " << second.body.x << " " << second.body.y;
+    EXPECT_EQ(first.physicsHash, second.physicsHash) << "some body of the room ended elsewhere";
+    // The hash does see a difference: half the solution leaves the bodies somewhere else.
+    InputScript half = script;
+    half.events.resize(half.events.size() / 2);
+    EXPECT_NE(Play(c.room, half, 60).physicsHash, first.physicsHash);
 }
 
 TEST_P(RoomSolutionTest, WithoutDragsTheRoomNeitherEndsNorHurts) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/HingeJoint.h"
@@ -160,6 +161,38 @@ void PhysicsWorld::FillDebugLines(std::vector<DebugLine>& out) {
 int PhysicsWorld::BodyCount() const { return static_cast<int>(state_->Bodies().size()); }
 
 int PhysicsWorld::ColliderCount() const { return static_cast<int>(state_->Colliders().size()); }
+
+uint64_t PhysicsWorld::StateHash() const {
+    // FNV-1a over the exact bits, in registration order: two runs match only when every body does.
+    uint64_t hash = 14695981039346656037ull;
+    const auto mix = [&hash](btScalar value) {
+        uint32_t bits = 0;
+        const float narrow = static_cast<float>(value);
+        std::memcpy(&bits, &narrow, sizeof bits);
+        for (int i = 0; i < 4; ++i) {
+            hash ^= (bits >> (8 * i)) & 0xFFu;
+            hash *= 1099511628211ull;
+        }
+    };
+    const auto mixVector = [&mix](const btVector3& v) {
+        mix(v.x());
+        mix(v.y());
+        mix(v.z());
+    };
+    for (const auto& proxy : state_->Bodies()) {
+        const btRigidBody& body = *proxy->body;
+        const btTransform& pose = body.getWorldTransform();
+        mixVector(pose.getOrigin());
+        const btQuaternion rotation = pose.getRotation();
+        mix(rotation.x());
+        mix(rotation.y());
+        mix(rotation.z());
+        mix(rotation.w());
+        mixVector(body.getLinearVelocity());
+        mixVector(body.getAngularVelocity());
+    }
+    return hash;
+}
 
 // --- registration
 
