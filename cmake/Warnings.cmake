@@ -13,6 +13,13 @@ endif()
 if(JELLY_WERROR)
   target_compile_options(jelly_flags INTERFACE -Werror)
 endif()
+if(JELLY_FUZZ)
+  # clang 14 cannot emit UBSan's function-type check with coverage sections in coroutines
+  # ("Cannot represent a difference across sections"): that one check is left out.
+  target_compile_options(jelly_flags INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function
+                                               -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(jelly_flags INTERFACE -fsanitize=address,undefined)
+endif()
 if(JELLY_SANITIZE)
   target_compile_options(jelly_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(jelly_flags INTERFACE -fsanitize=address,undefined)

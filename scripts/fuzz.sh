@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer programs (preset fuzz: clang 14, libc++, ASan, UBSan) and runs each for
+# SECONDS seconds (default 60) on seeds from the shipped content, one after another.
+#   scripts/fuzz.sh [seconds] [target...]     targets: template record inputscript recipe
+# Corpora grow in build/fuzz/corpus/<target>; a crash leaves its input in build/fuzz/crashes/<target>
+# and the script fails. Copy a fixed crash into tests/fuzz-regressions/<target>/ so the ordinary
+# test suite replays it from then on.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds="${1:-60}"
+shift || true
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then targets=(template record inputscript recipe); fi
+
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j"${JELLY_JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}" jellyarms
+
+build=build/fuzz
+seed() {  # seed <target> <dir>: the shipped files a target starts from
+  case "$1" in
+    template) find "$build/assets/Levels" "$build/assets/Props" "$build/assets/Scenes" "$build/assets/Screens" \
+                   "$build/assets/Characters" "$build/assets/Backs" -name '*.json' ;;
+    record) find tests/fuzz-seeds/record -type f ;;
+    inputscript) find "$build/assets/Solutions" -name '*.json' ;;
+    recipe) find tools/sfx/recipes -name '*.sfx' ;;
+  esac | while read -r file; do cp "$file" "$2/$(echo "$file" | tr '/' '_')"; done
+}
+
+status=0
+for target in "${targets[@]}"; do
+  corpus="$build/corpus/$target"
+  crashes="$build/crashes/$target"
+  mkdir -p "$corpus" "$crashes"
+  seed "$target" "$corpus"
+  # Known regressions go in first: they must pass before anything new is looked for.
+  if [ -d "tests/fuzz-regressions/$target" ]; then cp tests/fuzz-regressions/"$target"/* "$corpus"/ 2>/dev/null || true; fi
+  echo "fuzz: $target for $seconds s"
+  if ! "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+       -print_final_stats=1 -artifact_prefix="$crashes/" "$corpus" 2>&1 | tail -n 12; then
+    echo "fuzz: $target found a crash; its input is in $crashes" >&2
+    status=1
+  fi
+done
+exit $status
