@@ -4,18 +4,26 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+#include <signal.h>
+
+#include <chrono>
 #include <filesystem>
+#include <random>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "core/GameConfig.h"
 #include "core/GamePlayConfig.h"
 #include "core/PlayerProfileConfig.h"
+#include "data/PlayerData.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/InputScript.h"
 #include "platform/reflect/Resources.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/PrefStore.h"
+#include "platform/storage/RecordJson.h"
 #include "support/ProcessTools.h"
 
 namespace {
@@ -55,6 +63,21 @@ protected:
 
     fs::path folder;
 };
+
+/// Room 1's solution followed by a tap on the victory screen's continue button, written to `file`;
+/// `wonReport` is the report of the solution alone. Returns the tap's frame (0 when it failed).
+int64_t WriteContinueScript(const std::string& wonReport, const std::string& file) {
+    InputScript script;
+    std::string error;
+    if (!InputScript::Load(kSolution1, script, error)) return 0;
+    const size_t endAt = wonReport.find("\"frames\": ");
+    if (endAt == std::string::npos) return 0;
+    const int64_t winFrame = std::stoll(wonReport.substr(endAt + 10)) - 180;
+    const int64_t tap = winFrame + kContinueAfterWin;
+    script.Add({tap, InputScriptEvent::Type::Down, {kContinueX, kContinueY}, "", 0});
+    script.Add({tap + 1, InputScriptEvent::Type::Up, {kContinueX, kContinueY}, "", 0});
+    return script.Save(file, error) ? tap : 0;
+}
 
 /// The game scene places the character: without it no room can be played.
 bool GameSceneHasTheCharacter() {
@@ -117,15 +140,9 @@ TEST_F(GameRunTest, WinningRoomOneFromAFreshInstallSavesTheRoadAndTheNextRunStar
     // The same play on a fresh install, then the victory screen's continue button.
     fs::remove_all(folder / "data");
     fs::create_directories(folder / "data");
-    InputScript script;
     std::string error;
-    ASSERT_TRUE(InputScript::Load(kSolution1, script, error)) << error;
-    const size_t endAt = won.find("\"frames\": ");
-    const int64_t winFrame = std::stoll(won.substr(endAt + 10)) - 180;
-    const int64_t tap = winFrame + kContinueAfterWin;
-    script.Add({tap, InputScriptEvent::Type::Down, {kContinueX, kContinueY}, "", 0});
-    script.Add({tap + 1, InputScriptEvent::Type::Up, {kContinueX, kContinueY}, "", 0});
-    ASSERT_TRUE(script.Save(File("continue.json"), error)) << error;
+    const int64_t tap = WriteContinueScript(won, File("continue.json"));
+    ASSERT_GT(tap, 0);
     const std::string moved = RunWithReport({"--replay", File("continue.json"), "--frames", std::to_string(tap + 30)});
     EXPECT_NE(moved.find("\"room\": 2,"), std::string::npos) << "the scene reloaded with room 2\n" << moved;
 
@@ -151,7 +168,6 @@ TEST_F(GameRunTest, WinningRoomOneFromAFreshInstallSavesTheRoadAndTheNextRunStar
     EXPECT_NE(next.find("\"room\": 2,"), std::string::npos) << next;
     EXPECT_NE(next.find("\"outcome\": \"running\""), std::string::npos) << next;
 }
-
 
 /// The saved progress of a data folder, read back as the game wrote it.
 std::string Saved(const std::string& dataFolder, const std::string& key) {
@@ -244,6 +260,73 @@ TEST_F(EnemyRoomRunTest, TheReportAndTheSavedCoinsCountTheOneEnemyKilled) {
     const int startCoins = gameConfig->GetPlayerProfileConfig().GetStartCoins();
     const std::string profile = Saved(Data(), "PlayerData");
     EXPECT_NE(profile.find("\"coins\":" + std::to_string(startCoins + roomCoins) + ","), std::string::npos) << profile;
+}
+
+/// What a save holds that must never go back: the coins (nothing in these runs spends any) and the
+/// best stars of each room.
+struct Progress {
+    int coins = 0;
+    std::vector<int32_t> stars;
+};
+
+/// Checks the save file the way SQLite itself does, rolling back a transaction a kill cut short.
+std::string IntegrityOf(const std::string& file) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return "cannot be opened";
+    }
+    std::string result = "no answer";
+    sqlite3_stmt* check = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr) == SQLITE_OK && sqlite3_step(check) == SQLITE_ROW) {
+        result = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+    }
+    sqlite3_finalize(check);
+    sqlite3_close(db);
+    return result;
+}
+
+TEST_F(GameRunTest, KilledAtRandomMomentsOfAWonRoomTheSaveStaysWholeAndProgressNeverGoesBack) {
+    if (!GameSceneHasTheCharacter()) GTEST_SKIP() << "Scenes/Game does not place Characters/Player yet";
+    const std::string won = RunWithReport({"--replay", kSolution1}, "won.json");
+    const int64_t tap = WriteContinueScript(won, File("continue.json"));
+    ASSERT_GT(tap, 0) << won;
+    fs::remove_all(folder / "data");
+    fs::create_directories(folder / "data");
+    const std::string save = SaveFilePath(Data());
+
+    std::mt19937 random(20261224);
+    std::uniform_int_distribution<int> killAfterMs(0, 700);  // a whole run takes about half a second
+    Progress before;
+    int killed = 0;
+    for (int round = 0; round < 30; ++round) {
+        TestSupport::ChildProcess game;
+        ASSERT_TRUE(game.Start({JELLY_EXE, "--headless", "--seed", "1", "--data-dir", Data(), "--replay",
+                                File("continue.json"), "--frames", std::to_string(tap + 30)},
+                               {}, File("game.log")));
+        std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(random)));
+        if (game.Running()) {
+            kill(game.Pid(), SIGKILL);
+            ++killed;
+        }
+        game.WaitForExit(TestSupport::kNoLimit);
+        if (!fs::exists(save)) continue;  // killed before the first flush
+        ASSERT_EQ(IntegrityOf(save), "ok") << "round " << round;
+        PrefStore store;
+        ASSERT_TRUE(store.Open(save)) << "round " << round;
+        Progress now;
+        OrvekGames::Data::PlayerData profile;
+        if (store.HasKey("PlayerData")) {
+            ASSERT_TRUE(RecordJson::Read(store.GetString("PlayerData"), profile)) << "round " << round;
+            now = {profile.coins, profile.stars};
+        }
+        EXPECT_GE(now.coins, before.coins) << "round " << round;
+        ASSERT_GE(now.stars.size(), before.stars.size()) << "round " << round;
+        for (size_t i = 0; i < before.stars.size(); ++i) EXPECT_GE(now.stars[i], before.stars[i]) << "round " << round;
+        before = now;
+    }
+    EXPECT_GT(killed, 0) << "no run was cut short";
+    EXPECT_FALSE(before.stars.empty()) << "no run got as far as saving the win";
 }
 
 }  // namespace
