@@ -315,6 +315,14 @@ TEST_F(TemplateTest, DeepOrHugeContentIsRefusedBeforeItCanExhaustStackMemoryOrTi
          "'steps': 5000 entries, at most 4096"},
         {"too many children", R"({"version":1,"root":{"name":"R","children":[)" + Repeated("{}", 1025) + "]}}",
          "node 'R', field 'children': 1025 children, at most 1024 under one node"},
+        {"444,444 colliders spread over nodes",
+         R"({"version":1,"root":{"name":"R","children":[)" +
+             Repeated(R"({"children":[)" + Repeated(R"({"name":"c","components":[)" + Repeated(R"({"type":"BoxCollider"})", 32) + "]}", 200) + "]}", 70) +
+             "]}}",
+         "field 'components': more than 4096 components in one file"},
+        {"too many nodes", R"({"version":1,"root":{"name":"R","children":[)" +
+                               Repeated(R"({"children":[)" + Repeated("{}", 1000) + "]}", 5) + "]}}",
+         "more than 4096 nodes in one file"},
     };
     for (const Case& c : cases) {
         content.Write("Levels/Broken", c.text);

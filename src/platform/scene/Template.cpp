@@ -28,7 +28,8 @@ constexpr int kMaxNodeDepth = 64;           // node levels from the root
 constexpr int kMaxFieldDepth = 32;          // nesting inside one component's field values
 constexpr size_t kMaxComponentsPerNode = 32;
 constexpr size_t kMaxChildrenPerNode = 1024;
-constexpr size_t kMaxNodesPerFile = 8192;
+constexpr size_t kMaxNodesPerFile = 4096;
+constexpr size_t kMaxComponentsPerFile = 4096;  // colliders by the ten thousand take Bullet seconds to pair
 constexpr size_t kMaxInstancingDepth = 16;  // a template instancing one that instances another...
 
 std::string NodeWhere(const std::string& file, const std::string& nodePath) {
@@ -54,6 +55,7 @@ private:
     Resources& resources_;
     std::string file_;
     size_t nodeCount_ = 0;
+    size_t componentCount_ = 0;
 };
 
 bool TemplateParser::CheckFieldDepth(const json& fields, const std::string& where, std::string& error) {
@@ -195,6 +197,12 @@ bool TemplateParser::ParseNode(const json& j, TemplateNode& out, const std::stri
         if (it->size() > kMaxComponentsPerNode) {
             error = where + ", field 'components': " + std::to_string(it->size()) + " components, at most " +
                     std::to_string(kMaxComponentsPerNode) + " on one node";
+            return false;
+        }
+        componentCount_ += it->size();
+        if (componentCount_ > kMaxComponentsPerFile) {
+            error = where + ", field 'components': more than " + std::to_string(kMaxComponentsPerFile) +
+                    " components in one file";
             return false;
         }
         for (size_t i = 0; i < it->size(); ++i) {
