@@ -48,7 +48,10 @@ void SetContentRoot(const std::string& root) { ContentRoot() = root; }
 
 void Template(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    Engine::Resources resources(ContentRoot());
+    // One cache for every input: the shipped files an input instances load once (the input itself is
+    // parsed, never cached).
+    static Engine::Resources resources(ContentRoot());
+    if (resources.Root() != ContentRoot()) resources.SetRoot(ContentRoot());
     std::string error;
     const auto parsed = Engine::Template::Parse(resources, "fuzz.json", text, error);
     Require(parsed || !error.empty(), "a template was refused without a reason");

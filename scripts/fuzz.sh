@@ -37,9 +37,12 @@ for target in "${targets[@]}"; do
   if [ -d "tests/fuzz-regressions/$target" ]; then cp tests/fuzz-regressions/"$target"/* "$corpus"/ 2>/dev/null || true; fi
   echo "fuzz: $target for $seconds s"
   if ! "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
-       -print_final_stats=1 -artifact_prefix="$crashes/" "$corpus" 2>&1 | tail -n 12; then
+       -print_final_stats=1 -artifact_prefix="$crashes/" "$corpus" > "$build/fuzz-$target.log" 2>&1; then
+    grep -E "ERROR|SUMMARY|==[0-9]+==" "$build/fuzz-$target.log" | head -n 20 >&2
     echo "fuzz: $target found a crash; its input is in $crashes" >&2
     status=1
   fi
+  # The last coverage line and the run's figures: executions per second, edges (cov) and features (ft).
+  grep -E "DONE|average_exec_per_sec|number_of_executed_units" "$build/fuzz-$target.log" | tail -n 3
 done
 exit $status
