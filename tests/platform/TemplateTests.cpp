@@ -260,6 +260,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "field 'weight': number 1e+308 is out of range"},
         BrokenCase{"VectorPastFloat", R"({"version":1,"root":{"name":"R","position":[0,-1e39,0]}})",
                    "node 'R', field 'position': number -1e+39 is out of range"},
+        BrokenCase{"ScalePastFloat", R"({"version":1,"root":{"name":"R","scale":1e300}})",
+                   "node 'R', field 'scale': number 1e+300 is out of range"},
         BrokenCase{"InfiniteNumber", R"({"version":1,"root":{"name":"R","components":[{"type":"TestProbe","weight":1e999}]}})",
                    "not valid JSON at line 1, column 80: number overflow parsing '1e999'"},
         BrokenCase{"MaskPastThirtyTwoBits", R"({"version":1,"root":{"name":"R","components":[{"type":"TestProbe","mask":4294967296}]}})",

@@ -115,6 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenCase{R"({ "version": 1, "blend": "multiply" })", "\"blend\""},
                       BrokenCase{R"({ "version": 1, "texture": "Textures/Missing" })", "Textures/Missing"},
                       BrokenCase{R"({ "version": 2 })", "version"},
+                      BrokenCase{R"({ "version": 4294967297 })", "version"},  // not 1 once wrapped to 32 bits
+                      BrokenCase{R"({ "version": 1, "rim": 1e39 })", "\"rim\""},  // infinity as a float
+                      BrokenCase{R"({ "version": 1, "version": 1 })", "duplicate key \"version\""},
                       BrokenCase{R"({ "color": "#FFFFFF" })", "\"version\" is missing"},
                       BrokenCase{R"([1, 2, 3])", "not a JSON object"},
                       BrokenCase{R"({ "version": 1, )", "not valid JSON at line 1, column 17"}));

@@ -1,6 +1,7 @@
 #include "platform/input/InputScript.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
@@ -62,17 +63,16 @@ class EventReader {
         auto it = object.find(field);
         if (it == object.end()) return Fail(field, "missing");
         if (!it->is_number()) return Fail(field, "expected a number");
-        out = it->get<float>();
+        if (!ReadFiniteFloat(*it, out)) return Fail(field, "number out of range");
         return true;
     }
 
     bool Count(const char* field, int64_t minimum, int64_t& out, bool required = true) {
         auto it = object.find(field);
         if (it == object.end()) return required ? Fail(field, "missing") : true;
-        if (!it->is_number_integer() || it->get<int64_t>() < minimum) {
+        if (!ReadIntegerInRange(*it, minimum, INT64_MAX, out)) {
             return Fail(field, "expected a whole number of " + std::to_string(minimum) + " or more");
         }
-        out = it->get<int64_t>();
         return true;
     }
 
@@ -89,10 +89,9 @@ class EventReader {
     bool Direction(Vec2& out) {
         auto it = object.find("dir");
         if (it == object.end()) return Fail("dir", "missing");
-        if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number()) {
+        if (!it->is_array() || it->size() != 2 || !ReadFiniteFloat((*it)[0], out.x) || !ReadFiniteFloat((*it)[1], out.y)) {
             return Fail("dir", "expected two numbers [x, y]");
         }
-        out = {(*it)[0].get<float>(), (*it)[1].get<float>()};
         if (out.SqrMagnitude() == 0.0f) return Fail("dir", "must not be [0, 0]");
         return true;
     }
@@ -100,8 +99,10 @@ class EventReader {
     bool Key(int& out) {
         auto it = object.find("key");
         if (it == object.end()) return Fail("key", "missing");
+        int64_t code = 0;
         if (it->is_number_integer()) {
-            out = it->get<int>();
+            if (!ReadIntegerInRange(*it, INT32_MIN, INT32_MAX, code)) return Fail("key", "key code out of range");
+            out = static_cast<int>(code);
             return true;
         }
         if (it->is_string()) {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/reflect/ContentJson.h"
+#include "platform/reflect/detail/FieldCodec.h"
 #include <typeinfo>
 
 #include "platform/math/Mathf.h"
@@ -86,13 +87,14 @@ bool ReadTrack(const Json& t, AnimationTrack& track, std::string& why) {
             if (!v.is_array() || v.empty()) return Fail(why, "\"keys\": expected a list of [time, x, y, z]");
             for (size_t i = 0; i < v.size(); ++i) {
                 const Json& k = v[i];
+                float f[4] = {0, 0, 0, 0};
                 bool ok = k.is_array() && k.size() == 4;
-                for (size_t c = 0; ok && c < 4; ++c) ok = k[c].is_number();
+                for (size_t c = 0; ok && c < 4; ++c) ok = ReadFiniteFloat(k[c], f[c]);
                 if (!ok) {
-                    why = "\"keys\"[" + std::to_string(i) + "]: expected [time, x, y, z]";
+                    why = "\"keys\"[" + std::to_string(i) + "]: expected [time, x, y, z] (numbers a float holds)";
                     return false;
                 }
-                track.keys.push_back({k[0].get<float>(), {k[1].get<float>(), k[2].get<float>(), k[3].get<float>()}});
+                track.keys.push_back({f[0], {f[1], f[2], f[3]}});
             }
         } else {
             why = "\"" + key + "\": unknown field";
@@ -145,7 +147,8 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(const std::string& fileName,
         const Json& v = it.value();
         std::string why;
         if (key == "version") {
-            versioned = v.is_number_integer() && v.get<int>() == 1;
+            int64_t version = 0;
+            versioned = ReadIntegerInRange(v, 1, 1, version);
             if (!versioned) why = "only version 1 is known";
         } else if (key == "name") {
             if (v.is_string()) {
@@ -154,8 +157,9 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(const std::string& fileName,
                 why = "expected text";
             }
         } else if (key == "length") {
-            if (v.is_number() && v.get<float>() >= 0.0f) {
-                clip->length = v.get<float>();
+            float length = 0.0f;
+            if (ReadFiniteFloat(v, length) && length >= 0.0f) {
+                clip->length = length;
             } else {
                 why = "expected a number of seconds";
             }

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/reflect/ContentJson.h"
+#include "platform/reflect/detail/FieldCodec.h"
 #include <typeinfo>
 
 #include "platform/reflect/Resources.h"
@@ -55,8 +56,7 @@ bool ReadState(Resources& resources, const Json& s, AnimatorState& state, std::s
         } else if (key == "loop" && v.is_boolean()) {
             state.loop = v.get<bool>();
             loopGiven = true;
-        } else if (key == "speed" && v.is_number()) {
-            state.speed = v.get<float>();
+        } else if (key == "speed" && ReadFiniteFloat(v, state.speed)) {
         } else {
             why = "\"" + key + "\": unknown field or wrong type of value";
             return false;
@@ -94,8 +94,7 @@ bool ReadTransition(AnimatorController& c, const Json& t, AnimatorTransition& tr
             }
         } else if (key == "trigger" && v.is_string()) {
             tr.trigger = c.AddTrigger(v.get<std::string>());
-        } else if (key == "fade" && v.is_number() && v.get<float>() >= 0.0f) {
-            tr.fade = v.get<float>();
+        } else if (key == "fade" && ReadFiniteFloat(v, tr.fade) && tr.fade >= 0.0f) {
         } else {
             why = "\"" + key + "\": unknown field or wrong type of value";
             return false;

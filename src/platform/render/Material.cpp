@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/reflect/ContentJson.h"
+#include "platform/reflect/detail/FieldCodec.h"
 #include <typeinfo>
 
 #include "platform/reflect/Resources.h"
@@ -30,18 +31,13 @@ bool ReadColor(const Json& value, Rgba& out) {
     if (!value.is_array() || (value.size() != 3 && value.size() != 4)) return false;
     float c[4] = {1, 1, 1, 1};
     for (size_t i = 0; i < value.size(); ++i) {
-        if (!value[i].is_number()) return false;
-        c[i] = value[i].get<float>();
+        if (!ReadFiniteFloat(value[i], c[i])) return false;
     }
     out = {c[0], c[1], c[2], c[3]};
     return true;
 }
 
-bool ReadFloat(const Json& value, float& out) {
-    if (!value.is_number()) return false;
-    out = value.get<float>();
-    return true;
-}
+bool ReadFloat(const Json& value, float& out) { return ReadFiniteFloat(value, out); }
 
 bool ReadBool(const Json& value, bool& out) {
     if (!value.is_boolean()) return false;
@@ -50,8 +46,11 @@ bool ReadBool(const Json& value, bool& out) {
 }
 
 bool ReadVec2(const Json& value, Vec2& out) {
-    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) return false;
-    out = {value[0].get<float>(), value[1].get<float>()};
+    float x = 0.0f, y = 0.0f;
+    if (!value.is_array() || value.size() != 2 || !ReadFiniteFloat(value[0], x) || !ReadFiniteFloat(value[1], y)) {
+        return false;
+    }
+    out = {x, y};
     return true;
 }
 
@@ -74,7 +73,8 @@ bool ReadBlend(const Json& value, BlendMode& out) {
 bool ReadField(Resources& resources, const std::string& key, const Json& value, Material& m, std::string& why) {
     bool ok = true;
     if (key == "version") {
-        ok = value.is_number_integer() && value.get<int>() == 1;
+        int64_t version = 0;
+        ok = ReadIntegerInRange(value, 1, 1, version);
         if (!ok) why = "only version 1 is known";
         return ok;
     } else if (key == "color") {

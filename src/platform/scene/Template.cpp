@@ -69,14 +69,18 @@ bool TemplateParser::ParseVec3(const json& j, const char* key, std::optional<Vec
                                std::string& error) {
     auto it = j.find(key);
     if (it == j.end()) return true;
+    FieldReadContext context;
+    std::string reason;
     if (std::string(key) == "scale" && it->is_number()) {
-        const float s = it->get<float>();
+        float s = 1.0f;
+        if (!ReadFieldValue(FieldTypeOf<float>(), *it, &s, context, reason)) {
+            error = where + ", field '" + key + "': " + reason;
+            return false;
+        }
         out = Vec3{s, s, s};
         return true;
     }
     Vec3 v;
-    FieldReadContext context;
-    std::string reason;
     if (!ReadFieldValue(FieldTypeOf<Vec3>(), *it, &v, context, reason)) {
         error = where + ", field '" + key + "': " + reason;
         return false;

@@ -25,23 +25,13 @@ bool Fail(std::string& error, const std::string& message) {
     return false;
 }
 
-/// A float from a JSON number; false when the number is beyond what a float holds (it would
-/// silently become infinity).
-bool ReadFloat(const json& value, float& out) {
-    if (!value.is_number()) return false;
-    const double wide = value.get<double>();
-    if (!std::isfinite(wide) || std::fabs(wide) > static_cast<double>(std::numeric_limits<float>::max())) return false;
-    out = static_cast<float>(wide);
-    return true;
-}
-
 bool ReadNumbers(const json& value, float* out, size_t count, std::string& error) {
     if (!value.is_array() || value.size() != count) {
         return Fail(error, "expected an array of " + std::to_string(count) + " numbers");
     }
     for (size_t i = 0; i < count; ++i) {
         if (!value[i].is_number()) return Fail(error, "expected an array of " + std::to_string(count) + " numbers");
-        if (!ReadFloat(value[i], out[i])) return Fail(error, "number " + value[i].dump() + " is out of range");
+        if (!ReadFiniteFloat(value[i], out[i])) return Fail(error, "number " + value[i].dump() + " is out of range");
     }
     return true;
 }
@@ -106,7 +96,7 @@ bool ReadKey(const json& value, Keyframe& key, bool& smooth, std::string& error)
         bool known = false;
         for (int i = 0; i < 6; ++i) {
             if (it.key() == kNames[i]) {
-                if (!ReadFloat(*it, *slots[i])) return Fail(error, std::string("key field '") + kNames[i] + "' must be a number a float holds");
+                if (!ReadFiniteFloat(*it, *slots[i])) return Fail(error, std::string("key field '") + kNames[i] + "' must be a number a float holds");
                 known = true;
             }
         }
@@ -205,7 +195,7 @@ bool ReadFieldValue(const FieldType& type, const json& value, void* field, Field
         case FieldKind::Float: {
             if (!value.is_number()) return Fail(error, "expected a number");
             float number = 0;
-            if (!ReadFloat(value, number)) return Fail(error, "number " + value.dump() + " is out of range");
+            if (!ReadFiniteFloat(value, number)) return Fail(error, "number " + value.dump() + " is out of range");
             if (!CheckBounds(type, number, error)) return false;
             if (field) *static_cast<float*>(field) = number;
             return true;
@@ -321,6 +311,14 @@ bool ReadFieldValue(const FieldType& type, const json& value, void* field, Field
         }
     }
     return Fail(error, "unsupported field kind");
+}
+
+bool ReadFiniteFloat(const json& value, float& out) {
+    if (!value.is_number()) return false;
+    const double wide = value.get<double>();
+    if (!std::isfinite(wide) || std::fabs(wide) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(wide);
+    return true;
 }
 
 bool ReadIntegerInRange(const json& value, int64_t minimum, int64_t maximum, int64_t& out) {

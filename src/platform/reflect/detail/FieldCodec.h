@@ -39,6 +39,10 @@ bool ReadRecordFields(const TypeInfo& type, const nlohmann::json& object, void* 
 /// unsigned numbers past the signed range, which must not wrap to negatives).
 bool ReadIntegerInRange(const nlohmann::json& value, int64_t minimum, int64_t maximum, int64_t& out);
 
+/// A float from a JSON number; false for a number past a float's range (it would silently become
+/// infinity) or for anything else.
+bool ReadFiniteFloat(const nlohmann::json& value, float& out);
+
 /// A short description of a value for messages: scalars as written, containers by kind.
 std::string DescribeJsonValue(const nlohmann::json& value);
 
