@@ -22,5 +22,6 @@ if(JELLY_FUZZ)
 endif()
 if(JELLY_SANITIZE)
   target_compile_options(jelly_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  target_link_options(jelly_flags INTERFACE -fsanitize=address,undefined)
+  # dlclose of cmake/SanitizerDefaults.cpp.in must be the one the GL loader calls.
+  target_link_options(jelly_flags INTERFACE -fsanitize=address,undefined "LINKER:--export-dynamic-symbol=dlclose")
 endif()

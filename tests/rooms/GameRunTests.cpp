@@ -288,15 +288,19 @@ std::string IntegrityOf(const std::string& file) {
 
 TEST_F(GameRunTest, KilledAtRandomMomentsOfAWonRoomTheSaveStaysWholeAndProgressNeverGoesBack) {
     if (!GameSceneHasTheCharacter()) GTEST_SKIP() << "Scenes/Game does not place Characters/Player yet";
+    const auto started = std::chrono::steady_clock::now();
     const std::string won = RunWithReport({"--replay", kSolution1}, "won.json");
+    const auto wholeRun = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     const int64_t tap = WriteContinueScript(won, File("continue.json"));
     ASSERT_GT(tap, 0) << won;
     fs::remove_all(folder / "data");
     fs::create_directories(folder / "data");
     const std::string save = SaveFilePath(Data());
 
+    // Kill moments spread over a whole run (as long as the one above, a little more for the continue),
+    // whatever this machine's or this build's speed.
     std::mt19937 random(20261224);
-    std::uniform_int_distribution<int> killAfterMs(0, 700);  // a whole run takes about half a second
+    std::uniform_int_distribution<int> killAfterMs(0, static_cast<int>(wholeRun.count() * 13 / 10));
     Progress before;
     int killed = 0;
     for (int round = 0; round < 30; ++round) {
