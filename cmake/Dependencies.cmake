@@ -1,4 +1,9 @@
-# Every library comes from Debian packages (scripts/install-deps.sh).
+# Every library comes from Debian packages (scripts/install-deps.sh; the browser build's from
+# scripts/build-web.sh).
+if(EMSCRIPTEN)
+  include(cmake/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(SDL2 REQUIRED)
 find_package(SDL2_mixer REQUIRED)
