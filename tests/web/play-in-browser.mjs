@@ -102,6 +102,27 @@ async function openGame(page, hold) {
   return { startMs, wallMs: Date.now() - started };
 }
 
+// Overwrites the save in the page origin's IndexedDB with bytes that are no SQLite file.
+async function damageSave(page) {
+  await page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/save');
+    open.onerror = () => reject(new Error('no IndexedDB database /save'));
+    open.onsuccess = () => {
+      const store = open.result.transaction(['FILE_DATA'], 'readwrite').objectStore('FILE_DATA');
+      const get = store.get('/save/prefs.sqlite');
+      get.onsuccess = () => {
+        const entry = get.result;
+        if (!entry) return reject(new Error('no save to damage'));
+        entry.contents = new TextEncoder().encode('not a save of ours '.repeat(300));
+        entry.timestamp = new Date();
+        const put = store.put(entry, '/save/prefs.sqlite');
+        put.onsuccess = () => resolve();
+        put.onerror = () => reject(new Error('cannot damage the save'));
+      };
+    };
+  }));
+}
+
 async function savedBytes(page) {
   return page.evaluate(() => new Promise((resolve, reject) => {
     // The save folder as emscripten's IndexedDB file system stores it, read without the game.
@@ -204,6 +225,34 @@ async function main() {
       median: +times[Math.floor(times.length / 2)].toFixed(2),
       p95: +times[Math.floor(times.length * 0.95)].toFixed(2),
     };
+
+    // A damaged save (written while no game page is open, so no flush can mend it): the game
+    // starts fresh, as on the desktop.
+    await page.goto(new URL('no-game-here', url).href);
+    await damageSave(page);
+    await openGame(page, true);
+    const fresh = await page.evaluate(() => Module.jellySavedText('LevelKey'));
+    if (fresh !== '') fail(`a damaged save was read as progress: ${JSON.stringify(fresh)}`);
+    if ((await report(page)).room !== 1) fail('after a damaged save the game does not start in room 1');
+    await page.evaluate(() => Module._jellyarms_step_frames(2, 1 / 60, 0));
+    await page.screenshot({ path: path.join(outDir, 'after-damaged-save.png') });
+
+    // Without WebGL 2 the page says so instead of staying blank.
+    const bare = await browser.newPage();
+    await bare.addInitScript(() => {
+      const original = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' ? null : original.call(this, kind, ...rest);
+      };
+    });
+    await bare.goto(url, { waitUntil: 'load' });
+    const message = await bare.locator('#problem').innerText();
+    if (!(await bare.locator('#problem').isVisible()) || !message.includes('WebGL 2')) {
+      fail(`without WebGL 2 the page shows no message (it says: ${JSON.stringify(message)})`);
+    }
+    await bare.screenshot({ path: path.join(outDir, 'no-webgl2.png') });
+    await bare.close();
+
     console.log(JSON.stringify(measured));
   } catch (e) {
     console.error(logs.slice(-30).join('\n'));
