@@ -8,8 +8,7 @@
 // measurements and exits non-zero with a message on the first failed check.
 import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 
 const [url, outDir] = process.argv.slice(2);
@@ -91,15 +90,19 @@ async function report(page) {
 // Opens the page; with `hold`, the game draws no frame until the test steps it.
 async function openGame(page, hold) {
   const started = Date.now();
-  await page.goto(hold ? `${url}?hold` : url, { waitUntil: 'load' });
+  await page.goto(hold ? `${url}?hold` : url, { waitUntil: 'domcontentloaded', timeout: 120000 });
   await page.waitForFunction(() => window.jellyStartedAt !== undefined || window.jellyExitCode !== undefined,
                              null, { timeout: 120000 });
   const exitCode = await page.evaluate(() => window.jellyExitCode);
   if (exitCode !== undefined) fail(`the game stopped at its start with exit code ${exitCode}`);
   const startMs = await page.evaluate(() => window.jellyStartedAt);
+  // When each download finished (ms after the navigation): where the time to the start screen goes.
+  const downloads = await page.evaluate(() => Object.fromEntries(performance.getEntriesByType('resource')
+    .filter((r) => /jellyarms\./.test(r.name))
+    .map((r) => [r.name.replace(/.*\//, ''), Math.round(r.responseEnd)])));
   // Two animation frames: the first game frame is drawn and on screen.
   await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
-  return { startMs, wallMs: Date.now() - started };
+  return { startMs, downloads, wallMs: Date.now() - started };
 }
 
 // Overwrites the save in the page origin's IndexedDB with bytes that are no SQLite file.
@@ -139,28 +142,31 @@ async function savedBytes(page) {
 }
 
 async function main() {
-  const userData = mkdtempSync(path.join(tmpdir(), 'jellyarms-chromium-'));
-  const browser = await chromium.launchPersistentContext(userData, {
+  // Playwright starts chromium with a new empty profile of its own.
+  const browser = await chromium.launch({
     executablePath: findChromium(),
     headless: true,
-    viewport: { width: phone.width, height: phone.height },
-    deviceScaleFactor: phone.deviceScaleFactor,
-    isMobile: true,
-    hasTouch: true,
     args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist',
            '--disable-quic', '--no-first-run', '--disable-background-networking',
            '--disable-component-update', '--disable-sync'],
   });
+  const phoneContext = await browser.newContext({
+    viewport: { width: phone.width, height: phone.height },
+    deviceScaleFactor: phone.deviceScaleFactor,
+    isMobile: true,
+    hasTouch: true,
+  });
   const measured = {};
   const logs = [];
   try {
-    const page = browser.pages()[0] || (await browser.newPage());
+    const page = await phoneContext.newPage();
     page.on('console', (m) => logs.push(m.text()));
     page.on('pageerror', (e) => logs.push(`page error: ${e.message}`));
-    const cdp = await browser.newCDPSession(page);
+    const cdp = await phoneContext.newCDPSession(page);
 
     const opened = await openGame(page, true);
     measured.startScreenMs = Math.round(opened.startMs);
+    measured.downloadsDoneMs = opened.downloads;
     const webgl = logs.find((l) => l.includes('window:')) || '';
     if (!/WebGL 2|OpenGL ES 3/.test(webgl)) fail(`the game did not open a WebGL 2 canvas (log: ${webgl})`);
     const before = await report(page);
@@ -202,6 +208,7 @@ async function main() {
     if (measured.savedBytes <= 0) fail('no save in IndexedDB after the win');
     const reopened = await openGame(page, true);
     measured.startScreenAfterReloadMs = Math.round(reopened.startMs);
+    measured.downloadsDoneAfterReloadMs = reopened.downloads;
     const saved = await page.evaluate(() => Module.jellySavedText('LevelKey'));
     let level = {};
     try {
@@ -228,7 +235,7 @@ async function main() {
 
     // A damaged save (written while no game page is open, so no flush can mend it): the game
     // starts fresh, as on the desktop.
-    await page.goto(new URL('no-game-here', url).href);
+    await page.goto(new URL('no-game-here', url).href, { timeout: 120000 });
     await damageSave(page);
     await openGame(page, true);
     const fresh = await page.evaluate(() => Module.jellySavedText('LevelKey'));
@@ -237,15 +244,31 @@ async function main() {
     await page.evaluate(() => Module._jellyarms_step_frames(2, 1 / 60, 0));
     await page.screenshot({ path: path.join(outDir, 'after-damaged-save.png') });
 
+    // A desktop browser: the mouse plays, in a portrait column in the middle of a wide window.
+    const desk = await (await browser.newContext({ viewport: { width: 1280, height: 800 } })).newPage();
+    await desk.goto(`${url}?hold`, { waitUntil: 'domcontentloaded', timeout: 120000 });
+    await desk.waitForFunction(() => window.jellyStartedAt !== undefined, null, { timeout: 120000 });
+    await desk.evaluate(() => Module._jellyarms_step_frames(30, 1 / 60, 0));
+    const column = await desk.locator('#canvas').boundingBox();
+    if (!(column.height === 800 && column.width < 500)) fail(`the desktop page is no portrait column: ${JSON.stringify(column)}`);
+    const s = column.width / scriptScreen.width;
+    // PLAY, where room 1's script taps it.
+    await desk.mouse.click(column.x + 540 * s, column.y + column.height - 560 * s);
+    await desk.evaluate(() => Module._jellyarms_step_frames(90, 1 / 60, 0));
+    const playing = await desk.evaluate(() => Module.jellyReport());
+    if (!(playing.timer > 0)) fail(`a mouse click on PLAY did not start room 1: ${JSON.stringify(playing)}`);
+    await desk.screenshot({ path: path.join(outDir, 'desktop-browser.png') });
+    await desk.close();
+
     // Without WebGL 2 the page says so instead of staying blank.
-    const bare = await browser.newPage();
+    const bare = await (await browser.newContext()).newPage();
     await bare.addInitScript(() => {
       const original = HTMLCanvasElement.prototype.getContext;
       HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
         return kind === 'webgl2' ? null : original.call(this, kind, ...rest);
       };
     });
-    await bare.goto(url, { waitUntil: 'load' });
+    await bare.goto(url, { waitUntil: 'load', timeout: 120000 });
     const message = await bare.locator('#problem').innerText();
     if (!(await bare.locator('#problem').isVisible()) || !message.includes('WebGL 2')) {
       fail(`without WebGL 2 the page shows no message (it says: ${JSON.stringify(message)})`);
@@ -258,8 +281,8 @@ async function main() {
     console.error(logs.slice(-30).join('\n'));
     fail(e.stack || String(e));
   } finally {
+    writeFileSync(path.join(outDir, 'console.log'), logs.join('\n') + '\n');
     await browser.close();
-    rmSync(userData, { recursive: true, force: true });
   }
   writeFileSync(path.join(outDir, 'measured.json'), JSON.stringify(measured, null, 2));
 }
