@@ -68,3 +68,8 @@ Module['jellyReport'] = function () {
 Module['jellySavedText'] = function (key) {
   return ccall('jellyarms_saved_text', 'string', ['string'], [key]);
 };
+
+// What the UI shows now (the JSON of --dump-ui), parsed.
+Module['jellyUi'] = function () {
+  return JSON.parse(UTF8ToString(Module['_jellyarms_ui_json']()));
+};

@@ -15,8 +15,12 @@ const [url, outDir] = process.argv.slice(2);
 const { chromium } = createRequire(path.join(process.env.PLAYWRIGHT_MODULES || '.', 'x.js'))('playwright-core');
 const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
 const phone = { width: 412, height: 915, deviceScaleFactor: 2.6 };
-// Recorded scripts are in the pixels of a 1080x1920 screen, origin at the bottom-left.
+// Recorded scripts are in the pixels of their screen (1080x1920 unless they name another), origin
+// at the bottom-left.
 const scriptScreen = { width: 1080, height: 1920 };
+function screenOf(script) {
+  return Array.isArray(script.screen) ? { width: script.screen[0], height: script.screen[1] } : scriptScreen;
+}
 
 function fail(message) {
   console.error(`test-web: FAILED: ${message}`);
@@ -39,12 +43,12 @@ function loadScript(name) {
   return JSON.parse(readFileSync(path.join(root, 'assets/Solutions', name), 'utf8'));
 }
 
-// Sends one recorded event as a touch at the page's scale (CSS pixels, origin at the top-left). The
-// screens keep the width of the recorded one and grow taller (the layout scales with the width and
-// its buttons sit at the bottom), so the script scales by the width from the bottom edge.
-async function sendTouch(cdp, event) {
-  const scale = phone.width / scriptScreen.width;
-  const x = event.x * scale;
+// Sends one recorded event as a touch at the page's scale (CSS pixels, origin at the top-left),
+// mapped as the game's own replayer maps a script onto another screen: scaled to fit, centred
+// across, measured from the bottom edge (where the layout keeps its buttons).
+async function sendTouch(cdp, event, screen) {
+  const scale = Math.min(phone.width / screen.width, phone.height / screen.height);
+  const x = phone.width / 2 + (event.x - screen.width / 2) * scale;
   const y = phone.height - event.y * scale;
   const type = { down: 'touchStart', move: 'touchMove', up: 'touchEnd' }[event.type];
   if (!type) return;
@@ -74,13 +78,27 @@ async function replay(page, cdp, script, extraFrames, onFrame, times) {
   let frame = 0;
   while (frame <= end) {
     if (onFrame && byFrame.has(frame)) await onFrame(frame);
-    for (const e of byFrame.get(frame) || []) await sendTouch(cdp, e);
+    for (const e of byFrame.get(frame) || []) await sendTouch(cdp, e, screenOf(script));
     let next = frame + 1;
     if (!times) while (next <= end && !byFrame.has(next)) ++next;
     const spent = await page.evaluate(step, [next - frame, script.frameTime, times ? 1 : 0]);
     if (times) times.push(spent);
     frame = next;
   }
+}
+
+// Taps the middle of the shown UI text `label` (found in the game's UI tree, in screen pixels with
+// the origin at the bottom-left) with a touch that lasts one frame.
+async function tapText(page, cdp, label) {
+  const ui = await page.evaluate(() => Module.jellyUi());
+  const node = ui.canvases.flatMap((c) => c.nodes).find((n) => n.activeInHierarchy && n.text === label && n.rect);
+  if (!node) fail(`no "${label}" on the screen`);
+  const ratio = ui.screen[0] / phone.width;
+  const [x, y, w, h] = node.rect;
+  const point = { x: (x + w / 2) / ratio, y: phone.height - (y + h / 2) / ratio, id: 2 };
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+  await page.evaluate(() => Module._jellyarms_step_frames(1, 1 / 60, 0));
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
 async function report(page) {
@@ -192,11 +210,8 @@ async function main() {
     await page.evaluate(() => Module._jellyarms_step_frames(60, 1 / 60, 0));
     await page.screenshot({ path: path.join(outDir, 'victory.png') });
 
-    // CONTINUE (the middle of the victory panel's button on this phone) goes on to room 2, which
-    // records the progress.
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 206, y: 658, id: 2 }] });
-    await page.evaluate(() => Module._jellyarms_step_frames(1, 1 / 60, 0));
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    // CONTINUE goes on to room 2, which records the progress.
+    await tapText(page, cdp, 'CONTINUE');
     await page.evaluate(() => Module._jellyarms_step_frames(120, 1 / 60, 0));
     const next = await report(page);
     if (next.room !== 2) fail(`CONTINUE did not open room 2: ${JSON.stringify(next)}`);

@@ -10,6 +10,7 @@
 #include "platform/render/Window.h"
 #include "platform/render/WindowedLoop.h"
 #include "platform/storage/PrefStore.h"
+#include "platform/ui/UiDump.h"
 
 namespace Engine {
 
@@ -137,6 +138,14 @@ EMSCRIPTEN_KEEPALIVE const char* jellyarms_report() {
 EMSCRIPTEN_KEEPALIVE const char* jellyarms_saved_text(const char* key) {
     Engine::PageState& page = Engine::Page();
     page.report = page.runtime != nullptr ? page.runtime->Prefs().GetString(key) : std::string();
+    return page.report.c_str();
+}
+
+/// What the UI shows now, as the JSON of --dump-ui: a test finds a button's place on the screen
+/// in it instead of guessing it.
+EMSCRIPTEN_KEEPALIVE const char* jellyarms_ui_json() {
+    Engine::PageState& page = Engine::Page();
+    page.report = page.runtime != nullptr ? Engine::UiTreeJson(page.runtime->GetScene()) : std::string("{}");
     return page.report.c_str();
 }
 
