@@ -175,26 +175,26 @@ build_libraries
 out="$root/build/web"
 work="$root/build/web-cmake"
 
-# The sound effects, synthesised by the desktop's sfx tool built here for the host. The music is
-# not: as WAV its three tracks alone (about 18 MB) are over twice the page's size limit, so each
-# track is a short silence of the same name (the game refuses a room whose sounds are missing).
+# The sound effects, synthesised by the desktop's sfx tool built here for the host. The songs are
+# not yet: the page's SDL_mixer decodes WAV only, so each song is a short silence of the same name
+# (the game refuses a room whose sounds are missing).
 make_sounds() {
   local tool="$work/host-tools/sfx" sounds="$work/sounds"
   mkdir -p "$work/host-tools" "$sounds"
-  local sources=("$root"/tools/sfx/main.cpp "$root"/src/audio/synth/*.cpp)
-  if [ ! -x "$tool" ] || [ -n "$(find "${sources[@]}" "$root"/src/audio/synth -newer "$tool" 2>/dev/null | head -1)" ]; then
-    c++ -std=c++20 -O2 -I"$root/src" "${sources[@]}" -o "$tool"
+  local sources=("$root"/tools/sfx/*.cpp "$root"/src/audio/synth/*.cpp)
+  if [ ! -x "$tool" ] || [ -n "$(find "${sources[@]}" "$root"/src/audio/synth "$root"/tools/sfx -newer "$tool" 2>/dev/null | head -1)" ]; then
+    # shellcheck disable=SC2046
+    c++ -std=c++20 -O2 -I"$root/src" -I"$root/tools/sfx" "${sources[@]}" -o "$tool" $(pkg-config --libs vorbisenc vorbis ogg)
   fi
-  local recipes=()
+  local effects=() songs=() recipe
   for recipe in "$root"/tools/sfx/recipes/*.sfx; do
-    case "$(basename "$recipe")" in Music_*) continue ;; esac
-    recipes+=("$recipe")
+    # A recipe's first line of its own (after comments) says whether it is a song or an effect.
+    if grep -m1 '^[a-z]' "$recipe" | grep -q '^song'; then songs+=("$recipe"); else effects+=("$recipe"); fi
   done
-  rm -f "$sounds"/*.wav
-  "$tool" --out "$sounds" "${recipes[@]}" >/dev/null
-  local music
-  for music in "$root"/tools/sfx/recipes/Music_*.sfx; do
-    python3 - "$sounds/$(basename "$music" .sfx).wav" <<'PY'
+  rm -f "$sounds"/*.wav "$sounds"/*.ogg
+  "$tool" --out "$sounds" "${effects[@]}" >/dev/null
+  for recipe in "${songs[@]}"; do
+    python3 - "$sounds/$(basename "$recipe" .sfx).wav" <<'PY'
 import sys, wave
 with wave.open(sys.argv[1], "wb") as out:
     out.setnchannels(1)
