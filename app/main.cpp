@@ -21,6 +21,9 @@
 #include "platform/render/RunWindowed.h"
 #include "platform/ui/UiDump.h"
 #include "platform/ui/UiRenderer.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/BrowserPage.h"
+#endif
 #include "platform/scene/Scene.h"
 #include "platform/storage/DataFolder.h"
 #include "gameplay/GizmoLines.h"
@@ -78,9 +81,9 @@ const char* Outcome(const OrvekGames::GamePlay::GamePlayManager& referee) {
     return result->win ? "won" : "lost";
 }
 
-/// Writes what the run came to as one JSON object: the room, its outcome and result, the health
-/// left and the frames run. Rooms not started report room 0 and "running".
-bool WriteReport(Engine::Runtime& runtime, int framesRun, const std::string& path, std::string& error) {
+/// What the run came to as one JSON object: the room, its outcome and result, the health left
+/// and the frames run. Rooms not started report room 0 and "running".
+std::string ReportJson(Engine::Runtime& runtime, int framesRun) {
     int room = 0, maxStars = 0, stars = 0, coins = 0, gameTime = 0, killedEnemies = 0;
     double timer = 0.0, health = 0.0;
     const char* outcome = "running";
@@ -101,17 +104,24 @@ bool WriteReport(Engine::Runtime& runtime, int framesRun, const std::string& pat
         }
         if (const OrvekGames::Player::PlayerManager* player = referee->GetPlayerManager()) health = player->GetHealth();
     }
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "{\"room\": %d, \"outcome\": \"%s\", \"stars\": %d, \"maxStars\": %d, \"gameTime\": %d, "
+                  "\"timer\": %.4f, \"coins\": %d, \"killedEnemies\": %d, \"health\": %.4f, \"frames\": %d, "
+                  "\"physicsHash\": \"%016llx\"}\n",
+                  room, outcome, stars, maxStars, gameTime, timer, coins, killedEnemies, health, framesRun,
+                  static_cast<unsigned long long>(runtime.Physics().StateHash()));
+    return text;
+}
+
+bool WriteReport(Engine::Runtime& runtime, int framesRun, const std::string& path, std::string& error) {
+    const std::string report = ReportJson(runtime, framesRun);
     std::FILE* file = std::fopen(path.c_str(), "w");
     if (!file) {
         error = path + ": cannot be written";
         return false;
     }
-    std::fprintf(file,
-                 "{\"room\": %d, \"outcome\": \"%s\", \"stars\": %d, \"maxStars\": %d, \"gameTime\": %d, "
-                 "\"timer\": %.4f, \"coins\": %d, \"killedEnemies\": %d, \"health\": %.4f, \"frames\": %d, "
-                 "\"physicsHash\": \"%016llx\"}\n",
-                 room, outcome, stars, maxStars, gameTime, timer, coins, killedEnemies, health, framesRun,
-                 static_cast<unsigned long long>(runtime.Physics().StateHash()));
+    std::fputs(report.c_str(), file);
     const bool written = std::fclose(file) == 0;
     if (!written) error = path + ": cannot be written";
     return written;
@@ -240,6 +250,10 @@ int main(int argc, char** argv) {
             window.Presenter().SetDebugLineSource(
                 [&runtime](auto& lines) { OrvekGames::GamePlay::GizmoLines::Collect(runtime, lines); });
         };
+#ifdef __EMSCRIPTEN__
+        // The page reads the same report as a headless run writes.
+        Engine::BrowserPage::SetReportSource([&runtime](int framesRun) { return ReportJson(runtime, framesRun); });
+#endif
         exitCode = Engine::RunWindowed(runtime, run);
     }
     if (!options.dumpUi.empty() && !Engine::DumpUiTree(runtime.GetScene(), options.dumpUi)) {

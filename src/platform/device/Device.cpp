@@ -1,6 +1,9 @@
 #include "platform/device/Device.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cctype>
 #include <cstdlib>
@@ -103,7 +106,11 @@ bool Device::OpenUrl(const std::string& url) {
         return false;
     }
     if (headless) return true;
-#if SDL_VERSION_ATLEAST(2, 0, 14)
+#if defined(__EMSCRIPTEN__)
+    // A new tab that cannot reach back into the game's page.
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener,noreferrer"); }, url.c_str());
+    return true;
+#elif SDL_VERSION_ATLEAST(2, 0, 14)
     // SDL starts the desktop's opener directly with the address as one argument: no shell parses it.
     if (SDL_OpenURL(url.c_str()) != 0) {
         Log::Error("Could not open the address \"" + url + "\": " + SDL_GetError());

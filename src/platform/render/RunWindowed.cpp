@@ -3,13 +3,12 @@
 #include <SDL.h>
 
 #include "platform/core/Runtime.h"
-#include "platform/device/Log.h"
+#include "platform/render/WindowedLoop.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/BrowserPage.h"
+#endif
 
 namespace Engine {
-
-namespace {
-constexpr double kPlatformFrameRate = 60.0;
-}
 
 void WaitForFrameEnd(uint64_t startCounter, double interval) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -22,41 +21,21 @@ void WaitForFrameEnd(uint64_t startCounter, double interval) {
     }
 }
 
+#ifndef __EMSCRIPTEN__
+namespace {
+constexpr double kPlatformFrameRate = 60.0;
+}
+
 int RunWindowed(Runtime& runtime, const WindowedRun& run) {
-    std::string error;
-    std::unique_ptr<Window> window = Window::Open(run.window, error);
-    if (!window) {
-        Log::Errorf("window: %s", error.c_str());
-        return 1;
-    }
-    if (run.onOpen) run.onOpen(*window);
-    runtime.SetPresenter(&window->Presenter());
+    std::unique_ptr<WindowedLoop> loop = WindowedLoop::Open(runtime, run);
+    if (!loop) return 1;
 
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     uint64_t frameStart = SDL_GetPerformanceCounter();
     double elapsed = 1.0 / kPlatformFrameRate;
-    int exitCode = 0;
-    for (int frame = 1;; ++frame) {
-        if (!window->PumpEvents(runtime)) break;
-        if (run.beforeFrame) run.beforeFrame(runtime);
-        runtime.Frame(run.fixedFrameTime > 0 ? run.fixedFrameTime : elapsed);
-        if (run.frames > 0 && frame >= run.frames) {
-            if (!run.screenshotPath.empty()) {
-                std::string why;
-                if (window->SaveScreenshot(run.screenshotPath, &why)) {
-                    Log::Infof("screenshot: %s", run.screenshotPath.c_str());
-                } else {
-                    Log::Errorf("screenshot: %s", why.c_str());
-                    exitCode = 2;
-                }
-            }
-            window->SwapBuffers();
-            break;
-        }
-        window->SwapBuffers();
-        if (runtime.QuitRequested()) break;
+    while (loop->Step(elapsed)) {
         const double busy = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
-        window->Presenter().RecordBusyTime(busy);
+        loop->GetWindow().Presenter().RecordBusyTime(busy);
 
         int target = runtime.TargetFrameRate();
         double interval = target > 0 ? 1.0 / target : 1.0 / kPlatformFrameRate;
@@ -66,10 +45,15 @@ int RunWindowed(Runtime& runtime, const WindowedRun& run) {
         uint64_t now = SDL_GetPerformanceCounter();
         elapsed = static_cast<double>(now - frameStart) / frequency;
         frameStart = now;
-        window->Presenter().RecordFrameTime(static_cast<float>(elapsed));
+        loop->GetWindow().Presenter().RecordFrameTime(static_cast<float>(elapsed));
     }
-    runtime.SetPresenter(nullptr);
-    return exitCode;
+    return loop->ExitCode();
 }
+#else
+// The browser owns the loop and calls the frames; main returns into the page.
+int RunWindowed(Runtime& runtime, const WindowedRun& run) {
+    return BrowserPage::Run(runtime, run);
+}
+#endif
 
 }  // namespace Engine

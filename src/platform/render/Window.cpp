@@ -4,12 +4,16 @@
 #include <epoxy/gl.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "platform/core/Runtime.h"
 #include "platform/device/Device.h"
 #include "platform/device/Log.h"
 #include "platform/input/Input.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/BrowserPage.h"
+#endif
 
 // Private copy of the PNG writer, like the reader in Texture.cpp.
 #define STB_IMAGE_WRITE_STATIC
@@ -141,7 +145,13 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
 
     // Desktop GL first, then ES (or the other way round); each with multisampling first.
     std::vector<ContextAttempt> attempts;
-    for (bool es : {options.preferEs, !options.preferEs}) {
+#ifdef __EMSCRIPTEN__
+    // A browser offers WebGL 2, which is GL ES 3.0.
+    const std::initializer_list<bool> profiles = {true};
+#else
+    const std::initializer_list<bool> profiles = {options.preferEs, !options.preferEs};
+#endif
+    for (bool es : profiles) {
         if (options.msaaSamples > 0) attempts.push_back({es, options.msaaSamples});
         attempts.push_back({es, 0});
     }
@@ -195,6 +205,9 @@ void Window::SyncScreenSize(Runtime& runtime) {
     s.reportedWidth = s.pixelWidth;
     s.reportedHeight = s.pixelHeight;
     runtime.GetDevice().SetScreenSize(s.pixelWidth, s.pixelHeight);
+#ifdef __EMSCRIPTEN__
+    runtime.GetDevice().SetSafeArea(BrowserPage::SafeArea(s.pixelWidth, s.pixelHeight));
+#endif
 }
 
 bool Window::PumpEvents(Runtime& runtime) {

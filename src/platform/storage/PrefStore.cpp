@@ -12,6 +12,9 @@
 #include "platform/device/Log.h"
 #include "platform/device/Utf8.h"
 #include "platform/storage/DataFolder.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/BrowserPage.h"
+#endif
 
 namespace Engine {
 
@@ -366,6 +369,10 @@ bool PrefStore::Flush() {
     if (WriteChanges()) {
         changedKeys.clear();
         clearPending = false;
+#ifdef __EMSCRIPTEN__
+        // The file lives in the page's memory; the browser keeps it only once copied to IndexedDB.
+        if (!filePath.empty()) BrowserPage::PersistSaves();
+#endif
         return true;
     }
     Log::Error("Cannot save the preferences to " +

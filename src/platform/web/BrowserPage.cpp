@@ -1,0 +1,178 @@
+#include "platform/web/BrowserPage.h"
+
+#include <GLES3/gl3.h>
+#include <emscripten.h>
+
+#include <memory>
+#include <utility>
+
+#include "platform/core/Runtime.h"
+#include "platform/render/Window.h"
+#include "platform/render/WindowedLoop.h"
+#include "platform/storage/PrefStore.h"
+#include "platform/ui/UiDump.h"
+
+namespace Engine {
+
+namespace {
+
+/// Everything the page's hooks reach. The browser keeps calling frames after main has returned,
+/// so it lives for the whole page.
+struct PageState {
+    Runtime* runtime = nullptr;
+    std::unique_ptr<WindowedLoop> loop;
+    BrowserPage::ReportSource reportSource;
+    std::string report;
+    double lastFrameMs = 0.0;
+    int framesRun = 0;
+    bool held = false;      // a test steps the frames itself
+    bool hidden = false;
+};
+
+PageState& Page() {
+    static PageState* state = new PageState();  // never destroyed: the page outlives main
+    return *state;
+}
+
+constexpr double kFirstFrameSeconds = 1.0 / 60.0;
+/// A tab coming back after minutes in the background would otherwise step minutes at once.
+constexpr double kLongestFrameSeconds = 0.25;
+
+bool StepOnce(double seconds) {
+    PageState& page = Page();
+    if (!page.loop) return false;
+    const bool goesOn = page.loop->Step(seconds);
+    ++page.framesRun;
+    if (!goesOn) {
+        emscripten_cancel_main_loop();
+        page.loop.reset();
+    }
+    return goesOn;
+}
+
+void AnimationFrame(void*) {
+    PageState& page = Page();
+    const double now = emscripten_get_now();
+    double seconds = page.lastFrameMs > 0.0 ? (now - page.lastFrameMs) / 1000.0 : kFirstFrameSeconds;
+    page.lastFrameMs = now;
+    if (page.held || page.hidden) return;
+    if (seconds > kLongestFrameSeconds) seconds = kLongestFrameSeconds;
+    if (StepOnce(seconds) && Page().loop) {
+        ScenePresenter& presenter = Page().loop->GetWindow().Presenter();
+        presenter.RecordBusyTime((emscripten_get_now() - now) / 1000.0);
+        presenter.RecordFrameTime(static_cast<float>(seconds));
+    }
+}
+
+}  // namespace
+
+int BrowserPage::Run(Runtime& runtime, const WindowedRun& run) {
+    PageState& page = Page();
+    page.runtime = &runtime;
+    page.loop = WindowedLoop::Open(runtime, run);
+    if (!page.loop) return 1;
+    EM_ASM({
+        if (Module.jellyGameStarted) Module.jellyGameStarted();
+    });
+    // 0 frames per second: the browser's animation frames (the screen's rate, paused when hidden).
+    // The last argument leaves main here, as an endless loop would.
+    emscripten_set_main_loop_arg(AnimationFrame, nullptr, 0, 1);
+    return 0;
+}
+
+void BrowserPage::SetReportSource(ReportSource source) {
+    Page().reportSource = std::move(source);
+}
+
+PixelRect BrowserPage::SafeArea(int pixelWidth, int pixelHeight) {
+    // The page keeps the insets (CSS env(safe-area-inset-*)) in Module.jellySafeArea, in CSS pixels.
+    const double ratio = EM_ASM_DOUBLE({ return window.devicePixelRatio || 1; });
+    const double top = EM_ASM_DOUBLE({ return Module.jellySafeArea ? Module.jellySafeArea().top : 0; });
+    const double right = EM_ASM_DOUBLE({ return Module.jellySafeArea ? Module.jellySafeArea().right : 0; });
+    const double bottom = EM_ASM_DOUBLE({ return Module.jellySafeArea ? Module.jellySafeArea().bottom : 0; });
+    const double left = EM_ASM_DOUBLE({ return Module.jellySafeArea ? Module.jellySafeArea().left : 0; });
+    const float x = static_cast<float>(left * ratio);
+    const float y = static_cast<float>(bottom * ratio);  // our origin is the bottom-left corner
+    const float width = static_cast<float>(pixelWidth) - x - static_cast<float>(right * ratio);
+    const float height = static_cast<float>(pixelHeight) - y - static_cast<float>(top * ratio);
+    if (width <= 0.0f || height <= 0.0f) {
+        return PixelRect{0.0f, 0.0f, static_cast<float>(pixelWidth), static_cast<float>(pixelHeight)};
+    }
+    return PixelRect{x, y, width, height};
+}
+
+void BrowserPage::PersistSaves() {
+    EM_ASM({
+        if (Module.jellyPersist) Module.jellyPersist();
+    });
+}
+
+}  // namespace Engine
+
+// The hooks the page calls (see web/jellyarms-page.js).
+extern "C" {
+
+/// The page went to the background (hidden tab, locked phone) or came back. Hidden pages get no
+/// animation frames, so the save is flushed here and now.
+EMSCRIPTEN_KEEPALIVE void jellyarms_page_hidden(int hidden) {
+    Engine::PageState& page = Engine::Page();
+    if (page.runtime == nullptr || page.hidden == (hidden != 0)) return;
+    page.hidden = hidden != 0;
+    if (page.hidden) {
+        page.runtime->EnterBackground();
+    } else {
+        page.lastFrameMs = 0.0;
+        page.runtime->EnterForeground();
+    }
+}
+
+/// The run's report: the same JSON object as a headless run's --report file.
+EMSCRIPTEN_KEEPALIVE const char* jellyarms_report() {
+    Engine::PageState& page = Engine::Page();
+    page.report = page.reportSource ? page.reportSource(page.framesRun) : std::string("{}");
+    return page.report.c_str();
+}
+
+/// The text saved under `key` in the game's store (empty when none): the page's tests read the
+/// progress back after a reload with it.
+EMSCRIPTEN_KEEPALIVE const char* jellyarms_saved_text(const char* key) {
+    Engine::PageState& page = Engine::Page();
+    page.report = page.runtime != nullptr ? page.runtime->Prefs().GetString(key) : std::string();
+    return page.report.c_str();
+}
+
+/// What the UI shows now, as the JSON of --dump-ui: a test finds a button's place on the screen
+/// in it instead of guessing it.
+EMSCRIPTEN_KEEPALIVE const char* jellyarms_ui_json() {
+    Engine::PageState& page = Engine::Page();
+    page.report = page.runtime != nullptr ? Engine::UiTreeJson(page.runtime->GetScene()) : std::string("{}");
+    return page.report.c_str();
+}
+
+/// Stops the animation frames from stepping the game (1) or lets them again (0); a test holds them
+/// and steps fixed frames with jellyarms_step_frames.
+EMSCRIPTEN_KEEPALIVE void jellyarms_hold_frames(int hold) {
+    Engine::PageState& page = Engine::Page();
+    page.held = hold != 0;
+    page.lastFrameMs = 0.0;
+}
+
+/// Runs `count` frames of `frameTime` seconds each now, reading the events queued since the last
+/// frame at the first one; with `finish`, waits for each frame's drawing (to time it: reading a
+/// pixel back is the one call a browser cannot answer before the GPU is done). Returns the frames
+/// actually run (fewer once the run is over).
+EMSCRIPTEN_KEEPALIVE int jellyarms_step_frames(int count, double frameTime, int finish) {
+    int ran = 0;
+    while (ran < count && Engine::Page().loop) {
+        const bool goesOn = Engine::StepOnce(frameTime);
+        ++ran;
+        if (!goesOn) break;
+        if (finish) {
+            unsigned char pixel[4];
+            glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        }
+    }
+    return ran;
+}
+
+}  // extern "C"

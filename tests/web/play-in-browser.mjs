@@ -1,0 +1,305 @@
+// Plays the web build in headless Chromium as a phone would: opens the page in a phone viewport
+// with touch, replays a room's recorded solution as touch events, reads the outcome through the
+// game's report hook, then reloads and checks that the progress survived in IndexedDB.
+//
+//   node play-in-browser.mjs URL OUT_DIR
+// Needs playwright-core (in the node_modules folder named by $PLAYWRIGHT_MODULES) and chromium on
+// PATH (or $CHROMIUM). Prints one JSON line of
+// measurements and exits non-zero with a message on the first failed check.
+import { execFileSync } from 'node:child_process';
+import { createRequire } from 'node:module';
+import { readFileSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+
+const [url, outDir] = process.argv.slice(2);
+const { chromium } = createRequire(path.join(process.env.PLAYWRIGHT_MODULES || '.', 'x.js'))('playwright-core');
+const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
+const phone = { width: 412, height: 915, deviceScaleFactor: 2.6 };
+// Recorded scripts are in the pixels of their screen (1080x1920 unless they name another), origin
+// at the bottom-left.
+const scriptScreen = { width: 1080, height: 1920 };
+function screenOf(script) {
+  return Array.isArray(script.screen) ? { width: script.screen[0], height: script.screen[1] } : scriptScreen;
+}
+
+function fail(message) {
+  console.error(`test-web: FAILED: ${message}`);
+  process.exit(1);
+}
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+    } catch {
+      // not this one
+    }
+  }
+  fail('no chromium on PATH (install Debian\'s chromium or set CHROMIUM)');
+}
+
+function loadScript(name) {
+  return JSON.parse(readFileSync(path.join(root, 'assets/Solutions', name), 'utf8'));
+}
+
+// Sends one recorded event as a touch at the page's scale (CSS pixels, origin at the top-left),
+// mapped as the game's own replayer maps a script onto another screen: scaled to fit, centred
+// across, measured from the bottom edge (where the layout keeps its buttons).
+async function sendTouch(cdp, event, screen) {
+  const scale = Math.min(phone.width / screen.width, phone.height / screen.height);
+  const x = phone.width / 2 + (event.x - screen.width / 2) * scale;
+  const y = phone.height - event.y * scale;
+  const type = { down: 'touchStart', move: 'touchMove', up: 'touchEnd' }[event.type];
+  if (!type) return;
+  await cdp.send('Input.dispatchTouchEvent', {
+    type,
+    touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }],
+  });
+}
+
+// Replays a script frame by frame: the frames are held, each frame's touches are sent and then the
+// game steps exactly one fixed frame, as a headless replay does. Calls onFrame(frame) before the
+// touches of each frame that has some. With a `times` array, every frame is stepped on its own, waits for its
+// drawing, and its time (ms) is pushed.
+async function replay(page, cdp, script, extraFrames, onFrame, times) {
+  const byFrame = new Map();
+  for (const e of script.events) {
+    if (!byFrame.has(e.frame)) byFrame.set(e.frame, []);
+    byFrame.get(e.frame).push(e);
+  }
+  const last = Math.max(...script.events.map((e) => e.frame));
+  const end = last + extraFrames;
+  const step = ([n, t, finish]) => {
+    const t0 = performance.now();
+    Module._jellyarms_step_frames(n, t, finish);
+    return performance.now() - t0;
+  };
+  let frame = 0;
+  while (frame <= end) {
+    if (onFrame && byFrame.has(frame)) await onFrame(frame);
+    for (const e of byFrame.get(frame) || []) await sendTouch(cdp, e, screenOf(script));
+    let next = frame + 1;
+    if (!times) while (next <= end && !byFrame.has(next)) ++next;
+    const spent = await page.evaluate(step, [next - frame, script.frameTime, times ? 1 : 0]);
+    if (times) times.push(spent);
+    frame = next;
+  }
+}
+
+// Taps the middle of the shown UI text `label` (found in the game's UI tree, in screen pixels with
+// the origin at the bottom-left) with a touch that lasts one frame.
+async function tapText(page, cdp, label) {
+  const ui = await page.evaluate(() => Module.jellyUi());
+  const node = ui.canvases.flatMap((c) => c.nodes).find((n) => n.activeInHierarchy && n.text === label && n.rect);
+  if (!node) fail(`no "${label}" on the screen`);
+  const ratio = ui.screen[0] / phone.width;
+  const [x, y, w, h] = node.rect;
+  const point = { x: (x + w / 2) / ratio, y: phone.height - (y + h / 2) / ratio, id: 2 };
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+  await page.evaluate(() => Module._jellyarms_step_frames(1, 1 / 60, 0));
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+async function report(page) {
+  return page.evaluate(() => Module.jellyReport());
+}
+
+// Opens the page; with `hold`, the game draws no frame until the test steps it.
+async function openGame(page, hold) {
+  const started = Date.now();
+  await page.goto(hold ? `${url}?hold` : url, { waitUntil: 'domcontentloaded', timeout: 120000 });
+  await page.waitForFunction(() => window.jellyStartedAt !== undefined || window.jellyExitCode !== undefined,
+                             null, { timeout: 120000 });
+  const exitCode = await page.evaluate(() => window.jellyExitCode);
+  if (exitCode !== undefined) fail(`the game stopped at its start with exit code ${exitCode}`);
+  const startMs = await page.evaluate(() => window.jellyStartedAt);
+  // When each download finished (ms after the navigation): where the time to the start screen goes.
+  const downloads = await page.evaluate(() => Object.fromEntries(performance.getEntriesByType('resource')
+    .filter((r) => /jellyarms\./.test(r.name))
+    .map((r) => [r.name.replace(/.*\//, ''), Math.round(r.responseEnd)])));
+  // Two animation frames: the first game frame is drawn and on screen.
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  return { startMs, downloads, wallMs: Date.now() - started };
+}
+
+// Overwrites the save in the page origin's IndexedDB with bytes that are no SQLite file.
+async function damageSave(page) {
+  await page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/save');
+    open.onerror = () => reject(new Error('no IndexedDB database /save'));
+    open.onsuccess = () => {
+      const store = open.result.transaction(['FILE_DATA'], 'readwrite').objectStore('FILE_DATA');
+      const get = store.get('/save/prefs.sqlite');
+      get.onsuccess = () => {
+        const entry = get.result;
+        if (!entry) return reject(new Error('no save to damage'));
+        entry.contents = new TextEncoder().encode('not a save of ours '.repeat(300));
+        entry.timestamp = new Date();
+        const put = store.put(entry, '/save/prefs.sqlite');
+        put.onsuccess = () => resolve();
+        put.onerror = () => reject(new Error('cannot damage the save'));
+      };
+    };
+  }));
+}
+
+async function savedBytes(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    // The save folder as emscripten's IndexedDB file system stores it, read without the game.
+    const open = indexedDB.open('/save');
+    open.onerror = () => reject(new Error('no IndexedDB database /save'));
+    open.onsuccess = () => {
+      const db = open.result;
+      const tx = db.transaction(['FILE_DATA'], 'readonly');
+      const get = tx.objectStore('FILE_DATA').get('/save/prefs.sqlite');
+      get.onsuccess = () => resolve(get.result ? get.result.contents.length : 0);
+      get.onerror = () => reject(new Error('cannot read the save'));
+    };
+  }));
+}
+
+async function main() {
+  // Playwright starts chromium with a new empty profile of its own.
+  const browser = await chromium.launch({
+    executablePath: findChromium(),
+    headless: true,
+    args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist',
+           '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync'],
+  });
+  const phoneContext = await browser.newContext({
+    viewport: { width: phone.width, height: phone.height },
+    deviceScaleFactor: phone.deviceScaleFactor,
+    isMobile: true,
+    hasTouch: true,
+  });
+  const measured = {};
+  const logs = [];
+  try {
+    const page = await phoneContext.newPage();
+    page.on('console', (m) => logs.push(m.text()));
+    page.on('pageerror', (e) => logs.push(`page error: ${e.message}`));
+    const cdp = await phoneContext.newCDPSession(page);
+
+    const opened = await openGame(page, true);
+    measured.startScreenMs = Math.round(opened.startMs);
+    measured.downloadsDoneMs = opened.downloads;
+    const webgl = logs.find((l) => l.includes('window:')) || '';
+    if (!/WebGL 2|OpenGL ES 3/.test(webgl)) fail(`the game did not open a WebGL 2 canvas (log: ${webgl})`);
+    const before = await report(page);
+    // A first visit: room 1 waits behind the start screen.
+    if (before.outcome !== 'running' || before.room !== 1) fail(`a first visit does not wait in room 1: ${JSON.stringify(before)}`);
+
+    // Room 1's solution from the first frame: the PLAY tap, then the swings. Pictures of the start
+    // screen (before the tap) and of a swing.
+    let startTaken = false;
+    let midSwingTaken = false;
+    await replay(page, cdp, loadScript('Room_01.json'), 600, async (frame) => {
+      if (!startTaken) {
+        await page.screenshot({ path: path.join(outDir, 'start-screen.png') });
+        startTaken = true;
+      } else if (!midSwingTaken && frame > 150) {
+        await page.screenshot({ path: path.join(outDir, 'mid-swing.png') });
+        midSwingTaken = true;
+      }
+    });
+    const won = await report(page);
+    measured.room1 = won;
+    if (won.room !== 1 || won.outcome !== 'won') fail(`room 1 was not won: ${JSON.stringify(won)}`);
+    await page.evaluate(() => Module._jellyarms_step_frames(60, 1 / 60, 0));
+    await page.screenshot({ path: path.join(outDir, 'victory.png') });
+
+    // CONTINUE goes on to room 2, which records the progress.
+    await tapText(page, cdp, 'CONTINUE');
+    await page.evaluate(() => Module._jellyarms_step_frames(120, 1 / 60, 0));
+    const next = await report(page);
+    if (next.room !== 2) fail(`CONTINUE did not open room 2: ${JSON.stringify(next)}`);
+
+    // The progress reaches IndexedDB; a reload reads it back.
+    await page.evaluate(() => Module._jellyarms_page_hidden(1));
+    await page.evaluate(() => Module.jellySaved());
+    measured.savedBytes = await savedBytes(page);
+    if (measured.savedBytes <= 0) fail('no save in IndexedDB after the win');
+    const reopened = await openGame(page, true);
+    measured.startScreenAfterReloadMs = Math.round(reopened.startMs);
+    measured.downloadsDoneAfterReloadMs = reopened.downloads;
+    const saved = await page.evaluate(() => Module.jellySavedText('LevelKey'));
+    let level = {};
+    try {
+      level = JSON.parse(saved);
+    } catch {
+      fail(`"LevelKey" after the reload is not a progress record: ${JSON.stringify(saved)}`);
+    }
+    measured.levelKeyAfterReload = level;
+    if (!(level.number >= 2)) fail(`"LevelKey" after the reload is ${saved}: room 1's win was lost`);
+
+    // Room 2's solution (the progress now opens room 2), timed frame by frame: each frame waits
+    // for its drawing.
+    await page.evaluate(() => Module._jellyarms_hold_frames(1));
+    const times = [];
+    await replay(page, cdp, loadScript('Room_02.json'), 240, null, times);
+    measured.room2 = await report(page);
+    times.sort((a, b) => a - b);
+    measured.room2FrameMs = {
+      frames: times.length,
+      mean: +(times.reduce((a, b) => a + b, 0) / times.length).toFixed(2),
+      median: +times[Math.floor(times.length / 2)].toFixed(2),
+      p95: +times[Math.floor(times.length * 0.95)].toFixed(2),
+    };
+
+    // A damaged save (written while no game page is open, so no flush can mend it): the game
+    // starts fresh, as on the desktop.
+    await page.goto(new URL('no-game-here', url).href, { timeout: 120000 });
+    await damageSave(page);
+    await openGame(page, true);
+    const fresh = await page.evaluate(() => Module.jellySavedText('LevelKey'));
+    if (fresh !== '') fail(`a damaged save was read as progress: ${JSON.stringify(fresh)}`);
+    if ((await report(page)).room !== 1) fail('after a damaged save the game does not start in room 1');
+    await page.evaluate(() => Module._jellyarms_step_frames(2, 1 / 60, 0));
+    await page.screenshot({ path: path.join(outDir, 'after-damaged-save.png') });
+
+    // A desktop browser: the mouse plays, in a portrait column in the middle of a wide window.
+    const desk = await (await browser.newContext({ viewport: { width: 1280, height: 800 } })).newPage();
+    await desk.goto(`${url}?hold`, { waitUntil: 'domcontentloaded', timeout: 120000 });
+    await desk.waitForFunction(() => window.jellyStartedAt !== undefined, null, { timeout: 120000 });
+    await desk.evaluate(() => Module._jellyarms_step_frames(30, 1 / 60, 0));
+    const column = await desk.locator('#canvas').boundingBox();
+    if (!(column.height === 800 && column.width < 500)) fail(`the desktop page is no portrait column: ${JSON.stringify(column)}`);
+    const s = column.width / scriptScreen.width;
+    // PLAY, where room 1's script taps it.
+    await desk.mouse.click(column.x + 540 * s, column.y + column.height - 560 * s);
+    await desk.evaluate(() => Module._jellyarms_step_frames(90, 1 / 60, 0));
+    const playing = await desk.evaluate(() => Module.jellyReport());
+    if (!(playing.timer > 0)) fail(`a mouse click on PLAY did not start room 1: ${JSON.stringify(playing)}`);
+    await desk.screenshot({ path: path.join(outDir, 'desktop-browser.png') });
+    await desk.close();
+
+    // Without WebGL 2 the page says so instead of staying blank.
+    const bare = await (await browser.newContext()).newPage();
+    await bare.addInitScript(() => {
+      const original = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' ? null : original.call(this, kind, ...rest);
+      };
+    });
+    await bare.goto(url, { waitUntil: 'load', timeout: 120000 });
+    const message = await bare.locator('#problem').innerText();
+    if (!(await bare.locator('#problem').isVisible()) || !message.includes('WebGL 2')) {
+      fail(`without WebGL 2 the page shows no message (it says: ${JSON.stringify(message)})`);
+    }
+    await bare.screenshot({ path: path.join(outDir, 'no-webgl2.png') });
+    await bare.close();
+
+    console.log(JSON.stringify(measured));
+  } catch (e) {
+    console.error(logs.slice(-30).join('\n'));
+    fail(e.stack || String(e));
+  } finally {
+    writeFileSync(path.join(outDir, 'console.log'), logs.join('\n') + '\n');
+    await browser.close();
+  }
+  writeFileSync(path.join(outDir, 'measured.json'), JSON.stringify(measured, null, 2));
+}
+
+main();
