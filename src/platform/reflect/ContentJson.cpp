@@ -124,6 +124,21 @@ private:
 
 }  // namespace
 
+bool ContentJson::ParseObject(const std::string& fileName, const std::string& text, json& out,
+                              std::string& error) {
+    std::string reason;
+    if (!Parse(text, out, reason)) {
+        error = fileName + ": " + reason;
+        return false;
+    }
+    if (!out.is_object()) {
+        error = fileName + ": not a JSON object";
+        out = nullptr;
+        return false;
+    }
+    return true;
+}
+
 bool ContentJson::Parse(const std::string& text, json& out, std::string& error, int maxDepth) {
     json document;
     CheckingBuilder builder(document, text, maxDepth);

@@ -21,6 +21,10 @@ public:
     /// syntax error ...", "duplicate key \"name\" at root.children[2]") and leaves `out` null.
     static bool Parse(const std::string& text, nlohmann::json& out, std::string& error, int maxDepth = kMaxDepth);
 
+    /// Parse for a content file whose top level must be an object; the error starts with the file's name.
+    static bool ParseObject(const std::string& fileName, const std::string& text, nlohmann::json& out,
+                            std::string& error);
+
     /// How deeply `value` nests (a scalar is 0, [] is 1, [[1]] is 2), found without recursion.
     static int Depth(const nlohmann::json& value);
 };

@@ -130,15 +130,7 @@ const bool kClipLoaderRegistered = [] {
 std::shared_ptr<AnimationClip> AnimationClip::Parse(const std::string& fileName, const std::string& defaultName,
                                                     const std::string& text, std::string& error) {
     Json root;
-    std::string syntax;
-    if (!ContentJson::Parse(text, root, syntax)) {
-        error = fileName + ": " + syntax;
-        return nullptr;
-    }
-    if (!root.is_object()) {
-        error = fileName + ": not a JSON object";
-        return nullptr;
-    }
+    if (!ContentJson::ParseObject(fileName, text, root, error)) return nullptr;
     auto clip = std::make_shared<AnimationClip>();
     clip->name = defaultName;
     bool versioned = false;

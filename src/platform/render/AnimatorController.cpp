@@ -128,15 +128,7 @@ const bool kControllerLoaderRegistered = [] {
 std::shared_ptr<AnimatorController> AnimatorController::Parse(Resources& resources, const std::string& fileName,
                                                               const std::string& text, std::string& error) {
     Json root;
-    std::string syntax;
-    if (!ContentJson::Parse(text, root, syntax)) {
-        error = fileName + ": " + syntax;
-        return nullptr;
-    }
-    if (!root.is_object()) {
-        error = fileName + ": not a JSON object";
-        return nullptr;
-    }
+    if (!ContentJson::ParseObject(fileName, text, root, error)) return nullptr;
     for (auto it = root.begin(); it != root.end(); ++it) {
         const std::string& key = it.key();
         if (key != "version" && key != "defaultState" && key != "states" && key != "transitions") {

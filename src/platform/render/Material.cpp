@@ -140,15 +140,7 @@ const bool kMaterialLoaderRegistered = [] {
 std::shared_ptr<Material> Material::Parse(Resources& resources, const std::string& fileName, const std::string& text,
                                           std::string& error) {
     Json root;
-    std::string syntax;
-    if (!ContentJson::Parse(text, root, syntax)) {
-        error = fileName + ": " + syntax;
-        return nullptr;
-    }
-    if (!root.is_object()) {
-        error = fileName + ": not a JSON object";
-        return nullptr;
-    }
+    if (!ContentJson::ParseObject(fileName, text, root, error)) return nullptr;
     if (!root.contains("version")) {
         error = fileName + ": \"version\" is missing";
         return nullptr;

@@ -1,5 +1,6 @@
 #include "platform/ui/TextLayout.h"
 
+#include "platform/device/Utf8.h"
 #include "platform/math/Mathf.h"
 #include "platform/ui/Font.h"
 
@@ -50,23 +51,6 @@ uint32_t TextLayout::NextCodepoint(const std::string& utf8, size_t& index) {
     return value;
 }
 
-void TextLayout::AppendUtf8(uint32_t c, std::string& out) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 float TextLayout::MeasureWidth(const Font& font, const std::string& utf8, float fontSize) {
     float width = 0.0f;
@@ -196,7 +180,7 @@ std::string TextLayout::LineText(int index) const {
     if (index < 0 || index >= static_cast<int>(lines_.size())) return out;
     const TextLine& line = lines_[static_cast<size_t>(index)];
     for (int g = line.firstGlyph; g < line.firstGlyph + line.glyphCount; ++g) {
-        AppendUtf8(glyphs_[static_cast<size_t>(g)].codepoint, out);
+        Utf8::Append(glyphs_[static_cast<size_t>(g)].codepoint, out);
     }
     return out;
 }

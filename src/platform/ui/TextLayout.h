@@ -59,8 +59,6 @@ public:
     static float MeasureWidth(const Font& font, const std::string& utf8, float fontSize);
     /// Decodes the code point at `index` and moves `index` past it; invalid bytes give U+FFFD.
     static uint32_t NextCodepoint(const std::string& utf8, size_t& index);
-    /// Appends the UTF-8 encoding of a code point.
-    static void AppendUtf8(uint32_t codepoint, std::string& out);
 
 private:
     void EndLine(int first, int end, float lineHeight);
