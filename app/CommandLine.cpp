@@ -59,7 +59,8 @@ const char* UsageText() {
            "  --record FILE        record the run's pointer and key input to an input script\n"
            "  --report FILE        at the end of a headless run, write the room's outcome as JSON:\n"
            "                       room, outcome (won / lost / running), stars, maxStars, gameTime,\n"
-           "                       timer, coins, killedEnemies, health, frames\n"
+           "                       timer, coins, killedEnemies, health, frames and physicsHash (a hash\n"
+           "                       of every body's state, bit for bit)\n"
            "  --log-input          write every pointer event to the log\n"
            "  --dump-ui FILE       write the active UI tree (paths, texts, fills, flags) as JSON after the\n"
            "                       last frame\n";
