@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "UiTestSupport.h"
+
 #include <string>
 
 #include "platform/core/Runtime.h"
@@ -25,9 +27,9 @@
 
 namespace {
 
-class GameSceneScreens : public ::testing::Test {
+class GameSceneScreens : public UiTest::GameSceneFixture {
 protected:
-    GameSceneScreens() : runtime(Options()), scene(runtime.GetScene()) {}
+    GameSceneScreens() : GameSceneFixture(Options()) {}
 
     static Engine::RuntimeOptions Options() {
         Engine::RuntimeOptions options;
@@ -39,28 +41,10 @@ protected:
     }
 
     void SetUp() override {
-        ASSERT_TRUE(scene.Load("Scenes/Game"));
-        Frames(2);
-        ui = scene.FindComponentOfType<OrvekGames::UI::GloobMainUI>(true);
-        ASSERT_NE(ui, nullptr);
+        Boot();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(ui->startUI);
     }
-
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) runtime.Frame(1.0 / 60.0);
-    }
-    void Tap(const Engine::Component& control) {
-        Engine::UiEventSystem::For(scene).UpdateLayout();
-        const Engine::Vec2 at = control.Node().GetComponent<Engine::RectTransform>()->ScreenRect().Center();
-        runtime.GetInput().QueuePointerDown(at);
-        Frames(1);
-        runtime.GetInput().QueuePointerUp(at);
-        Frames(1);
-    }
-
-    Engine::Runtime runtime;
-    Engine::Scene& scene;
-    OrvekGames::UI::GloobMainUI* ui = nullptr;
 };
 
 TEST_F(GameSceneScreens, TheStartScreenShowsTheRoomNumberOverTheRoom) {

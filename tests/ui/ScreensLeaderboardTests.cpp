@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "UiTestSupport.h"
+
 #include <memory>
 #include <set>
 #include <string>
@@ -32,12 +34,7 @@ using Zandro::Meta::LeaderboardLayoutView;
 using Zandro::Meta::LeaderboardPlayerSlot;
 using Zandro::Meta::LeaderboardRankData;
 
-Engine::RuntimeOptions Headless() {
-    Engine::RuntimeOptions options;
-    options.headless = true;
-    options.assetsRoot = JELLY_ASSETS_DIR;
-    return options;
-}
+using UiTest::HeadlessOptions;
 
 struct Rule {
     int32_t start = 1000, minStep = 3, maxStep = 3, maxScore = 100;
@@ -47,7 +44,7 @@ struct Rule {
 
 class LeaderboardScreen : public ::testing::Test {
 protected:
-    LeaderboardScreen() : runtime(Headless()), scene(runtime.GetScene()) {}
+    LeaderboardScreen() : runtime(HeadlessOptions()), scene(runtime.GetScene()) {}
 
     void SetUp() override {
         ASSERT_TRUE(scene.Load("Screens/Leaderboard"));
@@ -382,7 +379,7 @@ TEST_F(LeaderboardScreen, TwoShowingsLayOutTheirColumnsAlike) {
 // --- in the game scene
 
 TEST(LeaderboardInTheGame, TheTrophyPlaysTheClimbFromTheLastScoreAndCloses) {
-    Engine::Runtime runtime(Headless());
+    Engine::Runtime runtime(HeadlessOptions());
     Engine::Scene& scene = runtime.GetScene();
     runtime.Prefs().SetString("CountryName", "France");
     runtime.Prefs().SetString("PlayerData", R"({"coins":0,"stars":[3,2]})");

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "UiTestSupport.h"
+
 #include <string>
 #include <vector>
 
@@ -30,16 +32,11 @@ namespace {
 using OrvekGames::UI::LevelItemUI;
 using OrvekGames::UI::LevelsPanelUI;
 
-Engine::RuntimeOptions Headless() {
-    Engine::RuntimeOptions options;
-    options.headless = true;
-    options.assetsRoot = JELLY_ASSETS_DIR;
-    return options;
-}
+using UiTest::HeadlessOptions;
 
 class LevelsPanel : public ::testing::Test {
 protected:
-    LevelsPanel() : runtime(Headless()), scene(runtime.GetScene()) {}
+    LevelsPanel() : runtime(HeadlessOptions()), scene(runtime.GetScene()) {}
 
     void SetUp() override {
         ASSERT_TRUE(scene.Load("Screens/Levels"));
@@ -177,33 +174,9 @@ TEST_F(LevelsPanel, ThirtyRoomsScrollAndOpenOnTheCurrentRoom) {
 
 // --- in the game scene
 
-class LevelsInTheGame : public ::testing::Test {
+class LevelsInTheGame : public UiTest::GameSceneFixture {
 protected:
-    LevelsInTheGame() : runtime(Headless()), scene(runtime.GetScene()) {}
-    void TearDown() override { OrvekGames::GameManager::sellectedLevelNumber = 0; }
-
-    void Boot() {
-        ASSERT_TRUE(scene.Load("Scenes/Game"));
-        Frames(2);
-        ui = scene.FindComponentOfType<OrvekGames::UI::GloobMainUI>(true);
-        ASSERT_NE(ui, nullptr);
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) runtime.Frame(1.0 / 60.0);
-    }
-    void Tap(const Engine::Component& control) {
-        Engine::UiEventSystem::For(scene).UpdateLayout();
-        const Engine::Vec2 at = control.Node().GetComponent<Engine::RectTransform>()->ScreenRect().Center();
-        runtime.GetInput().QueuePointerDown(at);
-        Frames(1);
-        runtime.GetInput().QueuePointerUp(at);
-        Frames(1);
-    }
     LevelsPanelUI& Panel() { return *static_cast<LevelsPanelUI*>(ui->levelsPanelUI.Get()); }
-
-    Engine::Runtime runtime;
-    Engine::Scene& scene;
-    OrvekGames::UI::GloobMainUI* ui = nullptr;
 };
 
 TEST_F(LevelsInTheGame, LevelsOpensThePanelAndARoomChosenThereLoads) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "UiTestSupport.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -33,16 +35,11 @@ using OrvekGames::Store::StoreItemState;
 using OrvekGames::Store::StoreItemUI;
 using OrvekGames::Store::StoreUI;
 
-Engine::RuntimeOptions Headless() {
-    Engine::RuntimeOptions options;
-    options.headless = true;
-    options.assetsRoot = JELLY_ASSETS_DIR;
-    return options;
-}
+using UiTest::HeadlessOptions;
 
 class StoreScreen : public ::testing::Test {
 protected:
-    StoreScreen() : runtime(Headless()), scene(runtime.GetScene()) {}
+    StoreScreen() : runtime(HeadlessOptions()), scene(runtime.GetScene()) {}
 
     void SetUp() override {
         ASSERT_TRUE(scene.Load("Screens/Store"));
@@ -253,34 +250,14 @@ TEST_F(StoreScreen, ThePreviewCameraNeverTakesOverTheRoom) {
 
 // --- in the game scene
 
-class StoreInTheGame : public ::testing::Test {
+class StoreInTheGame : public UiTest::GameSceneFixture {
 protected:
-    StoreInTheGame() : runtime(Headless()), scene(runtime.GetScene()) {}
-    void TearDown() override { OrvekGames::GameManager::sellectedLevelNumber = 0; }
-
     void Boot() {
-        ASSERT_TRUE(scene.Load("Scenes/Game"));
-        Frames(2);
-        ui = scene.FindComponentOfType<OrvekGames::UI::GloobMainUI>(true);
-        ASSERT_NE(ui, nullptr);
+        GameSceneFixture::Boot();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(ui->storeUI);
     }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) runtime.Frame(1.0 / 60.0);
-    }
-    void Tap(const Engine::Component& control) {
-        Engine::UiEventSystem::For(scene).UpdateLayout();
-        const Engine::Vec2 at = control.Node().GetComponent<Engine::RectTransform>()->ScreenRect().Center();
-        runtime.GetInput().QueuePointerDown(at);
-        Frames(1);
-        runtime.GetInput().QueuePointerUp(at);
-        Frames(1);
-    }
     StoreUI& Store() { return *static_cast<StoreUI*>(ui->storeUI.Get()); }
-
-    Engine::Runtime runtime;
-    Engine::Scene& scene;
-    OrvekGames::UI::GloobMainUI* ui = nullptr;
 };
 
 TEST_F(StoreInTheGame, ABoughtSkinDressesTheCharacterInTheRoomAndIsSaved) {

@@ -17,6 +17,8 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiEventSystem.h"
+#include "core/GameManager.h"
+#include "ui/GloobMainUI.h"
 
 namespace UiTest {
 
@@ -26,6 +28,38 @@ inline Engine::RuntimeOptions HeadlessOptions() {
     options.assetsRoot = JELLY_ASSETS_DIR;  // the build's content folder, flag pictures included
     return options;
 }
+
+/// The real game scene, driven by taps on its controls as a player would. `Boot` loads it and finds the
+/// UI facade; the chosen room is forgotten after each test.
+class GameSceneFixture : public ::testing::Test {
+protected:
+    explicit GameSceneFixture(const Engine::RuntimeOptions& options = HeadlessOptions())
+        : runtime(options), scene(runtime.GetScene()) {}
+    void TearDown() override { OrvekGames::GameManager::sellectedLevelNumber = 0; }
+
+    void Boot() {
+        ASSERT_TRUE(scene.Load("Scenes/Game"));
+        Frames(2);
+        ui = scene.FindComponentOfType<OrvekGames::UI::GloobMainUI>(true);
+        ASSERT_NE(ui, nullptr);
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) runtime.Frame(1.0 / 60.0);
+    }
+    /// A press and a release at the control's centre, a frame each.
+    void Tap(const Engine::Component& control) {
+        Engine::UiEventSystem::For(scene).UpdateLayout();
+        const Engine::Vec2 at = control.Node().GetComponent<Engine::RectTransform>()->ScreenRect().Center();
+        runtime.GetInput().QueuePointerDown(at);
+        Frames(1);
+        runtime.GetInput().QueuePointerUp(at);
+        Frames(1);
+    }
+
+    Engine::Runtime runtime;
+    Engine::Scene& scene;
+    OrvekGames::UI::GloobMainUI* ui = nullptr;
+};
 
 class UiFixture : public ::testing::Test {
 protected:
