@@ -23,23 +23,44 @@ namespace {
 
 constexpr const char* kRoom = "Levels/Room_02";
 
+/// Room 2's recorded solution, or false with the benchmark skipped.
+bool LoadSolution(benchmark::State& state, Engine::InputScript& script) {
+    std::string error;
+    const std::string file = std::string(JELLY_ASSETS_DIR) + "/Solutions/Room_02.json";
+    if (Engine::InputScript::Load(file, script, error)) return true;
+    state.SkipWithError(error.c_str());
+    return false;
+}
+
+Engine::RuntimeOptions SeededOptions() {
+    Engine::RuntimeOptions options;
+    options.assetsRoot = JELLY_ASSETS_DIR;
+    options.seeded = true;
+    options.seed = 1;
+    return options;
+}
+
+/// Prints the count beside its budget of 0 and fails the run when a frame allocated or a replay lost.
+void ReportAllocations(benchmark::State& state, const char* what, long allocations, long frames, long wins) {
+    state.counters["allocs"] = static_cast<double>(allocations);
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["budget"] = 0;
+    std::printf("%s: %ld over %ld frames (budget 0), %ld of %ld replays won\n", what, allocations, frames, wins,
+                static_cast<long>(state.iterations()));
+    if (wins != static_cast<long>(state.iterations())) state.SkipWithError("the solution did not win room 2");
+    if (allocations != 0) state.SkipWithError("frames of play allocated on the heap");
+}
+
 void BM_Room2SolutionAllocations(benchmark::State& state) {
     Engine::InputScript script;
-    std::string error;
-    if (!Engine::InputScript::Load(std::string(JELLY_ASSETS_DIR) + "/Solutions/Room_02.json", script, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!LoadSolution(state, script)) return;
     const int64_t controlFrame = OrvekGames::GamePlay::RoomTrial::FirstRelease(script);
     long allocations = 0;
     long frames = 0;
     long wins = 0;
     for (auto _ : state) {
-        Engine::RuntimeOptions options;
-        options.assetsRoot = JELLY_ASSETS_DIR;
-        options.seeded = true;
-        options.seed = 1;
-        Engine::Runtime runtime(options);
+        Engine::Runtime runtime(SeededOptions());
+        std::string error;
         auto trial = OrvekGames::GamePlay::RoomTrial::Open(runtime, kRoom, error);
         if (!trial) {
             state.SkipWithError(error.c_str());
@@ -59,15 +80,9 @@ void BM_Room2SolutionAllocations(benchmark::State& state) {
         }
         if (trial->Result().outcome == OrvekGames::GamePlay::RoomOutcome::Won) ++wins;
     }
-    state.counters["allocs"] = static_cast<double>(allocations);
-    state.counters["frames"] = static_cast<double>(frames);
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames ? frames : 1);
-    state.counters["budget"] = 0;
     state.counters["wins"] = static_cast<double>(wins);
-    std::printf("play allocations: %ld over %ld frames (budget 0), %ld of %ld replays won\n", allocations, frames,
-                wins, static_cast<long>(state.iterations()));
-    if (wins != static_cast<long>(state.iterations())) state.SkipWithError("the solution did not win room 2");
-    if (allocations != 0) state.SkipWithError("frames of play allocated on the heap");
+    ReportAllocations(state, "play allocations", allocations, frames, wins);
 }
 BENCHMARK(BM_Room2SolutionAllocations)->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -75,21 +90,13 @@ BENCHMARK(BM_Room2SolutionAllocations)->Unit(benchmark::kMillisecond)->Iteration
 // the frame after the start button's tap up to the win, whose own frame saves the profile.
 void BM_Room2GameSceneAllocations(benchmark::State& state) {
     Engine::InputScript script;
-    std::string error;
-    if (!Engine::InputScript::Load(std::string(JELLY_ASSETS_DIR) + "/Solutions/Room_02.json", script, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!LoadSolution(state, script)) return;
     const int64_t startTap = OrvekGames::GamePlay::RoomTrial::FirstRelease(script);
     long allocations = 0;
     long frames = 0;
     long wins = 0;
     for (auto _ : state) {
-        Engine::RuntimeOptions options;
-        options.assetsRoot = JELLY_ASSETS_DIR;
-        options.seeded = true;
-        options.seed = 1;
-        Engine::Runtime runtime(options);
+        Engine::Runtime runtime(SeededOptions());
         runtime.Prefs().SetString("LevelKey", "{\"number\":2,\"maxStars\":3}");
         if (!runtime.GetScene().Load("Scenes/Game")) {
             state.SkipWithError("Scenes/Game does not load");
@@ -109,13 +116,7 @@ void BM_Room2GameSceneAllocations(benchmark::State& state) {
         }
         if (referee && referee->IsGameEnded() && referee->GetLevelResult()->win) ++wins;
     }
-    state.counters["allocs"] = static_cast<double>(allocations);
-    state.counters["frames"] = static_cast<double>(frames);
-    state.counters["budget"] = 0;
-    std::printf("game scene play allocations: %ld over %ld frames (budget 0), %ld of %ld replays won\n", allocations,
-                frames, wins, static_cast<long>(state.iterations()));
-    if (wins != static_cast<long>(state.iterations())) state.SkipWithError("the solution did not win room 2");
-    if (allocations != 0) state.SkipWithError("frames of play allocated on the heap");
+    ReportAllocations(state, "game scene play allocations", allocations, frames, wins);
 }
 BENCHMARK(BM_Room2GameSceneAllocations)->Unit(benchmark::kMillisecond)->Iterations(2);
 
