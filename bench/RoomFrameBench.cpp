@@ -46,6 +46,16 @@ constexpr double kFrameP99BudgetMs = 25.0;
 constexpr double kReloadBudgetMs = 10.0;
 constexpr int kSettleFrames = 400;  // automatic quality: frames it may take to find its level
 
+/// The benchmark's 720 x 1280 window, unpaced, at `quality`.
+std::unique_ptr<Engine::Window> OpenWindow(std::string& error, const Engine::QualityRequest& quality = {}) {
+    Engine::WindowOptions windowOptions;
+    windowOptions.width = kWidth;
+    windowOptions.height = kHeight;
+    windowOptions.vsync = false;
+    windowOptions.quality = quality;
+    return Engine::Window::Open(windowOptions, error);
+}
+
 /// One replay of the solution in its own runtime (and window when drawn).
 struct Replay {
     std::unique_ptr<Engine::Runtime> runtime;
@@ -72,12 +82,7 @@ struct Replay {
         options.seed = 1;
         runtime = std::make_unique<Engine::Runtime>(options);
         if (drawn && !window) {
-            Engine::WindowOptions windowOptions;
-            windowOptions.width = kWidth;
-            windowOptions.height = kHeight;
-            windowOptions.vsync = false;
-            windowOptions.quality = quality;
-            window = Engine::Window::Open(windowOptions, error);
+            window = OpenWindow(error, quality);
             if (!window) return false;
         }
         if (window) runtime->SetPresenter(&window->Presenter());
@@ -382,12 +387,8 @@ void BM_StartScreenOverRoomDrawn720x1280Auto(benchmark::State& state) {
     options.seed = 1;
     Engine::Runtime runtime(options);
     runtime.Prefs().SetString("LevelKey", "{\"number\":2,\"maxStars\":3}");
-    Engine::WindowOptions windowOptions;
-    windowOptions.width = kWidth;
-    windowOptions.height = kHeight;
-    windowOptions.vsync = false;
     std::string error;
-    auto window = Engine::Window::Open(windowOptions, error);
+    auto window = OpenWindow(error);
     if (!window) {
         state.SkipWithError(error.c_str());
         return;
@@ -483,12 +484,8 @@ GLuint CompileQuadProgram() {
 }
 
 void PlainGlReference(benchmark::State& state, bool texturedQuad) {
-    Engine::WindowOptions windowOptions;
-    windowOptions.width = kWidth;
-    windowOptions.height = kHeight;
-    windowOptions.vsync = false;
     std::string error;
-    auto window = Engine::Window::Open(windowOptions, error);
+    auto window = OpenWindow(error);
     if (!window) {
         state.SkipWithError(error.c_str());
         return;
