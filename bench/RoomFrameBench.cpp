@@ -3,7 +3,7 @@
 // percentile, beside the budget. Drawn with the automatic quality (the controller fed each frame's
 // time, as the game's main loop feeds it; the first frames let it settle), and with the high and
 // low tiers forced. Room 3's blast, its busiest frames (the wall's pieces flying), with the heap
-// allocations of the frames after it. Room 6, the heaviest of the hazard rooms: two enemies walking
+// allocations of the frames after it. Room 11, the heaviest of the hazard rooms: two enemies walking
 // their clips, one worn down and falling apart. The hazard rooms left alone (enemies patrolling,
 // flames, frost, wind streaks and the kid's hearts running) and with the character held in the
 // wind or on the spikes, frames that must not touch the heap. Also the game scene's reload, the step
@@ -189,11 +189,11 @@ void BM_Room2SolutionDrawn720x1280LowHalf(benchmark::State& state) {
 }
 BENCHMARK(BM_Room2SolutionDrawn720x1280LowHalf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 
-void BM_Room6SolutionHeadless(benchmark::State& state) { PlayRoom(state, false, 6); }
-BENCHMARK(BM_Room6SolutionHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1500);
+void BM_Room11SolutionHeadless(benchmark::State& state) { PlayRoom(state, false, 11); }
+BENCHMARK(BM_Room11SolutionHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1500);
 
-void BM_Room6SolutionDrawn720x1280(benchmark::State& state) { PlayRoom(state, true, 6); }
-BENCHMARK(BM_Room6SolutionDrawn720x1280)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+void BM_Room11SolutionDrawn720x1280(benchmark::State& state) { PlayRoom(state, true, 11); }
+BENCHMARK(BM_Room11SolutionDrawn720x1280)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
 
 struct HazardSpot {
     int room;
@@ -250,14 +250,14 @@ void IdleHazardRoom(benchmark::State& state, int room, const HazardSpot* touchin
 }
 
 void BM_HazardRoomIdleHeadless(benchmark::State& state) { IdleHazardRoom(state, static_cast<int>(state.range(0))); }
-BENCHMARK(BM_HazardRoomIdleHeadless)->Arg(6)->Arg(7)->Arg(8)->Arg(9)->UseManualTime()->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_HazardRoomIdleHeadless)->Arg(11)->Arg(16)->Arg(21)->Arg(22)->UseManualTime()->Unit(benchmark::kMillisecond)
     ->Iterations(1200);
 
-// The character held where a hazard acts on it every physics step: pushed by room 8's fan, pricked
-// by room 9's spikes. (Fire and ice act once per entry and start their effect's task then, and an
+// The character held where a hazard acts on it every physics step: pushed by room 21's fan, pricked
+// by room 22's spikes. (Fire and ice act once per entry and start their effect's task then, and an
 // enemy touching the body is soon worn down by the arm tips resting on it: events, not per-frame
 // costs.)
-const HazardSpot kSpots[] = {{8, {-66, 20, 0}}, {9, {-40, -23, 0}}};
+const HazardSpot kSpots[] = {{21, {-66, 20, 0}}, {22, {-40, -23, 0}}};
 
 void BM_HazardTouchingHeadless(benchmark::State& state) {
     const HazardSpot& spot = kSpots[state.range(0)];

@@ -223,13 +223,13 @@ TEST_F(GameRunTest, WinningRoomOneCompletesTheTargetStepAndSavesIt) {
     EXPECT_EQ(Saved(Data(), "TutorialState"), "{\"groupIndex\":0,\"tutorialIndices\":[0]}");
 }
 
-/// The whole game on room 6, whose solution wears the nook's guard down and leaves the other enemy.
+/// The whole game on room 11, whose solution wears the nook's guard down and leaves the other enemy.
 class EnemyRoomRunTest : public GameRunTest {
 protected:
     EnemyRoomRunTest() {
         PrefStore store;
         EXPECT_TRUE(store.Open(SaveFilePath(Data())));
-        store.SetString("LevelKey", "{\"number\":6,\"maxStars\":3}");
+        store.SetString("LevelKey", "{\"number\":11,\"maxStars\":3}");
         EXPECT_TRUE(store.Flush());
     }
 };
@@ -241,8 +241,8 @@ int ReportNumber(const std::string& report, const std::string& name) {
 }
 
 TEST_F(EnemyRoomRunTest, TheReportAndTheSavedCoinsCountTheOneEnemyKilled) {
-    const std::string won = RunWithReport({"--replay", std::string(JELLY_ASSETS_DIR) + "/Solutions/Room_06.json"});
-    EXPECT_NE(won.find("\"room\": 6,"), std::string::npos) << won;
+    const std::string won = RunWithReport({"--replay", std::string(JELLY_ASSETS_DIR) + "/Solutions/Room_11.json"});
+    EXPECT_NE(won.find("\"room\": 11,"), std::string::npos) << won;
     EXPECT_NE(won.find("\"outcome\": \"won\""), std::string::npos) << won;
     EXPECT_EQ(ReportNumber(won, "killedEnemies"), 1) << won;
 

@@ -133,15 +133,14 @@ TEST_P(RoomSolutionTest, WithoutDragsTheRoomNeitherEndsNorHurts) {
 
 std::string RoomName(const ::testing::TestParamInfo<SolutionCase>& info) { return "Room" + std::to_string(info.param.room); }
 
-INSTANTIATE_TEST_SUITE_P(Rooms, RoomSolutionTest,
-                         ::testing::Values(SolutionCase{1, 3}, SolutionCase{2, 3}, SolutionCase{3, 3}, SolutionCase{4, 3},
-                                           SolutionCase{5, 3}),
-                         RoomName);
+// One row a room: its number, the stars its solution takes and the enemies it kills.
+const SolutionCase kSolutions[] = {
+    {1, 3},  {2, 3},  {3, 3},  {4, 3},  {5, 3},  {6, 3},  {7, 3},  {8, 3},  {9, 3},  {10, 3},
+    {11, 3, 1}, {12, 3}, {13, 3}, {14, 3}, {15, 3}, {16, 3}, {17, 3}, {18, 3}, {19, 3}, {20, 3},
+    {21, 3}, {22, 2}, {23, 3}, {24, 3}, {25, 3}, {26, 3}, {27, 3}, {28, 3}, {29, 3}, {30, 3},
+};
 
-// Enemies (6), fire and ice (7), wind (8), spikes and the slider (9).
-INSTANTIATE_TEST_SUITE_P(HazardRooms, RoomSolutionTest,
-                         ::testing::Values(SolutionCase{6, 3, 1}, SolutionCase{7, 3}, SolutionCase{8, 3}, SolutionCase{9, 2}),
-                         RoomName);
+INSTANTIATE_TEST_SUITE_P(Rooms, RoomSolutionTest, ::testing::ValuesIn(kSolutions), RoomName);
 
 TEST(RoomSolutions, EveryRoomOfTheGameHasASolutionAndItsStarSlotsMatchItsStars) {
     Runtime runtime(Options());
@@ -223,15 +222,15 @@ TEST(RoomSolutions, LyingInTheGooOfRoomOneLosesTheRoom) {
 }
 
 
-// Room 6 played by its solution, then left running until the fallen guard has had time to settle.
-TEST(RoomSolutions, RoomSixsGuardFallsApartAndLeavesItsKidOnTheNookFloor) {
+// Room 11 played by its solution, then left running until the fallen guard has had time to settle.
+TEST(RoomSolutions, RoomElevensGuardFallsApartAndLeavesItsKidOnTheNookFloor) {
     Runtime runtime(Options());
     std::string error;
-    auto trial = RoomTrial::Open(runtime, RoomPath(6), error);
+    auto trial = RoomTrial::Open(runtime, RoomPath(11), error);
     ASSERT_TRUE(trial) << error;
     Scene& scene = runtime.GetScene();
-    SceneNode* kid = scene.FindNode("Room_06/KidNook");
-    SceneNode* guard = scene.FindNode("Room_06/EnemyNook");
+    SceneNode* kid = scene.FindNode("Room_11/KidNook");
+    SceneNode* guard = scene.FindNode("Room_11/EnemyNook");
     ASSERT_NE(kid, nullptr);
     ASSERT_NE(guard, nullptr);
     auto* torso = guard->Find("Model/Torso") ? guard->Find("Model/Torso")->GetComponent<RigidBody>() : nullptr;
@@ -239,7 +238,7 @@ TEST(RoomSolutions, RoomSixsGuardFallsApartAndLeavesItsKidOnTheNookFloor) {
     EXPECT_TRUE(torso->IsKinematic()) << "held by its walk until it falls";
     EXPECT_FALSE(kid->ActiveSelf());
 
-    const InputScript script = LoadSolution(6);
+    const InputScript script = LoadSolution(11);
     // Ten seconds past the win: the longest a ragdoll may take to show its kid.
     const RoomTrialResult result = trial->Play(script, script.LastFrame() + 1200, 60 * 10);
     EXPECT_EQ(result.outcome, RoomOutcome::Won);
@@ -249,7 +248,7 @@ TEST(RoomSolutions, RoomSixsGuardFallsApartAndLeavesItsKidOnTheNookFloor) {
     constexpr float kNookFloorTop = 34.0f;
     EXPECT_NEAR(kid->Position().y, kNookFloorTop, 0.5f) << "on the floor, not on the nook's roof";
     EXPECT_LT(kid->Position().x, -165.0f) << "inside the nook";
-    EXPECT_TRUE(scene.FindNode("Room_06/EnemyDip")->ActiveSelf()) << "the enemy in the dip was left alone";
+    EXPECT_TRUE(scene.FindNode("Room_11/EnemyDip")->ActiveSelf()) << "the enemy in the dip was left alone";
 }
 
 }  // namespace
