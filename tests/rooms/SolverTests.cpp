@@ -100,10 +100,33 @@ TEST_F(SolverTest, AShortSearchOfTheBombRoomLeadsWithAPlanThatBrokeTheWall) {
     EXPECT_NE(run.output.find("\"worked\": 3}"), std::string::npos) << run.output;
 }
 
+/// The JSON line of one room's difficulty in the solver's output ("" when there is none).
+std::string DifficultyLine(const std::string& output, const std::string& room) {
+    const size_t at = output.find("{\"room\": \"" + room + "\", \"plans\"");
+    return at == std::string::npos ? "" : output.substr(at, output.find('\n', at) - at);
+}
+
+// The same random plans each time (a fixed seed), whatever the number of measuring processes: room 1,
+// the friend tutorial, is won by some of them.
+TEST_F(SolverTest, TheDifficultyOfARoomIsTheSameEachTimeItIsMeasured) {
+    const RunResult alone = RunSolver({"--difficulty", "--room", "1", "--trials", "24"});
+    ASSERT_EQ(alone.exitCode, 0) << alone.output;
+    const std::string line = DifficultyLine(alone.output, "Levels/Room_01");
+    ASSERT_NE(line, "") << alone.output;
+    EXPECT_NE(line.find("\"plans\": 24,"), std::string::npos) << line;
+    EXPECT_EQ(line.find("\"winRate\": 0.000"), std::string::npos) << "random plans win room 1 at times: " << line;
+
+    const RunResult again = RunSolver({"--difficulty", "--room", "1", "--trials", "24", "--jobs", "2"});
+    EXPECT_EQ(DifficultyLine(again.output, "Levels/Room_01"), line);
+}
+
 TEST_F(SolverTest, ARoomThatDoesNotExistIsRefusedByName) {
     const RunResult run = RunSolver({"--room", "99", "--trials", "1"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.output.find("Levels/Room_99"), std::string::npos) << run.output;
+    const RunResult measured = RunSolver({"--difficulty", "--room", "99", "--trials", "1"});
+    EXPECT_EQ(measured.exitCode, 1);
+    EXPECT_NE(measured.output.find("Levels/Room_99"), std::string::npos) << measured.output;
     const RunResult bad = RunSolver({"--trials", "many"});
     EXPECT_EQ(bad.exitCode, 2);
 }

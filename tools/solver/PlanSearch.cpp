@@ -4,16 +4,16 @@
 
 namespace Solver {
 
-float PlanSearch::RandomAim() {
+float PlanSearch::RandomAim(Engine::Random& random, const Settings& settings) {
     return settings.towardGoal + random.Range(-settings.aimSpread, settings.aimSpread);
 }
 
-ShotPlan PlanSearch::RandomPlan() {
+ShotPlan PlanSearch::RandomPlan(Engine::Random& random, const Settings& settings) {
     ShotPlan plan;
     const int count = random.Range(1, settings.maxShots + 1);
     int64_t frame = ShotPlan::FirstShotFrame() + random.Range(0, 30);
     for (int i = 0; i < count; ++i) {
-        plan.shots.push_back({frame, RandomAim()});
+        plan.shots.push_back({frame, RandomAim(random, settings)});
         frame += random.Range(15, 110);
     }
     plan.Normalise();
@@ -34,7 +34,7 @@ ShotPlan PlanSearch::Mutate(const ShotPlan& source) {
             for (size_t i = pick; i < plan.shots.size(); ++i) plan.shots[i].frame += shift;
         } else if (kind < 9 && static_cast<int>(plan.shots.size()) < settings.maxShots) {  // one more drag
             const int64_t after = plan.shots.empty() ? ShotPlan::FirstShotFrame() : plan.shots[pick].frame;
-            plan.shots.push_back({after + random.Range(10, 90), RandomAim()});
+            plan.shots.push_back({after + random.Range(10, 90), RandomAim(random, settings)});
         } else if (plan.shots.size() > 1) {  // one drag fewer
             plan.shots.erase(plan.shots.begin() + static_cast<std::ptrdiff_t>(pick));
         }
@@ -77,7 +77,7 @@ bool PlanSearch::Run(int trials, const std::function<void(int, const ScoredPlan&
         ScoredPlan candidate;
         const bool fresh = beam.empty() || random.Value() < settings.freshShare;
         if (fresh) {
-            candidate.plan = RandomPlan();
+            candidate.plan = RandomPlan(random, settings);
         } else {
             // Lean on the best: most steps mutate the leader or the beam, some the plan with the
             // most stars so far, won or not.

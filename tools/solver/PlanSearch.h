@@ -41,6 +41,10 @@ public:
     /// when the room cannot be played at all.
     bool Run(int trials, const std::function<void(int trial, const ScoredPlan&)>& onImproved, std::string& error);
 
+    /// A fresh plan as a player with no idea might try: one to `maxShots` drags at random moments,
+    /// aimed around the goal's direction. The search's restarts and the difficulty measure use it.
+    static ShotPlan RandomPlan(Engine::Random& random, const Settings& settings);
+
     const ScoredPlan* BestWin() const { return hasWin ? &bestWin : nullptr; }
     const std::vector<ScoredPlan>& Beam() const { return beam; }
     int Wins() const { return wins; }
@@ -49,9 +53,8 @@ public:
     int TrialsRun() const { return trialsRun; }
 
 private:
-    ShotPlan RandomPlan();
     ShotPlan Mutate(const ShotPlan& plan);
-    float RandomAim();
+    static float RandomAim(Engine::Random& random, const Settings& settings);
     void Keep(const ScoredPlan& candidate);
     /// Plays the nudged copies of a winning plan; false when one loses or runs on. `stars` becomes
     /// the fewest any of them collected.

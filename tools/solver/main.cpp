@@ -2,21 +2,31 @@
 // best star count it reached, so a room designer can check that a room is winnable and how hard.
 //
 //   solver --room 1 [--trials 400] [--seed 1] [--max-shots 6] [--out Solutions/Room_01.json]
+//   solver --difficulty [--room N] [--trials 400] [--jobs 4]
 //
 // Each candidate plays in a fresh in-process runtime, exactly as the room tests replay solutions.
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "DifficultyProbe.h"
 #include "PlanSearch.h"
 #include "RoomRunner.h"
+#include "core/GameConfig.h"
 #include "core/LevelManager.h"
 #include "gameplay/FriendManager.h"
 #include "gameplay/RoomTrial.h"
 #include "platform/core/Runtime.h"
+#include "platform/reflect/Resources.h"
 #include "platform/scene/SceneNode.h"
 
 namespace {
@@ -30,12 +40,15 @@ struct Options {
     uint32_t seed = 1;
     uint32_t runtimeSeed = 1;
     int maxShots = 6;
+    int jobs = 0;  // difficulty: rooms measured at once (0: one per core)
     bool robust = true;
+    bool difficulty = false;
     bool help = false;
 };
 
 const char* kUsage =
     "Usage: solver --room N|Levels/Room_NN [options]\n"
+    "       solver --difficulty [--room N] [options]\n"
     "\n"
     "Searches drag sequences that win the room (random restarts and a beam of the best plans),\n"
     "prints each better winning plan and a JSON summary line.\n"
@@ -46,6 +59,10 @@ const char* kUsage =
     "  --fragile        also accept wins that a 0.1-degree nudge of the aims would spoil\n"
     "  --out FILE       write the best winning plan there as an input script\n"
     "  --play FILE      no search: replay an input script, printing the body's path every 1/6 s\n"
+    "  --difficulty     no search: play --trials random plans (fixed --seed) in the room, or in\n"
+    "                   every room of the game without --room, and print each room's win rate,\n"
+    "                   three-star rate, lost rate and median winning time, then a table\n"
+    "  --jobs N         rooms measured at once by --difficulty (default: one per core)\n"
     "  --assets DIR     content folder (default: the build's, next to the game)\n";
 
 std::string RoomPathOf(const std::string& text) {
@@ -87,6 +104,10 @@ bool Parse(int argc, char** argv, Options& options, std::string& error) {
             options.robust = false;
             continue;
         }
+        if (arg == "--difficulty") {
+            options.difficulty = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             error = arg + " needs a value (see --help)";
             return false;
@@ -107,12 +128,14 @@ bool Parse(int argc, char** argv, Options& options, std::string& error) {
             options.seed = static_cast<uint32_t>(number);
         } else if (arg == "--max-shots" && ParseNumber(value, 1, 40, number)) {
             options.maxShots = static_cast<int>(number);
+        } else if (arg == "--jobs" && ParseNumber(value, 1, 256, number)) {
+            options.jobs = static_cast<int>(number);
         } else {
             error = "bad option '" + arg + " " + value + "' (see --help)";
             return false;
         }
     }
-    if (!options.help && options.room.empty()) {
+    if (!options.help && !options.difficulty && options.room.empty()) {
         error = "--room is needed (see --help)";
         return false;
     }
@@ -120,15 +143,15 @@ bool Parse(int argc, char** argv, Options& options, std::string& error) {
 }
 
 /// The direction from the character's start to the friend, in degrees: random plans lean that way.
-bool GoalAngle(const Options& options, float& angle, std::string& error) {
+bool GoalAngle(const std::string& assets, const std::string& room, float& angle, std::string& error) {
     Engine::RuntimeOptions runtimeOptions;
-    runtimeOptions.assetsRoot = options.assets;
+    runtimeOptions.assetsRoot = assets;
     Engine::Runtime runtime(runtimeOptions);
-    auto trial = OrvekGames::GamePlay::RoomTrial::Open(runtime, options.room, error);
+    auto trial = OrvekGames::GamePlay::RoomTrial::Open(runtime, room, error);
     if (!trial) return false;
     const OrvekGames::GamePlay::FriendManager* pal = trial->GetRoom().GetFriendManager();
     if (!pal) {
-        error = options.room + ": the room has no friend to reach";
+        error = room + ": the room has no friend to reach";
         return false;
     }
     const Engine::Vec3 to = pal->Node().Position() - trial->GetBody()->Position();
@@ -180,6 +203,143 @@ int PlayScript(const Options& options) {
     return result.outcome == OrvekGames::GamePlay::RoomOutcome::Won ? 0 : 3;
 }
 
+/// The rooms --difficulty measures: the one asked for, or every room of the game in order.
+bool DifficultyRooms(const Options& options, std::vector<std::string>& rooms, std::string& error) {
+    if (!options.room.empty()) {
+        rooms = {options.room};
+        return true;
+    }
+    Engine::RuntimeOptions runtimeOptions;
+    runtimeOptions.assetsRoot = options.assets;
+    Engine::Runtime runtime(runtimeOptions);
+    auto config = runtime.GetResources().Load<OrvekGames::GameConfig>("Configs/GameConfig", &error);
+    if (!config) return false;
+    for (int32_t number = 1; number <= config->GetMaxLevels(); ++number) rooms.push_back(RoomPathOf(std::to_string(number)));
+    return true;
+}
+
+/// One room's figures, measured in this process.
+bool MeasureRoom(const Options& options, const std::string& room, Solver::DifficultyFigures& figures,
+                 std::string& error) {
+    Solver::PlanSearch::Settings settings;
+    settings.maxShots = options.maxShots;
+    if (!GoalAngle(options.assets, room, settings.towardGoal, error)) return false;
+    Solver::RoomRunner runner(options.assets, room, options.runtimeSeed);
+    return Solver::DifficultyProbe(runner, options.seed, settings).Measure(options.trials, figures, error);
+}
+
+/// A room being measured in a child process, so that rooms run on several cores without sharing a
+/// runtime. The child writes its figures to the pipe, or prints its error and writes nothing.
+struct Measuring {
+    pid_t pid = -1;
+    int pipe = -1;
+};
+
+Measuring StartMeasuring(const Options& options, const std::string& room) {
+    int ends[2];
+    if (::pipe(ends) != 0) return {};
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(ends[0]);
+        Solver::DifficultyFigures figures;
+        std::string error;
+        if (MeasureRoom(options, room, figures, error)) {
+            if (::write(ends[1], &figures, sizeof figures) != static_cast<ssize_t>(sizeof figures)) _exit(1);
+        } else {
+            std::fprintf(stderr, "solver: %s\n", error.c_str());
+        }
+        std::fflush(stderr);
+        _exit(0);
+    }
+    ::close(ends[1]);
+    if (pid < 0) {
+        ::close(ends[0]);
+        return {};
+    }
+    return {pid, ends[0]};
+}
+
+/// Waits for the child; false when it handed over no figures.
+bool FinishMeasuring(const Measuring& measuring, Solver::DifficultyFigures& figures) {
+    if (measuring.pid < 0) return false;
+    size_t got = 0;
+    auto* bytes = reinterpret_cast<char*>(&figures);
+    while (got < sizeof figures) {
+        const ssize_t n = ::read(measuring.pipe, bytes + got, sizeof figures - got);
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(measuring.pipe);
+    int status = 0;
+    ::waitpid(measuring.pid, &status, 0);
+    return got == sizeof figures;
+}
+
+int RoomNumberOf(const std::string& room) {
+    const size_t digits = room.find_last_not_of("0123456789");
+    return digits + 1 < room.size() ? std::atoi(room.c_str() + digits + 1) : 0;
+}
+
+void PrintFigures(const std::string& room, const Solver::DifficultyFigures& f) {
+    std::printf("{\"room\": \"%s\", \"plans\": %d, \"winRate\": %.3f, \"threeStarRate\": %.3f, \"lostRate\": %.3f, "
+                "\"medianWinTime\": %.2f}\n",
+                room.c_str(), f.plans, f.WinRate(), f.AllStarsRate(), f.LostRate(), f.medianWinTime);
+    std::fflush(stdout);
+}
+
+/// The figures of every room measured, as a Markdown table for the README and the designers.
+void PrintTable(const std::vector<std::string>& rooms, const std::vector<Solver::DifficultyFigures>& figures,
+                const std::vector<bool>& measured) {
+    constexpr int kRoomsPerPack = 5;  // the game's packs hold five rooms each
+    std::printf("\n| room | pack | wins | three stars | lost | median win |\n|---:|---:|---:|---:|---:|---:|\n");
+    for (size_t i = 0; i < rooms.size(); ++i) {
+        const int number = RoomNumberOf(rooms[i]);
+        if (!measured[i]) {
+            std::printf("| %d | %d | — | — | — | — |\n", number, (number - 1) / kRoomsPerPack + 1);
+            continue;
+        }
+        const Solver::DifficultyFigures& f = figures[i];
+        std::printf("| %d | %d | %.1f %% | %.1f %% | %.1f %% | ", number, (number - 1) / kRoomsPerPack + 1,
+                    100.0 * f.WinRate(), 100.0 * f.AllStarsRate(), 100.0 * f.LostRate());
+        if (f.wins > 0) {
+            std::printf("%.1f s |\n", f.medianWinTime);
+        } else {
+            std::printf("— |\n");
+        }
+    }
+}
+
+/// --difficulty: random plans in each room, several rooms at once, the results printed in room order.
+int MeasureDifficulty(const Options& options) {
+    std::vector<std::string> rooms;
+    std::string error;
+    if (!DifficultyRooms(options, rooms, error)) {
+        std::fprintf(stderr, "solver: %s\n", error.c_str());
+        return 1;
+    }
+    const size_t jobs = options.jobs > 0 ? static_cast<size_t>(options.jobs)
+                                         : std::max<size_t>(1, std::thread::hardware_concurrency());
+    std::vector<Solver::DifficultyFigures> figures(rooms.size());
+    std::vector<bool> measured(rooms.size(), false);
+    std::vector<Measuring> running(rooms.size());
+    size_t started = 0;
+    for (size_t next = 0; next < rooms.size(); ++next) {
+        while (started < rooms.size() && started < next + jobs) {
+            running[started] = StartMeasuring(options, rooms[started]);
+            ++started;
+        }
+        measured[next] = FinishMeasuring(running[next], figures[next]);
+        if (measured[next]) PrintFigures(rooms[next], figures[next]);
+    }
+    if (rooms.size() > 1) PrintTable(rooms, figures, measured);
+    for (bool ok : measured) {
+        if (!ok) return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -195,11 +355,12 @@ int main(int argc, char** argv) {
     }
     if (options.assets.empty()) options.assets = DefaultAssets();
     if (!options.play.empty()) return PlayScript(options);
+    if (options.difficulty) return MeasureDifficulty(options);
 
     Solver::PlanSearch::Settings settings;
     settings.maxShots = options.maxShots;
     settings.robust = options.robust;
-    if (!GoalAngle(options, settings.towardGoal, error)) {
+    if (!GoalAngle(options.assets, options.room, settings.towardGoal, error)) {
         std::fprintf(stderr, "solver: %s\n", error.c_str());
         return 1;
     }
