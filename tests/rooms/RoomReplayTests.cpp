@@ -246,7 +246,7 @@ TEST(RoomSolutions, RoomElevensGuardFallsApartAndLeavesItsKidOnTheNookFloor) {
     EXPECT_TRUE(kid->ActiveSelf());
     EXPECT_FALSE(guard->ActiveSelf());
     constexpr float kNookFloorTop = 34.0f;
-    EXPECT_NEAR(kid->Position().y, kNookFloorTop, 0.5f) << "on the floor, not on the nook's roof";
+    EXPECT_NEAR(kid->Position().y, kNookFloorTop, 0.5f) << "on the nook's floor";
     EXPECT_LT(kid->Position().x, -165.0f) << "inside the nook";
     EXPECT_TRUE(scene.FindNode("Room_11/EnemyDip")->ActiveSelf()) << "the enemy in the dip was left alone";
 }
