@@ -64,12 +64,14 @@ protected:
     fs::path folder;
 };
 
-/// Room 1's solution followed by a tap on the victory screen's continue button, written to `file`;
-/// `wonReport` is the report of the solution alone. Returns the tap's frame (0 when it failed).
-int64_t WriteContinueScript(const std::string& wonReport, const std::string& file) {
+/// A room's solution (room 1's unless told) followed by a tap on the victory screen's continue button,
+/// written to `file`; `wonReport` is the report of the solution alone. Returns the tap's frame (0 when
+/// it failed).
+int64_t WriteContinueScript(const std::string& wonReport, const std::string& file,
+                            const std::string& solution = kSolution1) {
     InputScript script;
     std::string error;
-    if (!InputScript::Load(kSolution1, script, error)) return 0;
+    if (!InputScript::Load(solution, script, error)) return 0;
     const size_t endAt = wonReport.find("\"frames\": ");
     if (endAt == std::string::npos) return 0;
     const int64_t winFrame = std::stoll(wonReport.substr(endAt + 10)) - 180;
@@ -331,6 +333,71 @@ TEST_F(GameRunTest, KilledAtRandomMomentsOfAWonRoomTheSaveStaysWholeAndProgressN
     }
     EXPECT_GT(killed, 0) << "no run was cut short";
     EXPECT_FALSE(before.stars.empty()) << "no run got as far as saving the win";
+}
+
+std::string SolutionOf(int room) {
+    char name[40];
+    std::snprintf(name, sizeof name, "/Solutions/Room_%02d.json", room);
+    return std::string(JELLY_ASSETS_DIR) + name;
+}
+
+/// The coins and best stars saved in a data folder (none when there is no profile or it does not read).
+Progress SavedProgress(const std::string& dataFolder) {
+    OrvekGames::Data::PlayerData profile;
+    if (!RecordJson::Read(Saved(dataFolder, "PlayerData"), profile)) return {};
+    return {profile.coins, profile.stars};
+}
+
+// The whole game from a fresh install, as a player goes through it: every room's solution in the
+// order the game hands them out, each win followed by the victory screen's continue tap. Each room is
+// first played alone on a copy of the save, for its win frame and the coins its report gives.
+TEST_F(GameRunTest, EveryRoomWonInTurnBringsProgressBackToRoomOneWithAllItsStarsAndCoins) {
+    if (!GameSceneHasTheCharacter()) GTEST_SKIP() << "Scenes/Game does not place Characters/Player yet";
+    RuntimeOptions options;
+    options.assetsRoot = JELLY_ASSETS_DIR;
+    Runtime assets(options);
+    std::string error;
+    auto gameConfig = assets.GetResources().Load<OrvekGames::GameConfig>("Configs/GameConfig", &error);
+    ASSERT_TRUE(gameConfig) << error;
+    const int rooms = gameConfig->GetMaxLevels();
+    ASSERT_GE(rooms, 2);
+
+    int coins = gameConfig->GetPlayerProfileConfig().GetStartCoins();
+    std::string fewerStars;  // the rooms whose solution leaves a star behind, with what it takes
+    const fs::path copy = folder / "copy";
+    for (int room = 1; room <= rooms; ++room) {
+        SCOPED_TRACE("room " + std::to_string(room));
+        fs::remove_all(copy);
+        fs::copy(folder / "data", copy, fs::copy_options::recursive);
+        const RunResult alone = RunGame({"--headless", "--seed", "1", "--data-dir", copy.string(), "--replay",
+                                         SolutionOf(room), "--report", File("won.json")});
+        ASSERT_EQ(alone.exitCode, 0) << alone.output;
+        const std::string won = ReadFile(File("won.json"));
+        ASSERT_EQ(ReportNumber(won, "room"), room) << "progress is not at this room: " << won;
+        ASSERT_NE(won.find("\"outcome\": \"won\""), std::string::npos) << won;
+        const int stars = ReportNumber(won, "stars");
+        if (stars != 3) fewerStars += " " + std::to_string(room) + " (" + std::to_string(stars) + " stars)";
+        coins += ReportNumber(won, "coins");
+
+        const int64_t tap = WriteContinueScript(won, File("continue.json"), SolutionOf(room));
+        ASSERT_GT(tap, 0) << won;
+        const std::string moved =
+            RunWithReport({"--replay", File("continue.json"), "--frames", std::to_string(tap + 30)}, "moved.json");
+        ASSERT_EQ(ReportNumber(moved, "room"), room == rooms ? 1 : room + 1) << "Continue loads the next room\n" << moved;
+        const Progress saved = SavedProgress(Data());
+        EXPECT_EQ(saved.coins, coins) << "the win on the real save paid what the report said";
+        ASSERT_EQ(saved.stars.size(), static_cast<size_t>(room));
+        EXPECT_EQ(saved.stars.back(), stars);
+    }
+
+    EXPECT_EQ(Saved(Data(), "LevelKey"), "{\"number\":1,\"maxStars\":" + std::to_string(gameConfig->GetStars(0)) + "}")
+        << "after the last room progress starts over";
+    const std::string saved = Saved(Data(), "PlayerData");
+    std::string threes;
+    for (int room = 1; room <= rooms; ++room) threes += room == 1 ? "3" : ",3";
+    EXPECT_NE(saved.find("\"stars\":[" + threes + "]"), std::string::npos)
+        << "rooms whose solution took fewer stars:" << fewerStars << "\n" << saved;
+    EXPECT_NE(saved.find("\"coins\":" + std::to_string(coins) + ","), std::string::npos) << saved;
 }
 
 }  // namespace
