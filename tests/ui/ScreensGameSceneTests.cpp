@@ -7,6 +7,7 @@
 #include "UiTestSupport.h"
 
 #include <string>
+#include <vector>
 
 #include "platform/core/Runtime.h"
 #include "platform/device/Device.h"
@@ -16,7 +17,11 @@
 #include "platform/storage/PrefStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/reflect/Resources.h"
+#include "platform/ui/UiAtlas.h"
+#include "platform/ui/UiDrawList.h"
 #include "platform/ui/UiEventSystem.h"
+#include "platform/ui/UiPainter.h"
 #include "core/GameManager.h"
 #include "core/GamePlayManager.h"
 #include "core/IGamePlayManager.h"
@@ -54,6 +59,35 @@ TEST_F(GameSceneScreens, TheStartScreenShowsTheRoomNumberOverTheRoom) {
     EXPECT_FALSE(ui->lostUI->Node().ActiveInHierarchy());
     EXPECT_FALSE(ui->confettiGroup->ActiveSelf());
     EXPECT_FALSE(ui->playerUI->infinityHand->ActiveSelf());
+}
+
+/// The width of every page of the runtime's UI atlas, in order.
+std::vector<int> AtlasPageWidths(Engine::Runtime& runtime) {
+    std::vector<int> widths;
+    if (auto atlas = runtime.GetResources().Load<Engine::UiAtlas>(Engine::UiAtlas::kResourcePath)) {
+        for (const auto& page : atlas->Pages()) widths.push_back(page->Width());
+    }
+    return widths;
+}
+
+// The first frame's glyphs go into the atlas while it is painted, and a page that grows moves the texture
+// coordinates of everything already painted from it: the first frame after launch must not show the
+// letters and icons of other places.
+TEST_F(GameSceneScreens, TheFirstPaintOfTheStartScreenDrawsWhatEveryLaterPaintDraws) {
+    const std::vector<int> before = AtlasPageWidths(runtime);
+    Engine::UiDrawList first;
+    Engine::UiPainter::Paint(scene, {1080, 1920}, first);
+    ASSERT_NE(AtlasPageWidths(runtime), before) << "the first paint makes a page grow, which is the case here";
+    EXPECT_FALSE(first.PageGrewSinceAdded());
+
+    Engine::UiDrawList later;
+    Engine::UiPainter::Paint(scene, {1080, 1920}, later);
+    ASSERT_EQ(first.Vertices().size(), later.Vertices().size());
+    int moved = 0;
+    for (size_t v = 0; v < first.Vertices().size(); ++v) {
+        moved += first.Vertices()[v].u != later.Vertices()[v].u || first.Vertices()[v].v != later.Vertices()[v].v;
+    }
+    EXPECT_EQ(moved, 0) << "corners of the first frame sampled the atlas elsewhere";
 }
 
 TEST_F(GameSceneScreens, ASoundToggleAndANicknameAreSaved) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/math/Mathf.h"
+#include "platform/ui/UiAtlas.h"
 
 namespace Engine {
 
@@ -36,9 +37,11 @@ void UiDrawList::AddQuad(const Vec2 (&corners)[4], const Vec2 (&uv)[4], const Ve
     // Quads that sample nothing join whatever batch is open; a textured quad opens a new one when the page differs.
     const bool samples = style.shade == UiShade::Texture || style.shade == UiShade::Distance;
     if (batches_.empty() || (samples && batches_.back().page && batches_.back().page != style.page)) {
-        batches_.push_back({samples ? style.page : nullptr, static_cast<uint32_t>(indices_.size()), 0});
+        batches_.push_back({samples ? style.page : nullptr, static_cast<uint32_t>(indices_.size()), 0,
+                            samples && style.page ? style.page->Width() : 0});
     } else if (samples && !batches_.back().page) {
         batches_.back().page = style.page;
+        batches_.back().pageWidth = style.page ? style.page->Width() : 0;
     }
 
     const uint32_t base = static_cast<uint32_t>(vertices_.size());
@@ -71,6 +74,14 @@ void UiDrawList::AddQuad(const Vec2 (&corners)[4], const Vec2 (&uv)[4], const Ve
     const uint32_t quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
     indices_.insert(indices_.end(), quad, quad + 6);
     batches_.back().indexCount += 6;
+}
+
+bool UiDrawList::PageGrewSinceAdded() const {
+    // Pages only ever double, so a width that changed says it all.
+    for (const UiBatch& batch : batches_) {
+        if (batch.page && batch.page->Width() != batch.pageWidth) return true;
+    }
+    return false;
 }
 
 }  // namespace Engine

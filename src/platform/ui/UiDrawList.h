@@ -37,6 +37,7 @@ struct UiBatch {
     const UiAtlasPage* page = nullptr;  // null: nothing in it samples the atlas
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
+    int pageWidth = 0;  // the page's width when the batch took it, against which its coordinates were taken
 };
 
 struct UiQuadStyle {
@@ -68,6 +69,10 @@ public:
     int QuadCount() const { return static_cast<int>(indices_.size() / 6); }
     /// Quads dropped this frame because they lay outside their clip rect.
     int CulledCount() const { return culled_; }
+    /// True when an atlas page has grown since some of its quads were added: their texture coordinates
+    /// were taken on the smaller page and now point elsewhere (a picture first drawn late in a frame
+    /// can make its page grow).
+    bool PageGrewSinceAdded() const;
 
 private:
     std::vector<UiVertex> vertices_;

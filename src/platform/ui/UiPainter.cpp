@@ -23,6 +23,17 @@ void UiPainter::Paint(Scene& scene, Vec2 framebufferPixels, UiDrawList& out) {
 }
 
 void UiPainter::Paint(UiEventSystem& system, Vec2 framebufferPixels, UiDrawList& out) {
+    // A glyph or picture drawn for the first time can make its atlas page grow, which moves the texture
+    // coordinates of everything painted from that page before it: such a frame is painted again (by then
+    // everything it shows is in the atlas, so the second pass is the last).
+    constexpr int kMostPasses = 3;
+    for (int pass = 0; pass < kMostPasses; ++pass) {
+        PaintOnce(system, framebufferPixels, out);
+        if (!out.PageGrewSinceAdded()) return;
+    }
+}
+
+void UiPainter::PaintOnce(UiEventSystem& system, Vec2 framebufferPixels, UiDrawList& out) {
     out.Clear();
     system.UpdateLayout();
     Runtime& runtime = system.GetRuntime();

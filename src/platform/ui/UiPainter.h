@@ -23,6 +23,7 @@ public:
     static void Paint(UiEventSystem& system, Vec2 framebufferPixels, UiDrawList& out);
 
 private:
+    static void PaintOnce(UiEventSystem& system, Vec2 framebufferPixels, UiDrawList& out);
     static void PaintNode(SceneNode& node, const UiFrame& parentFrame, float scale, const UiRect& clip, float alpha,
                           double time, UiDrawList& out);
 };
