@@ -311,7 +311,7 @@ void Window::SwapBuffers() { SDL_GL_SwapWindow(state_->window); }
 
 void Window::Finish() { glFinish(); }
 
-bool Window::SaveScreenshot(const std::string& pngPath, std::string* error) {
+bool Window::ReadPixels(std::vector<uint8_t>& rgb, std::string* error) {
     detail::WindowState& s = *state_;
     int w = s.pixelWidth, h = s.pixelHeight;
     if (w <= 0 || h <= 0) {
@@ -320,9 +320,8 @@ bool Window::SaveScreenshot(const std::string& pngPath, std::string* error) {
     }
     size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
     size_t row = static_cast<size_t>(w) * 3;
-    s.screenshot.resize(pixels * 4 + pixels * 3);
+    s.screenshot.resize(pixels * 4);
     uint8_t* raw = s.screenshot.data();
-    uint8_t* flipped = raw + pixels * 4;
     while (glGetError() != GL_NO_ERROR) {
     }
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -333,17 +332,25 @@ bool Window::SaveScreenshot(const std::string& pngPath, std::string* error) {
         if (error) *error = "the framebuffer cannot be read back";
         return false;
     }
-    // GL reads bottom-up; image files go top-down, and the alpha of a window means nothing.
+    // GL reads bottom-up; pictures go top-down, and the alpha of a window means nothing.
+    rgb.resize(pixels * 3);
     for (int y = 0; y < h; ++y) {
         const uint8_t* from = raw + static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) * 4;
-        uint8_t* to = flipped + static_cast<size_t>(y) * row;
+        uint8_t* to = rgb.data() + static_cast<size_t>(y) * row;
         for (int x = 0; x < w; ++x, from += 4, to += 3) {
             to[0] = from[0];
             to[1] = from[1];
             to[2] = from[2];
         }
     }
-    if (!stbi_write_png(pngPath.c_str(), w, h, 3, flipped, static_cast<int>(row))) {
+    return true;
+}
+
+bool Window::SaveScreenshot(const std::string& pngPath, std::string* error) {
+    std::vector<uint8_t> rgb;
+    if (!ReadPixels(rgb, error)) return false;
+    const int w = state_->pixelWidth, h = state_->pixelHeight;
+    if (!stbi_write_png(pngPath.c_str(), w, h, 3, rgb.data(), w * 3)) {
         if (error) *error = "cannot write " + pngPath;
         return false;
     }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/render/RenderQuality.h"
 #include "platform/render/ScenePresenter.h"
@@ -58,6 +60,9 @@ public:
     /// Writes the frame drawn since the last swap as a PNG (rows top-down); call it between
     /// Present and SwapBuffers. False with the reason in `error` when it cannot.
     bool SaveScreenshot(const std::string& pngPath, std::string* error = nullptr);
+    /// The same frame as three bytes (red, green, blue) a pixel, rows top-down, PixelWidth() ×
+    /// PixelHeight() of them (tools that put several frames into one picture).
+    bool ReadPixels(std::vector<uint8_t>& rgb, std::string* error = nullptr);
 
     /// The drawable size in pixels.
     int PixelWidth() const;

@@ -1,0 +1,228 @@
+// The contact sheet: every room's start view, drawn headless in one offscreen window, in one PNG, one
+// row a pack, each tile under a band in its pack's colour with the room's number.
+//
+//   contactsheet --out sheet.png [--bare bare.png] [--tile 270x480] [--rooms 1-30]
+//
+// Each room loads in the whole game scene with the progress at that room, exactly as a player sees
+// it before pressing PLAY; --bare writes the same frames without the start screen.
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "SheetPicture.h"
+#include "StartView.h"
+#include "core/GameConfig.h"
+#include "platform/reflect/Resources.h"
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitBrokenRoom = 1;
+constexpr int kExitBadArguments = 2;
+constexpr int kExitNoWindow = 3;
+
+constexpr int kRoomsPerPack = 5;
+/// One colour a pack, in the packs' order (meadow, beach, cave, snow, candy sky, factory); more packs
+/// take the colours again.
+const ContactSheet::Rgb kPackColours[] = {
+    {76, 160, 64}, {32, 150, 178}, {110, 84, 150}, {96, 140, 200}, {220, 92, 150}, {200, 120, 40}};
+constexpr ContactSheet::Rgb kBroken{200, 30, 30};
+
+struct Options {
+    std::string out;
+    std::string bare;
+    std::string assets;
+    int tileWidth = 270;
+    int tileHeight = 480;
+    int supersample = 2;
+    int columns = kRoomsPerPack;
+    int firstRoom = 1;
+    int lastRoom = 0;  // 0: the game's last room
+    int frames = 30;
+    bool help = false;
+};
+
+const char* kUsage =
+    "Usage: contactsheet --out FILE [options]\n"
+    "\n"
+    "Draws every room's start view (the game scene with the progress at the room: the camera at the\n"
+    "room's pivot, the start screen's badge and buttons on top) in an offscreen window and puts them\n"
+    "into one PNG: one row a pack of five, each tile under a band in the pack's colour with the room's\n"
+    "number. A room that does not load gets a red tile and the exit code 1.\n"
+    "\n"
+    "  --out FILE         the sheet with the start screen\n"
+    "  --bare FILE        also the same rooms without any UI\n"
+    "  --tile WxH         one room's tile in pixels (default 270x480, a 9:16 phone; 270x600 is 9:20)\n"
+    "  --supersample N    draw each room N times the tile's size and shrink it (default 2)\n"
+    "  --columns N        tiles a row (default 5, one pack a row)\n"
+    "  --rooms A-B        the rooms to draw (default all the game's rooms; one number draws one)\n"
+    "  --frames N         frames played before the picture (default 30)\n"
+    "  --assets DIR       content folder (default: the build's)\n"
+    "\n"
+    "Runs under SDL's offscreen video driver unless SDL_VIDEODRIVER says otherwise.\n";
+
+std::string DefaultAssets() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
+            if (std::filesystem::is_directory(dir / "assets" / "Levels", ec)) return (dir / "assets").string();
+        }
+    }
+    return "assets";
+}
+
+bool ParseNumber(const char* text, long min, long max, int& out) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < min || value > max) return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+bool ParsePair(const std::string& text, char separator, long min, long max, int& a, int& b) {
+    const size_t at = text.find(separator);
+    if (at == std::string::npos) return false;
+    return ParseNumber(text.substr(0, at).c_str(), min, max, a) && ParseNumber(text.substr(at + 1).c_str(), min, max, b);
+}
+
+bool Parse(int argc, char** argv, Options& options, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            error = arg + " needs a value (see --help)";
+            return false;
+        }
+        const std::string value = argv[++i];
+        bool good = true;
+        if (arg == "--out") {
+            options.out = value;
+        } else if (arg == "--bare") {
+            options.bare = value;
+        } else if (arg == "--assets") {
+            options.assets = value;
+        } else if (arg == "--tile") {
+            good = ParsePair(value, 'x', 16, 2048, options.tileWidth, options.tileHeight);
+        } else if (arg == "--supersample") {
+            good = ParseNumber(value.c_str(), 1, 4, options.supersample);
+        } else if (arg == "--columns") {
+            good = ParseNumber(value.c_str(), 1, 100, options.columns);
+        } else if (arg == "--frames") {
+            good = ParseNumber(value.c_str(), 1, 100000, options.frames);
+        } else if (arg == "--rooms") {
+            good = ParsePair(value, '-', 1, 999, options.firstRoom, options.lastRoom) ||
+                   (ParseNumber(value.c_str(), 1, 999, options.firstRoom) && (options.lastRoom = options.firstRoom));
+            good = good && options.firstRoom <= options.lastRoom;
+        } else {
+            error = "unknown option '" + arg + "' (see --help)";
+            return false;
+        }
+        if (!good) {
+            error = "bad value '" + value + "' for " + arg + " (see --help)";
+            return false;
+        }
+    }
+    if (!options.help && options.out.empty()) {
+        error = "--out is needed (see --help)";
+        return false;
+    }
+    return true;
+}
+
+int LastRoomOfTheGame(const std::string& assets, std::string& error) {
+    Engine::Resources resources(assets);
+    auto config = resources.Load<OrvekGames::GameConfig>("Configs/GameConfig", &error);
+    return config ? config->GetMaxLevels() : 0;
+}
+
+bool Save(const ContactSheet::SheetPicture& sheet, const std::string& path) {
+    std::string error;
+    if (sheet.Save(path, error)) return true;
+    std::fprintf(stderr, "contactsheet: %s\n", error.c_str());
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    std::string error;
+    if (!Parse(argc, argv, options, error)) {
+        std::fprintf(stderr, "contactsheet: %s\n", error.c_str());
+        return kExitBadArguments;
+    }
+    if (options.help) {
+        std::fputs(kUsage, stdout);
+        return kExitOk;
+    }
+    if (options.assets.empty()) options.assets = DefaultAssets();
+    if (options.lastRoom == 0) {
+        options.lastRoom = LastRoomOfTheGame(options.assets, error);
+        if (options.lastRoom < options.firstRoom) {
+            std::fprintf(stderr, "contactsheet: no rooms to draw: %s\n", error.c_str());
+            return kExitBadArguments;
+        }
+    }
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+
+    const auto started = std::chrono::steady_clock::now();
+    ContactSheet::StartView::Settings settings;
+    settings.assets = options.assets;
+    settings.width = options.tileWidth * options.supersample;
+    settings.height = options.tileHeight * options.supersample;
+    settings.frames = options.frames;
+    std::unique_ptr<ContactSheet::StartView> view = ContactSheet::StartView::Open(settings, error);
+    if (!view) {
+        std::fprintf(stderr, "contactsheet: the window does not open: %s\n", error.c_str());
+        return kExitNoWindow;
+    }
+
+    const int count = options.lastRoom - options.firstRoom + 1;
+    ContactSheet::SheetPicture::Layout layout;
+    layout.columns = std::min(options.columns, count);
+    layout.rows = (count + layout.columns - 1) / layout.columns;
+    layout.tileWidth = options.tileWidth;
+    layout.tileHeight = options.tileHeight;
+    ContactSheet::SheetPicture sheet(layout);
+    ContactSheet::SheetPicture bareSheet(options.bare.empty() ? ContactSheet::SheetPicture::Layout{1, 1, 1, 1} : layout);
+
+    std::vector<uint8_t> withScreen, bare;
+    int broken = 0;
+    for (int room = options.firstRoom; room <= options.lastRoom; ++room) {
+        const int index = room - options.firstRoom;
+        const int pack = (room - 1) / kRoomsPerPack;
+        const ContactSheet::Rgb colour = kPackColours[static_cast<size_t>(pack) % std::size(kPackColours)];
+        const std::string note = "PACK " + std::to_string(pack + 1);
+        const bool drawn = view->Capture(room, withScreen, options.bare.empty() ? nullptr : &bare, error);
+        for (ContactSheet::SheetPicture* target : {&sheet, options.bare.empty() ? nullptr : &bareSheet}) {
+            if (!target) continue;
+            if (drawn) {
+                target->PutTile(index, target == &sheet ? withScreen : bare, view->Width(), view->Height());
+                target->Label(index, colour, std::to_string(room), note);
+            } else {
+                target->FillTile(index, {90, 0, 0});
+                target->Label(index, kBroken, std::to_string(room), "BROKEN");
+            }
+        }
+        if (!drawn) {
+            ++broken;
+            std::fprintf(stderr, "contactsheet: room %d not drawn: %s\n", room, error.c_str());
+        }
+    }
+    if (!Save(sheet, options.out)) return kExitBadArguments;
+    if (!options.bare.empty() && !Save(bareSheet, options.bare)) return kExitBadArguments;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("contactsheet: rooms %d-%d (%d not drawn) on a %dx%d sheet, written to %s%s%s in %.1f s\n",
+                options.firstRoom, options.lastRoom, broken, sheet.Width(), sheet.Height(), options.out.c_str(),
+                options.bare.empty() ? "" : " and ", options.bare.c_str(), seconds);
+    return broken > 0 ? kExitBrokenRoom : kExitOk;
+}
