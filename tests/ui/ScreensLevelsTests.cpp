@@ -204,6 +204,82 @@ TEST_F(LevelsInTheGame, LevelsOpensThePanelAndARoomChosenThereLoads) {
     EXPECT_EQ(ui->startUI->levelText->GetText(), "Level 1");
 }
 
+/// The game's thirty rooms with the progress at a room: the list scrolled by the finger from one end to
+/// the other, room 30 tapped where it shows.
+struct LastRoomCase {
+    const char* name;
+    int32_t progress;
+    bool loads;  // the tap on room 30 loads it
+};
+
+class LevelsScrolledToTheLastRoom : public LevelsInTheGame, public ::testing::WithParamInterface<LastRoomCase> {
+protected:
+    Engine::UiRect ScreenRect(const Engine::Component& c) {
+        Engine::UiEventSystem::For(scene).UpdateLayout();
+        return c.Node().GetComponent<Engine::RectTransform>()->ScreenRect();
+    }
+    bool FullyInView(const LevelItemUI& item) {
+        const Engine::UiRect view = Panel().scrollRect->ClipRectPixels();
+        const Engine::UiRect rect = ScreenRect(item);
+        return rect.YMin() >= view.YMin() - 1.0f && rect.YMax() <= view.YMax() + 1.0f;
+    }
+    /// A finger on the middle of the list moved `dy` pixels up (down when negative) over ten frames and
+    /// lifted; then the list glides and springs back to rest.
+    void DragList(float dy) {
+        const Engine::Vec2 from = ScreenRect(*Panel().scrollRect).Center();
+        Engine::Input& input = runtime.GetInput();
+        input.QueuePointerDown(from);
+        Frames(1);
+        for (int i = 1; i <= 10; ++i) {
+            input.QueuePointerMove(from + Engine::Vec2{0.0f, dy * static_cast<float>(i) / 10.0f});
+            Frames(1);
+        }
+        input.QueuePointerUp(from + Engine::Vec2{0.0f, dy});
+        Frames(90);
+    }
+    /// Drags until `item` is wholly inside the list's view; false when a few drags do not get it there.
+    bool ScrollUntilInView(const LevelItemUI& item, float dy) {
+        for (int drag = 0; drag < 6 && !FullyInView(item); ++drag) DragList(dy);
+        return FullyInView(item);
+    }
+};
+
+TEST_P(LevelsScrolledToTheLastRoom, EveryRoomScrollsIntoViewAndRoomThirtyOpensOnlyWhenReached) {
+    const LastRoomCase& c = GetParam();
+    runtime.Prefs().SetString("LevelKey", "{\"number\":" + std::to_string(c.progress) + ",\"maxStars\":3}");
+    Boot();
+    Tap(*ui->startUI->levelsButton);
+    ASSERT_TRUE(Panel().Node().ActiveInHierarchy());
+    ASSERT_EQ(Panel().GetItems().size(), 30u) << "one entry for each of the game's rooms";
+    LevelItemUI& first = *Panel().GetItems().front();
+    LevelItemUI& last = *Panel().GetItems().back();
+    EXPECT_FALSE(FullyInView(first)) << "it opens on the current room, far from room 1";
+
+    // A finger pulling the list down brings room 1 back, pushing it up takes it to room 30.
+    ASSERT_TRUE(ScrollUntilInView(first, -600.0f));
+    EXPECT_FALSE(FullyInView(last));
+    ASSERT_TRUE(ScrollUntilInView(last, 600.0f));
+    EXPECT_EQ(last.levelText->GetText(), "LVL. 30");
+    EXPECT_EQ(last.IsLocked(), !c.loads);
+    EXPECT_EQ(last.blocked->Node().ActiveSelf(), !c.loads);
+
+    Tap(last);
+    Frames(2);
+    if (!c.loads) {
+        EXPECT_TRUE(Panel().Node().ActiveInHierarchy()) << "a locked room stays behind its lock";
+        return;
+    }
+    ASSERT_TRUE(OrvekGames::GameManager::levelManager);
+    EXPECT_EQ(OrvekGames::GameManager::levelManager->Node().Name().find("Room_30"), 0u)
+        << OrvekGames::GameManager::levelManager->Node().Name();
+    ui = scene.FindComponentOfType<OrvekGames::UI::GloobMainUI>(true);
+    EXPECT_EQ(ui->startUI->levelText->GetText(), "Level 30");
+}
+
+INSTANTIATE_TEST_SUITE_P(Progress, LevelsScrolledToTheLastRoom,
+                         ::testing::Values(LastRoomCase{"AtTheLastRoom", 30, true}, LastRoomCase{"OneShort", 29, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(LevelsInTheGame, BackReturnsToTheStartScreenWithTheCounters) {
     Boot();
     Tap(*ui->startUI->levelsButton);
