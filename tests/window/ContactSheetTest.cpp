@@ -101,6 +101,34 @@ TEST_F(ContactSheetTool, EachRoomGetsATileOfItsOwnFiveARowWithTheStartScreenOrBa
     EXPECT_LT(Range(CellMiddle(*withScreen, 5, 2, 3, 1)), 1.0f) << "past the last room the sheet is empty";
 }
 
+TEST_F(ContactSheetTool, MarksRingTheStarsTheFriendAndTheCharacterAndChangeNothingElse) {
+    const fs::path plain = folder / "plain.png", marked = folder / "marked.png";
+    const std::vector<std::string> rooms = {"--rooms", "1-2", "--tile", "108x192", "--frames", "5", "--columns", "2"};
+    std::vector<std::string> arguments = rooms;
+    arguments.insert(arguments.end(), {"--out", plain.string()});
+    const RunResult first = Sheet(arguments);
+    if (first.exitCode == kExitNoWindow) SKIP_UNLESS_CI("no OpenGL without a display here: " + first.output);
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    arguments = rooms;
+    arguments.insert(arguments.end(), {"--out", marked.string(), "--marks"});
+    const RunResult second = Sheet(arguments);
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    const auto without = LoadPng(plain), with = LoadPng(marked);
+    ASSERT_TRUE(without && with);
+    ASSERT_EQ(without->Width(), with->Width());
+    // Rooms 1 and 2 show their stars, the friend and the character: rings in green (clear) or red (under
+    // the start screen) over the same pictures, nothing else changed.
+    size_t rings = 0, other = 0;
+    for (size_t at = 0; at < with->Pixels().size(); at += 4) {
+        const uint8_t* p = &with->Pixels()[at];
+        if (std::equal(p, p + 3, &without->Pixels()[at])) continue;
+        const bool green = p[0] == 60 && p[1] == 230 && p[2] == 90, red = p[0] == 255 && p[1] == 30 && p[2] == 30;
+        ++(green || red ? rings : other);
+    }
+    EXPECT_GT(rings, 100u);
+    EXPECT_EQ(other, 0u);
+}
+
 TEST_F(ContactSheetTool, ARoomTheGameCannotLoadIsNamedAndTheSheetIsStillWritten) {
     const fs::path screen = folder / "sheet.png";
     const RunResult run = Sheet({"--rooms", "998-999", "--tile", "54x96", "--frames", "1", "--out", screen.string()});

@@ -143,6 +143,25 @@ void SheetPicture::PutTile(int index, const std::vector<uint8_t>& rgb, int sourc
     }
 }
 
+void SheetPicture::Ring(int index, float x, float y, float radius, int sourceWidth, int sourceHeight, Rgb colour) {
+    if (sourceWidth <= 0 || sourceHeight <= 0) return;
+    const float scale = static_cast<float>(layout.tileWidth) / static_cast<float>(sourceWidth);
+    const float cx = static_cast<float>(TileX(index)) + x * scale;
+    const float cy = static_cast<float>(TileY(index)) + y * static_cast<float>(layout.tileHeight) / sourceHeight;
+    // At least a few pixels across and two thick, so that a far star's ring still shows.
+    const float outer = std::max(radius * scale, 4.0f) + 1.0f, inner = outer - 2.0f;
+    const int left = TileX(index), top = TileY(index);
+    for (int py = static_cast<int>(cy - outer) - 1; py <= static_cast<int>(cy + outer) + 1; ++py) {
+        for (int px = static_cast<int>(cx - outer) - 1; px <= static_cast<int>(cx + outer) + 1; ++px) {
+            // Only inside the tile: a figure at the edge must not paint its neighbour.
+            if (px < left || py < top || px >= left + layout.tileWidth || py >= top + layout.tileHeight) continue;
+            const float dx = static_cast<float>(px) + 0.5f - cx, dy = static_cast<float>(py) + 0.5f - cy;
+            const float d2 = dx * dx + dy * dy;
+            if (d2 <= outer * outer && d2 >= inner * inner) Fill(px, py, 1, 1, colour);
+        }
+    }
+}
+
 void SheetPicture::FillTile(int index, Rgb colour) { Fill(TileX(index), TileY(index), layout.tileWidth, layout.tileHeight, colour); }
 
 void SheetPicture::Label(int index, Rgb colour, const std::string& title, const std::string& note) {

@@ -26,6 +26,9 @@ public:
     /// Puts a picture (rows top-down, three bytes a pixel) into tile `index` (row by row from the top
     /// left), shrunk or stretched to the tile by averaging the source pixels each tile pixel covers.
     void PutTile(int index, const std::vector<uint8_t>& rgb, int width, int height);
+    /// A ring around a point of tile `index`'s picture, given in the source picture's pixels (from the
+    /// top-left of a sourceWidth × sourceHeight picture) and scaled like PutTile scales the picture.
+    void Ring(int index, float x, float y, float radius, int sourceWidth, int sourceHeight, Rgb colour);
     /// Fills tile `index` with one colour (a room that could not be drawn).
     void FillTile(int index, Rgb colour);
     /// The band above tile `index`: `title` large on the left, `note` small on the right. Letters,

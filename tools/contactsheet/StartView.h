@@ -17,6 +17,15 @@ namespace ContactSheet {
 /// screen's badge and buttons. Each room gets a fresh runtime over one shared resource cache.
 class StartView {
 public:
+    /// Something a player must see on the start screen (a star, the friend, the character), where it is
+    /// and what of the start screen hides it.
+    struct Mark {
+        std::string what;
+        float x = 0, y = 0;  // its centre in window pixels, from the top-left
+        float radius = 0;    // half its size on the screen, pixels
+        std::string hiddenBy;  // the start screen's control on top of it, "the screen's edge", or "" when clear
+    };
+
     struct Settings {
         std::string assets;
         int width = 540;   // the window, in pixels
@@ -33,7 +42,9 @@ public:
     /// Loads `room` and draws its start view: `withScreen` gets the frame with the start screen on top,
     /// `bare` (when given) the same frame without any UI; rows top-down, three bytes a pixel. False with
     /// the reason when the room does not load (the game would have played room 1 instead).
-    bool Capture(int room, std::vector<uint8_t>& withScreen, std::vector<uint8_t>* bare, std::string& error);
+    /// `marks` gets the room's stars, friend and character as they show on that frame.
+    bool Capture(int room, std::vector<uint8_t>& withScreen, std::vector<uint8_t>* bare, std::vector<Mark>& marks,
+                 std::string& error);
 
     int Width() const;
     int Height() const;

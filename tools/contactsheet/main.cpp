@@ -32,6 +32,8 @@ constexpr int kRoomsPerPack = 5;
 const ContactSheet::Rgb kPackColours[] = {
     {76, 160, 64}, {32, 150, 178}, {110, 84, 150}, {96, 140, 200}, {220, 92, 150}, {200, 120, 40}};
 constexpr ContactSheet::Rgb kBroken{200, 30, 30};
+constexpr ContactSheet::Rgb kClear{60, 230, 90};
+constexpr ContactSheet::Rgb kHidden{255, 30, 30};
 
 struct Options {
     std::string out;
@@ -44,6 +46,7 @@ struct Options {
     int firstRoom = 1;
     int lastRoom = 0;  // 0: the game's last room
     int frames = 30;
+    bool marks = false;
     bool help = false;
 };
 
@@ -53,7 +56,9 @@ const char* kUsage =
     "Draws every room's start view (the game scene with the progress at the room: the camera at the\n"
     "room's pivot, the start screen's badge and buttons on top) in an offscreen window and puts them\n"
     "into one PNG: one row a pack of five, each tile under a band in the pack's colour with the room's\n"
-    "number. A room that does not load gets a red tile and the exit code 1.\n"
+    "number. A room that does not load gets a red tile and the exit code 1. A star, the friend or the\n"
+    "character under the start screen's badge or buttons, or cut by the screen's edge, is named on the\n"
+    "output.\n"
     "\n"
     "  --out FILE         the sheet with the start screen\n"
     "  --bare FILE        also the same rooms without any UI\n"
@@ -62,6 +67,8 @@ const char* kUsage =
     "  --columns N        tiles a row (default 5, one pack a row)\n"
     "  --rooms A-B        the rooms to draw (default all the game's rooms; one number draws one)\n"
     "  --frames N         frames played before the picture (default 30)\n"
+    "  --marks            ring the stars, the friend and the character: green when clear, red when\n"
+    "                     something of the start screen hides them\n"
     "  --assets DIR       content folder (default: the build's)\n"
     "\n"
     "Runs under SDL's offscreen video driver unless SDL_VIDEODRIVER says otherwise.\n";
@@ -96,6 +103,10 @@ bool Parse(int argc, char** argv, Options& options, std::string& error) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             options.help = true;
+            continue;
+        }
+        if (arg == "--marks") {
+            options.marks = true;
             continue;
         }
         if (i + 1 >= argc) {
@@ -196,22 +207,34 @@ int main(int argc, char** argv) {
     ContactSheet::SheetPicture bareSheet(options.bare.empty() ? ContactSheet::SheetPicture::Layout{1, 1, 1, 1} : layout);
 
     std::vector<uint8_t> withScreen, bare;
-    int broken = 0;
+    std::vector<ContactSheet::StartView::Mark> marks;
+    int broken = 0, hidden = 0;
     for (int room = options.firstRoom; room <= options.lastRoom; ++room) {
         const int index = room - options.firstRoom;
         const int pack = (room - 1) / kRoomsPerPack;
         const ContactSheet::Rgb colour = kPackColours[static_cast<size_t>(pack) % std::size(kPackColours)];
         const std::string note = "PACK " + std::to_string(pack + 1);
-        const bool drawn = view->Capture(room, withScreen, options.bare.empty() ? nullptr : &bare, error);
+        const bool drawn = view->Capture(room, withScreen, options.bare.empty() ? nullptr : &bare, marks, error);
         for (ContactSheet::SheetPicture* target : {&sheet, options.bare.empty() ? nullptr : &bareSheet}) {
             if (!target) continue;
             if (drawn) {
                 target->PutTile(index, target == &sheet ? withScreen : bare, view->Width(), view->Height());
                 target->Label(index, colour, std::to_string(room), note);
+                for (const auto& mark : marks) {
+                    if (!options.marks) break;
+                    target->Ring(index, mark.x, mark.y, mark.radius, view->Width(), view->Height(),
+                                 mark.hiddenBy.empty() ? kClear : kHidden);
+                }
             } else {
                 target->FillTile(index, {90, 0, 0});
                 target->Label(index, kBroken, std::to_string(room), "BROKEN");
             }
+        }
+        for (const auto& mark : marks) {
+            if (mark.hiddenBy.empty()) continue;
+            ++hidden;
+            std::printf("room %d: the %s at (%.0f, %.0f) of %dx%d is under %s\n", room, mark.what.c_str(), mark.x, mark.y,
+                        view->Width(), view->Height(), mark.hiddenBy.c_str());
         }
         if (!drawn) {
             ++broken;
@@ -221,8 +244,9 @@ int main(int argc, char** argv) {
     if (!Save(sheet, options.out)) return kExitBadArguments;
     if (!options.bare.empty() && !Save(bareSheet, options.bare)) return kExitBadArguments;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("contactsheet: rooms %d-%d (%d not drawn) on a %dx%d sheet, written to %s%s%s in %.1f s\n",
-                options.firstRoom, options.lastRoom, broken, sheet.Width(), sheet.Height(), options.out.c_str(),
+    std::printf("contactsheet: rooms %d-%d (%d not drawn, %d figures hidden) on a %dx%d sheet, written to %s%s%s in "
+                "%.1f s\n",
+                options.firstRoom, options.lastRoom, broken, hidden, sheet.Width(), sheet.Height(), options.out.c_str(),
                 options.bare.empty() ? "" : " and ", options.bare.c_str(), seconds);
     return broken > 0 ? kExitBrokenRoom : kExitOk;
 }
