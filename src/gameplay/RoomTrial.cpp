@@ -108,6 +108,8 @@ void RoomTrial::End(RoomOutcome how) {
     if (result.win) result.rescued = 1;
     judge->StopGame();
     endTimer = judge->GetTimer();
+    // The game saves the best stars at the win: one picked up on the way past the friend is not kept.
+    endStars = result.stars;
     outcome = how;
     endFrame = frames;
 }
@@ -152,7 +154,7 @@ RoomTrialResult RoomTrial::Result() const {
     result.killedEnemies = killedEnemies;
     result.endFrame = endFrame;
     if (const GamePlayManager* judge = referee.Get()) {
-        result.stars = judge->GetLevelResult()->stars;
+        result.stars = endFrame >= 0 ? endStars : judge->GetLevelResult()->stars;
         result.timer = endFrame >= 0 ? endTimer : judge->GetTimer();
     }
     if (const Player::PlayerManager* character = player.Get()) result.health = character->GetHealth();

@@ -33,7 +33,7 @@ enum class RoomOutcome { Running, Won, Lost };
 /// What an attempt came to (or has come to so far).
 struct RoomTrialResult {
     RoomOutcome outcome = RoomOutcome::Running;
-    int32_t stars = 0;
+    int32_t stars = 0;  // stars picked up before the room ended (the ones the save keeps)
     int32_t maxStars = 0;
     float timer = 0.0f;   // seconds since the room's game started (frozen at its end)
     float health = 0.0f;  // the character's health now
@@ -107,6 +107,7 @@ private:
     int64_t frames = 0;
     int64_t endFrame = -1;
     float endTimer = 0.0f;
+    int32_t endStars = 0;
     bool controlStarted = false;
 };
 

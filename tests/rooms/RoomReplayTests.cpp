@@ -7,8 +7,10 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/GameConfig.h"
+#include "core/GamePlayManager.h"
 #include "core/LevelManager.h"
 #include "gameplay/FallZone.h"
 #include "gameplay/RoomTrial.h"
@@ -221,6 +223,33 @@ TEST(RoomSolutions, LyingInTheGooOfRoomOneLosesTheRoom) {
     EXPECT_LT(replay.body.y, -40.0f);
 }
 
+// The game keeps the stars taken by the win: one picked up after the friend is reached counts in the
+// referee's tally, not in what a replay says the room gives.
+TEST(RoomSolutions, AStarTakenAfterTheFriendIsReachedIsNotTheRooms) {
+    Runtime runtime(Options());
+    std::string error;
+    auto trial = RoomTrial::Open(runtime, RoomPath(1), error);
+    ASSERT_TRUE(trial) << error;
+    const std::vector<OrvekGames::GamePlay::StarManager*> stars =
+        runtime.GetScene().FindComponentsOfType<OrvekGames::GamePlay::StarManager>();
+    ASSERT_FALSE(stars.empty());
+    const auto* referee = runtime.GetScene().FindComponentOfType<OrvekGames::GamePlay::GamePlayManager>();
+    ASSERT_NE(referee, nullptr);
+    const Vec3 waiting = trial->GetBody()->Position();
+    const InputScript nothing;
+
+    // The friend comes to the character where it waits: the room is won with no star.
+    trial->GetRoom().GetFriendManager()->Node().SetPosition(waiting);
+    const RoomTrialResult won = trial->Play(nothing, 30, 1000);
+    ASSERT_EQ(won.outcome, RoomOutcome::Won);
+    EXPECT_EQ(won.stars, 0);
+    // Then a star comes to it too.
+    stars.front()->Node().SetPosition(waiting);
+    const RoomTrialResult after = trial->Play(nothing, 60, 1000);
+    EXPECT_EQ(referee->GetLevelResult()->stars, 1) << "the star was picked up";
+    EXPECT_EQ(after.stars, 0);
+    EXPECT_EQ(after.endFrame, won.endFrame);
+}
 
 // Room 11 played by its solution, then left running until the fallen guard has had time to settle.
 TEST(RoomSolutions, RoomElevensGuardFallsApartAndLeavesItsKidOnTheNookFloor) {
