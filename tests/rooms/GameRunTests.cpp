@@ -363,7 +363,7 @@ TEST_F(GameRunTest, EveryRoomWonInTurnBringsProgressBackToRoomOneWithAllItsStars
     ASSERT_GE(rooms, 2);
 
     int coins = gameConfig->GetPlayerProfileConfig().GetStartCoins();
-    std::string fewerStars;  // the rooms whose solution leaves a star behind, with what it takes
+    std::string fewerStars;  // the rooms whose solution leaves a star behind, with what the save keeps
     const fs::path copy = folder / "copy";
     for (int room = 1; room <= rooms; ++room) {
         SCOPED_TRACE("room " + std::to_string(room));
@@ -376,7 +376,6 @@ TEST_F(GameRunTest, EveryRoomWonInTurnBringsProgressBackToRoomOneWithAllItsStars
         ASSERT_EQ(ReportNumber(won, "room"), room) << "progress is not at this room: " << won;
         ASSERT_NE(won.find("\"outcome\": \"won\""), std::string::npos) << won;
         const int stars = ReportNumber(won, "stars");
-        if (stars != 3) fewerStars += " " + std::to_string(room) + " (" + std::to_string(stars) + " stars)";
         coins += ReportNumber(won, "coins");
 
         const int64_t tap = WriteContinueScript(won, File("continue.json"), SolutionOf(room));
@@ -387,7 +386,10 @@ TEST_F(GameRunTest, EveryRoomWonInTurnBringsProgressBackToRoomOneWithAllItsStars
         const Progress saved = SavedProgress(Data());
         EXPECT_EQ(saved.coins, coins) << "the win on the real save paid what the report said";
         ASSERT_EQ(saved.stars.size(), static_cast<size_t>(room));
-        EXPECT_EQ(saved.stars.back(), stars);
+        EXPECT_EQ(saved.stars.back(), stars) << "the save keeps the stars taken by the win; the report also counts one taken after it";
+        if (saved.stars.back() != 3) {
+            fewerStars += " " + std::to_string(room) + " (" + std::to_string(saved.stars.back()) + " kept)";
+        }
     }
 
     EXPECT_EQ(Saved(Data(), "LevelKey"), "{\"number\":1,\"maxStars\":" + std::to_string(gameConfig->GetStars(0)) + "}")
