@@ -382,11 +382,13 @@ TEST_F(GameRunTest, EveryRoomWonInTurnBringsProgressBackToRoomOneWithAllItsStars
         ASSERT_GT(tap, 0) << won;
         const std::string moved =
             RunWithReport({"--replay", File("continue.json"), "--frames", std::to_string(tap + 30)}, "moved.json");
-        ASSERT_EQ(ReportNumber(moved, "room"), room == rooms ? 1 : room + 1) << "Continue loads the next room\n" << moved;
+        ASSERT_EQ(ReportNumber(moved, "room"), room == rooms ? 1 : room + 1)
+            << "Continue loads the next room\n" << moved;
         const Progress saved = SavedProgress(Data());
         EXPECT_EQ(saved.coins, coins) << "the win on the real save paid what the report said";
         ASSERT_EQ(saved.stars.size(), static_cast<size_t>(room));
-        EXPECT_EQ(saved.stars.back(), stars) << "the save keeps the stars taken by the win; the report also counts one taken after it";
+        EXPECT_EQ(saved.stars.back(), stars)
+            << "the save keeps the stars taken by the win; the report also counts one taken after it";
         if (saved.stars.back() != 3) {
             fewerStars += " " + std::to_string(room) + " (" + std::to_string(saved.stars.back()) + " kept)";
         }

@@ -277,7 +277,8 @@ TEST_P(LevelsScrolledToTheLastRoom, EveryRoomScrollsIntoViewAndRoomThirtyOpensOn
 }
 
 INSTANTIATE_TEST_SUITE_P(Progress, LevelsScrolledToTheLastRoom,
-                         ::testing::Values(LastRoomCase{"AtTheLastRoom", 30, true}, LastRoomCase{"OneShort", 29, false}),
+                         ::testing::Values(LastRoomCase{"AtTheLastRoom", 30, true},
+                                           LastRoomCase{"OneShort", 29, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelsInTheGame, BackReturnsToTheStartScreenWithTheCounters) {

@@ -107,7 +107,8 @@ void SheetPicture::Fill(int x, int y, int w, int h, Rgb colour) {
     const int x0 = std::max(0, x), y0 = std::max(0, y);
     const int x1 = std::min(width, x + w), y1 = std::min(height, y + h);
     for (int py = y0; py < y1; ++py) {
-        uint8_t* p = pixels.data() + (static_cast<size_t>(py) * static_cast<size_t>(width) + static_cast<size_t>(x0)) * 3;
+        const size_t first = static_cast<size_t>(py) * static_cast<size_t>(width) + static_cast<size_t>(x0);
+        uint8_t* p = pixels.data() + first * 3;
         for (int px = x0; px < x1; ++px, p += 3) {
             p[0] = colour.r;
             p[1] = colour.g;
@@ -117,7 +118,8 @@ void SheetPicture::Fill(int x, int y, int w, int h, Rgb colour) {
 }
 
 void SheetPicture::PutTile(int index, const std::vector<uint8_t>& rgb, int sourceWidth, int sourceHeight) {
-    if (sourceWidth <= 0 || sourceHeight <= 0 || rgb.size() < static_cast<size_t>(sourceWidth) * sourceHeight * 3) return;
+    if (sourceWidth <= 0 || sourceHeight <= 0) return;
+    if (rgb.size() < static_cast<size_t>(sourceWidth) * static_cast<size_t>(sourceHeight) * 3) return;
     const int left = TileX(index), top = TileY(index);
     const int w = layout.tileWidth, h = layout.tileHeight;
     for (int ty = 0; ty < h; ++ty) {
@@ -162,7 +164,9 @@ void SheetPicture::Ring(int index, float x, float y, float radius, int sourceWid
     }
 }
 
-void SheetPicture::FillTile(int index, Rgb colour) { Fill(TileX(index), TileY(index), layout.tileWidth, layout.tileHeight, colour); }
+void SheetPicture::FillTile(int index, Rgb colour) {
+    Fill(TileX(index), TileY(index), layout.tileWidth, layout.tileHeight, colour);
+}
 
 void SheetPicture::Label(int index, Rgb colour, const std::string& title, const std::string& note) {
     const int left = TileX(index), top = TileY(index) - bandHeight;

@@ -61,8 +61,9 @@ std::vector<const Engine::SceneNode*> StartScreenControls(Engine::Scene& scene) 
 }
 
 /// Where a figure standing at `centre` shows on a width × height screen, and what hides it.
-StartView::Mark MarkOf(const std::string& what, const Engine::Vec3& centre, float halfSize, const Engine::Camera& camera,
-                       int width, int height, const std::vector<const Engine::SceneNode*>& controls) {
+StartView::Mark MarkOf(const std::string& what, const Engine::Vec3& centre, float halfSize,
+                       const Engine::Camera& camera, int width, int height,
+                       const std::vector<const Engine::SceneNode*>& controls) {
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     const Engine::Vec3 at = camera.WorldToScreenPoint(centre, w, h);
     const Engine::Vec3 side = camera.WorldToScreenPoint(centre + Engine::Vec3{0, halfSize, 0}, w, h);
@@ -100,7 +101,8 @@ std::vector<StartView::Mark> FindMarks(Engine::Scene& scene, int width, int heig
     }
     const auto* follow = scene.FindComponentOfType<OrvekGames::Player::PlayerCameraController>(true);
     if (follow && follow->player) {
-        marks.push_back(MarkOf("character", follow->player->Position(), kFigureHalfSize, *camera, width, height, controls));
+        marks.push_back(
+            MarkOf("character", follow->player->Position(), kFigureHalfSize, *camera, width, height, controls));
     }
     return marks;
 }
@@ -133,8 +135,8 @@ StartView::~StartView() = default;
 int StartView::Width() const { return window->PixelWidth(); }
 int StartView::Height() const { return window->PixelHeight(); }
 
-bool StartView::Capture(int room, std::vector<uint8_t>& withScreen, std::vector<uint8_t>* bare, std::vector<Mark>& marks,
-                        std::string& error) {
+bool StartView::Capture(int room, std::vector<uint8_t>& withScreen, std::vector<uint8_t>* bare,
+                        std::vector<Mark>& marks, std::string& error) {
     marks.clear();
     Engine::RuntimeOptions options;
     options.headless = true;  // no sound; the window draws all the same

@@ -95,7 +95,8 @@ bool ParseNumber(const char* text, long min, long max, int& out) {
 bool ParsePair(const std::string& text, char separator, long min, long max, int& a, int& b) {
     const size_t at = text.find(separator);
     if (at == std::string::npos) return false;
-    return ParseNumber(text.substr(0, at).c_str(), min, max, a) && ParseNumber(text.substr(at + 1).c_str(), min, max, b);
+    return ParseNumber(text.substr(0, at).c_str(), min, max, a) &&
+           ParseNumber(text.substr(at + 1).c_str(), min, max, b);
 }
 
 bool Parse(int argc, char** argv, Options& options, std::string& error) {
@@ -204,7 +205,9 @@ int main(int argc, char** argv) {
     layout.tileWidth = options.tileWidth;
     layout.tileHeight = options.tileHeight;
     ContactSheet::SheetPicture sheet(layout);
-    ContactSheet::SheetPicture bareSheet(options.bare.empty() ? ContactSheet::SheetPicture::Layout{1, 1, 1, 1} : layout);
+    // Without --bare its sheet is a single pixel nobody writes.
+    ContactSheet::SheetPicture bareSheet(options.bare.empty() ? ContactSheet::SheetPicture::Layout{1, 1, 1, 1}
+                                                              : layout);
 
     std::vector<uint8_t> withScreen, bare;
     std::vector<ContactSheet::StartView::Mark> marks;
@@ -233,8 +236,8 @@ int main(int argc, char** argv) {
         for (const auto& mark : marks) {
             if (mark.hiddenBy.empty()) continue;
             ++hidden;
-            std::printf("room %d: the %s at (%.0f, %.0f) of %dx%d is under %s\n", room, mark.what.c_str(), mark.x, mark.y,
-                        view->Width(), view->Height(), mark.hiddenBy.c_str());
+            std::printf("room %d: the %s at (%.0f, %.0f) of %dx%d is under %s\n", room, mark.what.c_str(), mark.x,
+                        mark.y, view->Width(), view->Height(), mark.hiddenBy.c_str());
         }
         if (!drawn) {
             ++broken;
