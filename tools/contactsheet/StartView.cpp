@@ -44,10 +44,10 @@ int LoadedRoom() {
     return room->GetLevelData()->number;
 }
 
-// Half the height of the friend and of the character, and a star's reach (its pickup sphere), in world
-// units.
+// Half the height of the friend and of the character, and the radius of a star's gold core (its thin
+// points may touch a control; the core is what a player reads as the star), in world units.
 constexpr float kFigureHalfSize = 5.0f;
-constexpr float kStarHalfSize = 4.0f;
+constexpr float kStarHalfSize = 2.5f;
 
 /// What the start screen draws that a figure must not hide behind: its buttons and the level badge.
 std::vector<const Engine::SceneNode*> StartScreenControls(Engine::Scene& scene) {
