@@ -28,7 +28,7 @@
 #include "platform/storage/DataFolder.h"
 #include "gameplay/GizmoLines.h"
 #include "player/PlayerManager.h"
-#include "player/PlayerTestRoom.h"
+#include "harness/PlayerTestRoom.h"
 
 namespace {
 

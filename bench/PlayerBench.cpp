@@ -19,7 +19,7 @@
 #include "player/JellyManager.h"
 #include "player/PlayerController.h"
 #include "player/PlayerManager.h"
-#include "player/PlayerTestRoom.h"
+#include "harness/PlayerTestRoom.h"
 
 
 namespace {

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "core/GamePlayManager.h"
-#include "gameplay/RoomTrial.h"
+#include "harness/RoomTrial.h"
 #include "gameplay/WallManager.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/InputReplayer.h"

@@ -24,7 +24,7 @@
 #include "player/JellyManager.h"
 #include "player/PlayerHitManager.h"
 #include "player/PlayerManager.h"
-#include "player/PlayerTestRoom.h"
+#include "harness/PlayerTestRoom.h"
 
 using namespace Engine;
 using namespace OrvekGames;

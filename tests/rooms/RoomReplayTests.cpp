@@ -13,7 +13,7 @@
 #include "core/GamePlayManager.h"
 #include "core/LevelManager.h"
 #include "gameplay/FallZone.h"
-#include "gameplay/RoomTrial.h"
+#include "harness/RoomTrial.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "player/PlayerController.h"

@@ -24,7 +24,7 @@
 #include "core/GameConfig.h"
 #include "core/LevelManager.h"
 #include "gameplay/FriendManager.h"
-#include "gameplay/RoomTrial.h"
+#include "harness/RoomTrial.h"
 #include "platform/core/Runtime.h"
 #include "platform/reflect/Resources.h"
 #include "platform/scene/SceneNode.h"

@@ -1,11 +1,11 @@
-#include "audio/synth/Voice.h"
+#include "synth/Voice.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "audio/synth/Envelope.h"
-#include "audio/synth/Oscillator.h"
-#include "audio/synth/StateVariableFilter.h"
+#include "synth/Envelope.h"
+#include "synth/Oscillator.h"
+#include "synth/StateVariableFilter.h"
 
 namespace OrvekGames::Audio::Synth {
 

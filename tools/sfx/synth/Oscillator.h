@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "audio/synth/VoiceParams.h"
+#include "synth/VoiceParams.h"
 
 namespace OrvekGames::Audio::Synth {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "audio/synth/VoiceParams.h"
+#include "synth/VoiceParams.h"
 
 namespace OrvekGames::Audio::Synth {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "audio/synth/Recipe.h"
+#include "synth/Recipe.h"
 
 namespace OrvekGames::Audio::Synth {
 

@@ -1,4 +1,4 @@
-#include "audio/synth/Mastering.h"
+#include "synth/Mastering.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "gameplay/RoomTrial.h"
+#include "harness/RoomTrial.h"
 
 #include "core/GameConfig.h"
 #include "core/GamePlayManager.h"

@@ -1,11 +1,11 @@
-#include "audio/synth/ClipRenderer.h"
+#include "synth/ClipRenderer.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "audio/synth/Mastering.h"
-#include "audio/synth/Sequencer.h"
-#include "audio/synth/Voice.h"
+#include "synth/Mastering.h"
+#include "synth/Sequencer.h"
+#include "synth/Voice.h"
 
 namespace OrvekGames::Audio::Synth {
 

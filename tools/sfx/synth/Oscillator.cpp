@@ -1,4 +1,4 @@
-#include "audio/synth/Oscillator.h"
+#include "synth/Oscillator.h"
 
 #include <algorithm>
 #include <cmath>

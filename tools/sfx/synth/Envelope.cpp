@@ -1,4 +1,4 @@
-#include "audio/synth/Envelope.h"
+#include "synth/Envelope.h"
 
 #include <algorithm>
 #include <cmath>

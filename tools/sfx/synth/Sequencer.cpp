@@ -1,10 +1,10 @@
-#include "audio/synth/Sequencer.h"
+#include "synth/Sequencer.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "audio/synth/MusicTheory.h"
-#include "audio/synth/Voice.h"
+#include "synth/MusicTheory.h"
+#include "synth/Voice.h"
 
 namespace OrvekGames::Audio::Synth {
 

@@ -1,4 +1,4 @@
-#include "player/PlayerTestRoom.h"
+#include "harness/PlayerTestRoom.h"
 
 #include "core/LevelManager.h"
 #include "platform/core/Runtime.h"

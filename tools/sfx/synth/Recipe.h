@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "audio/synth/MusicTheory.h"
-#include "audio/synth/VoiceParams.h"
+#include "synth/MusicTheory.h"
+#include "synth/VoiceParams.h"
 
 namespace OrvekGames::Audio::Synth {
 

@@ -1,4 +1,4 @@
-#include "audio/synth/RecipeParser.h"
+#include "synth/RecipeParser.h"
 
 #include <cctype>
 #include <cerrno>

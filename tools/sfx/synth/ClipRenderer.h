@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "audio/synth/Recipe.h"
+#include "synth/Recipe.h"
 
 namespace OrvekGames::Audio::Synth {
 

@@ -1,4 +1,4 @@
-#include "audio/synth/SoundStats.h"
+#include "synth/SoundStats.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "audio/synth/StateVariableFilter.h"
+#include "synth/StateVariableFilter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "audio/synth/WavFile.h"
+#include "synth/WavFile.h"
 
 #include <algorithm>
 #include <cerrno>

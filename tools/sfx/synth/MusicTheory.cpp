@@ -1,4 +1,4 @@
-#include "audio/synth/MusicTheory.h"
+#include "synth/MusicTheory.h"
 
 #include <cctype>
 #include <cmath>

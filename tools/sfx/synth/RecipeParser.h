@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "audio/synth/Recipe.h"
+#include "synth/Recipe.h"
 
 namespace OrvekGames::Audio::Synth {
 
