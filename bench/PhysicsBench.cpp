@@ -16,7 +16,7 @@
 #include <new>
 #include <vector>
 
-#include "platform/core/FrameClock.h"
+#include "platform/device/FrameClock.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/Scene.h"

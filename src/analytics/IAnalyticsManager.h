@@ -8,7 +8,7 @@
 #include "analytics/IAnalyticsProvider.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
+#include "platform/object/Ref.h"
 
 namespace OrvekGames::Analytics {
 

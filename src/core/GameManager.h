@@ -13,7 +13,7 @@
 #include "core/ManagersContainer.h"
 #include "platform/reflect/Asset.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/scene/Ref.h"
+#include "platform/object/Ref.h"
 #include "platform/tasks/Signal.h"
 #include "platform/tasks/TimedTask.h"
 

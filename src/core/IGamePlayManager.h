@@ -7,7 +7,7 @@
 #include "gameplay/EnemyManager.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
+#include "platform/object/Ref.h"
 #include "platform/tasks/Signal.h"
 #include "player/PlayerManager.h"
 

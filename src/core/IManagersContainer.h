@@ -3,7 +3,7 @@
 #include "ads/IAdsManager.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
+#include "platform/object/Ref.h"
 #include "tutorial/ITutorialManager.h"
 
 namespace OrvekGames {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/reflect/AssetChecker.h"
+#include "platform/scene/AssetChecker.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace OrvekGames::GamePlay {

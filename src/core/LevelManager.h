@@ -7,7 +7,7 @@
 #include "gameplay/FriendManager.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
+#include "platform/object/Ref.h"
 #include "platform/scene/SceneNode.h"
 #include "tutorial/StartTutorialHelper.h"
 

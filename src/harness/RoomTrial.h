@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/PlayerData.h"
-#include "platform/scene/Ref.h"
+#include "platform/object/Ref.h"
 #include "platform/tasks/Signal.h"
 
 namespace Engine {

@@ -13,7 +13,7 @@
 #include "leaderboard/PseudoPool.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
+#include "platform/object/Ref.h"
 #include "platform/scene/Template.h"
 #include "platform/tasks/TimedTask.h"
 #include "platform/ui/RectTransform.h"

@@ -2,7 +2,7 @@
 
 #include "leaderboard/LeaderboardLayoutView.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/scene/Ref.h"
+#include "platform/object/Ref.h"
 #include "ui/ILeaderboardScreen.h"
 
 namespace OrvekGames::UI {

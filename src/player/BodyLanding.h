@@ -3,7 +3,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
+#include "platform/object/Ref.h"
 #include "platform/tasks/Signal.h"
 
 namespace OrvekGames::Player {

@@ -10,7 +10,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
+#include "platform/object/Ref.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/tasks/Signal.h"
 #include "platform/tasks/TimedTask.h"

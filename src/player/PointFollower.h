@@ -7,7 +7,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
+#include "platform/object/Ref.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/tasks/TimedTask.h"
 

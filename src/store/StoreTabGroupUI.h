@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/reflect/Reflect.h"
-#include "platform/scene/Ref.h"
+#include "platform/object/Ref.h"
 #include "store/StoreContentUI.h"
 #include "store/TabButtonUI.h"
 

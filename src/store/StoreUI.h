@@ -5,7 +5,7 @@
 
 #include "core/StoreConfig.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/scene/Ref.h"
+#include "platform/object/Ref.h"
 #include "platform/ui/Button.h"
 #include "store/StoreSkinContentUI.h"
 #include "store/StoreTabGroupUI.h"

@@ -4,7 +4,7 @@
 #include "platform/math/Vec3.h"
 #include "platform/reflect/Asset.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/scene/Ref.h"
+#include "platform/object/Ref.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/scene/Template.h"
 #include "platform/tasks/Signal.h"

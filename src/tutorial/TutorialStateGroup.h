@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/reflect/Reflect.h"
-#include "platform/scene/Ref.h"
+#include "platform/object/Ref.h"
 #include "tutorial/ITutorialState.h"
 
 namespace OrvekGames::Tutorial {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/reflect/Reflect.h"
-#include "platform/scene/Ref.h"
+#include "platform/object/Ref.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/tasks/Signal.h"
 #include "platform/tasks/TimedTask.h"

@@ -4,7 +4,7 @@
 
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
+#include "platform/object/Ref.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

@@ -14,7 +14,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Animation.h"
 #include "platform/render/ParticleEffect.h"
-#include "platform/scene/Layers.h"
+#include "platform/object/Layers.h"
 #include "platform/scene/Scene.h"
 #include "player/JellyManager.h"
 #include "player/PlayerHitManager.h"

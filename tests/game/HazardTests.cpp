@@ -13,7 +13,7 @@
 #include "gameplay/WindManager.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/Physics.h"
-#include "platform/scene/Layers.h"
+#include "platform/object/Layers.h"
 #include "platform/scene/Scene.h"
 #include "player/PlayerHitManager.h"
 #include "player/PlayerManager.h"

@@ -25,7 +25,7 @@
 #include "platform/render/AnimatorController.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
-#include "platform/scene/Layers.h"
+#include "platform/object/Layers.h"
 #include "platform/scene/Scene.h"
 #include "player/PlayerHitManager.h"
 #include "player/PlayerManager.h"

@@ -6,7 +6,7 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/physics/Physics.h"
-#include "platform/scene/Layers.h"
+#include "platform/object/Layers.h"
 #include "platform/scene/Scene.h"
 #include "player/JellyManager.h"
 #include "player/PlayerController.h"

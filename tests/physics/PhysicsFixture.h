@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/FrameClock.h"
+#include "platform/device/FrameClock.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/Scene.h"

@@ -18,4 +18,4 @@
 #include "platform/physics/RayHit.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/scene/Layers.h"
+#include "platform/object/Layers.h"

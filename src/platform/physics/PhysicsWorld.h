@@ -7,11 +7,10 @@
 #include "platform/math/Vec3.h"
 #include "platform/physics/DebugLine.h"
 #include "platform/physics/RayHit.h"
-#include "platform/scene/Layers.h"
+#include "platform/object/Layers.h"
 
 namespace Engine {
 
-class Runtime;
 class Collider;
 class RigidBody;
 class HingeJoint;
@@ -38,7 +37,7 @@ public:
     /// The longest ray a query casts; "infinite" rays stop here.
     static constexpr float kMaxRayDistance = 100000.0f;
 
-    explicit PhysicsWorld(Runtime& runtime);
+    PhysicsWorld();
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -108,7 +107,6 @@ private:
     void Prepare();
     void DeliverTrigger(detail::TriggerPhase phase, Collider& self, Collider& other);
 
-    Runtime& runtime_;
     std::unique_ptr<detail::PhysicsState> state_;
     bool queriesHitTriggers_ = false;
     bool debugView_ = false;

@@ -6,7 +6,7 @@
 #include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
 #include "platform/render/AnimationClip.h"
-#include "platform/scene/Ref.h"
+#include "platform/object/Ref.h"
 
 namespace Engine {
 

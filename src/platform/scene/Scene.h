@@ -9,6 +9,7 @@
 #include "platform/math/Vec3.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneNode.h"
+#include "platform/scene/SceneServices.h"
 
 namespace Engine {
 
@@ -19,12 +20,14 @@ class Template;
 /// phases of the frame, defers destruction to safe points and reloads the scene on request.
 class Scene {
 public:
-    explicit Scene(Runtime& runtime);
+    Scene(Runtime& runtime, SceneServices services);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
     Runtime& GetRuntime() const { return runtime_; }
+    /// What the components of this scene use (clock, resources, tasks, physics, audio, device, input).
+    const SceneServices& Services() const { return services_; }
 
     // --- nodes
     /// A new active node under `parent` (null: a root), with an identity local pose.
@@ -121,6 +124,7 @@ private:
     };
 
     Runtime& runtime_;
+    SceneServices services_;
     std::vector<std::unique_ptr<SceneNode>> nodes_;
     std::vector<SceneNode*> roots_;
     std::vector<Component*> components_;  // creation order; the per-frame phases walk this list

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/scene/Ref.h"
+#include "platform/object/Ref.h"
 #include "platform/tasks/Signal.h"
 #include "platform/ui/Selectable.h"
 

@@ -3,7 +3,7 @@
 #include "platform/math/Rgba.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
+#include "platform/object/Ref.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerTarget.h"
 

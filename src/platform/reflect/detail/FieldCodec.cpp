@@ -12,7 +12,7 @@
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
 #include "platform/reflect/Resources.h"
-#include "platform/scene/Layers.h"
+#include "platform/object/Layers.h"
 
 namespace Engine {
 

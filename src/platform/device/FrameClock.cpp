@@ -1,4 +1,4 @@
-#include "platform/core/FrameClock.h"
+#include "platform/device/FrameClock.h"
 
 #include <algorithm>
 

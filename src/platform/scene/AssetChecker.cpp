@@ -1,4 +1,4 @@
-#include "platform/reflect/AssetChecker.h"
+#include "platform/scene/AssetChecker.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "platform/scene/Layers.h"
+#include "platform/object/Layers.h"
 
 #include <array>
 
