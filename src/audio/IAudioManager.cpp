@@ -1,6 +1,6 @@
 #include "audio/IAudioManager.h"
 
-#include "core/AudioConfig.h"
+#include "config/AudioConfig.h"
 #include "platform/object/Ref.h"
 
 namespace OrvekGames::Audio {

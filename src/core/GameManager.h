@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/GameConfig.h"
+#include "config/GameConfig.h"
 #include "core/IGameManager.h"
-#include "core/LevelManager.h"
-#include "core/LevelResult.h"
+#include "gameplay/LevelManager.h"
+#include "config/LevelResult.h"
 #include "core/ManagersContainer.h"
 #include "platform/reflect/Asset.h"
 #include "platform/reflect/Reflect.h"

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "core/LevelManager.h"
-#include "core/LevelResult.h"
+#include "gameplay/LevelManager.h"
+#include "config/LevelResult.h"
 #include "gameplay/EnemyManager.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Component.h"

@@ -1,6 +1,6 @@
 #include "harness/PlayerTestRoom.h"
 
-#include "core/LevelManager.h"
+#include "gameplay/LevelManager.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Log.h"
 #include "platform/reflect/Resources.h"

@@ -1,9 +1,9 @@
 #include "harness/RoomTrial.h"
 
-#include "core/GameConfig.h"
+#include "config/GameConfig.h"
 #include "core/GamePlayManager.h"
-#include "core/LevelManager.h"
-#include "core/StoreConfig.h"
+#include "gameplay/LevelManager.h"
+#include "config/StoreConfig.h"
 #include "data/GloobDataManager.h"
 #include "gameplay/EnemyManager.h"
 #include "gameplay/MineManager.h"

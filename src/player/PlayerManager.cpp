@@ -1,6 +1,6 @@
 #include "player/PlayerManager.h"
 
-#include "core/LevelManager.h"
+#include "gameplay/LevelManager.h"
 #include "data/PlayerData.h"
 #include "gameplay/FriendManager.h"
 #include "platform/core/Runtime.h"

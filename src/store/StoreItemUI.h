@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/StoreConfig.h"
+#include "config/StoreConfig.h"
 #include "platform/math/Rgba.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Component.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/StoreConfig.h"
+#include "config/StoreConfig.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/object/Ref.h"
 #include "platform/ui/Button.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/GameManager.h"
-#include "core/LevelManager.h"
+#include "gameplay/LevelManager.h"
 #include "core/ManagersContainer.h"
 #include "platform/device/Log.h"
 #include "platform/math/Quat.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/LevelManager.h"
+#include "gameplay/LevelManager.h"
 #include "gameplay/EnemyManager.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/Physics.h"

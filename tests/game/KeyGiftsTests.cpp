@@ -12,8 +12,8 @@
 #include "platform/device/LogCapture.h"
 #include "platform/device/Random.h"
 #include "platform/reflect/Resources.h"
-#include "store/KeyCoinItem.h"
-#include "store/KeyGiftDraw.h"
+#include "config/KeyCoinItem.h"
+#include "config/KeyGiftDraw.h"
 
 using namespace OrvekGames::Keys;
 

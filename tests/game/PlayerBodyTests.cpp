@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "PlayerRig.h"
-#include "core/LevelManager.h"
+#include "gameplay/LevelManager.h"
 #include "data/PlayerData.h"
 #include "gameplay/FriendManager.h"
 #include "platform/render/MeshRenderer.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "PlayerRig.h"
-#include "core/GameConfig.h"
+#include "config/GameConfig.h"
 #include "platform/device/Device.h"
 #include "gameplay/MineManager.h"
 #include "player/KeyJellyObject.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/LevelManager.h"
-#include "core/StoreConfig.h"
+#include "gameplay/LevelManager.h"
+#include "config/StoreConfig.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputRecorder.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/GamePlayManager.h"
-#include "core/LevelManager.h"
+#include "gameplay/LevelManager.h"
 #include "data/GloobDataManager.h"
 #include "data/PlayerData.h"
 #include "gameplay/EnemyManager.h"

@@ -17,7 +17,7 @@
 #include "synth/SoundStats.h"
 #include "synth/Voice.h"
 #include "synth/WavFile.h"
-#include "core/AudioConfig.h"
+#include "config/AudioConfig.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/reflect/Resources.h"
 

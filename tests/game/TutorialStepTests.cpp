@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/GameManager.h"
-#include "core/LevelManager.h"
+#include "gameplay/LevelManager.h"
 #include "core/ManagersContainer.h"
 #include "data/LevelData.h"
 #include "data/TutorialStateData.h"

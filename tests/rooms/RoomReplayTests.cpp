@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "core/GameConfig.h"
+#include "config/GameConfig.h"
 #include "core/GamePlayManager.h"
-#include "core/LevelManager.h"
+#include "gameplay/LevelManager.h"
 #include "gameplay/FallZone.h"
+#include "gameplay/FriendManager.h"
 #include "harness/RoomTrial.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -26,6 +27,7 @@
 #include "platform/reflect/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
+#include "tutorial/StartTutorialHelper.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiEventSystem.h"
 #include "ui/GloobMainUI.h"
-#include "core/GameConfig.h"
+#include "config/GameConfig.h"
 #include "data/LevelData.h"
 #include "data/PlayerData.h"
 #include "platform/ui/ScrollRect.h"

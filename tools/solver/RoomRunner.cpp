@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/LevelManager.h"
+#include "gameplay/LevelManager.h"
 #include "gameplay/ButtonManager.h"
 #include "gameplay/LeverManager.h"
 #include "gameplay/MineManager.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/KeyGiftData.h"
-#include "store/KeyItemOut.h"
+#include "config/KeyGiftData.h"
+#include "config/KeyItemOut.h"
 
 namespace OrvekGames::Keys {
 

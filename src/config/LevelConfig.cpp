@@ -1,4 +1,4 @@
-#include "core/LevelConfig.h"
+#include "config/LevelConfig.h"
 
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/render/Material.h"

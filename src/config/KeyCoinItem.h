@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/reflect/Reflect.h"
-#include "store/KeyGiftItem.h"
+#include "config/KeyGiftItem.h"
 
 namespace OrvekGames::Keys {
 

@@ -1,4 +1,4 @@
-#include "core/GameConfig.h"
+#include "config/GameConfig.h"
 
 #include "platform/reflect/TypeRegistry.h"
 

@@ -1,4 +1,4 @@
-#include "store/KeyCoinItem.h"
+#include "config/KeyCoinItem.h"
 
 #include <string>
 

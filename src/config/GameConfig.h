@@ -3,16 +3,16 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/AudioConfig.h"
-#include "core/GamePlayConfig.h"
-#include "core/IGameConfig.h"
-#include "core/KeysSettings.h"
-#include "core/LevelConfig.h"
-#include "core/PlayerProfileConfig.h"
-#include "core/SettingsConfig.h"
-#include "core/StoreConfig.h"
-#include "core/UserConfig.h"
-#include "core/VibrateConfig.h"
+#include "config/AudioConfig.h"
+#include "config/GamePlayConfig.h"
+#include "config/IGameConfig.h"
+#include "config/KeysSettings.h"
+#include "config/LevelConfig.h"
+#include "config/PlayerProfileConfig.h"
+#include "config/SettingsConfig.h"
+#include "config/StoreConfig.h"
+#include "config/UserConfig.h"
+#include "config/VibrateConfig.h"
 #include "platform/reflect/Asset.h"
 #include "platform/reflect/Reflect.h"
 

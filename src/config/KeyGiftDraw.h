@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "platform/reflect/Asset.h"
-#include "store/KeyGiftData.h"
-#include "store/KeyGiftItem.h"
+#include "config/KeyGiftData.h"
+#include "config/KeyGiftItem.h"
 
 namespace Engine {
 class Random;

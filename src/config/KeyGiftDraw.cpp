@@ -1,4 +1,4 @@
-#include "store/KeyGiftDraw.h"
+#include "config/KeyGiftDraw.h"
 
 #include <climits>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "core/UserConfig.h"
+#include "config/UserConfig.h"
 
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/ui/Sprite.h"

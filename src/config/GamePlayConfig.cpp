@@ -1,4 +1,4 @@
-#include "core/GamePlayConfig.h"
+#include "config/GamePlayConfig.h"
 
 #include "platform/reflect/TypeRegistry.h"
 

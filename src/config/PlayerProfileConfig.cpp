@@ -1,4 +1,4 @@
-#include "core/PlayerProfileConfig.h"
+#include "config/PlayerProfileConfig.h"
 
 #include "platform/reflect/TypeRegistry.h"
 

@@ -1,4 +1,4 @@
-#include "core/AdsConfig.h"
+#include "config/AdsConfig.h"
 
 #include "platform/reflect/TypeRegistry.h"
 

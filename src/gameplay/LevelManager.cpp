@@ -1,9 +1,12 @@
-#include "core/LevelManager.h"
+#include "gameplay/LevelManager.h"
 
 #include <utility>
 
-#include "platform/scene/AssetChecker.h"
+#include "data/LevelData.h"
+#include "gameplay/FriendManager.h"
 #include "platform/reflect/TypeRegistry.h"
+#include "platform/scene/AssetChecker.h"
+#include "tutorial/StartTutorialHelper.h"
 
 namespace OrvekGames::GamePlay {
 
@@ -21,6 +24,10 @@ FriendManager* FirstFriendBelow(const Engine::SceneNode& node) {
 }
 
 }  // namespace
+
+Tutorial::StartTutorialHelper* LevelManager::GetTutorialHelper() const { return tutorialHelper.Get(); }
+
+FriendManager* LevelManager::GetFriendManager() const { return friendManager.Get(); }
 
 void LevelManager::OnCreate() { friendManager = FirstFriendBelow(Node()); }
 

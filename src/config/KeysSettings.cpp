@@ -1,7 +1,7 @@
-#include "core/KeysSettings.h"
+#include "config/KeysSettings.h"
 
 #include "platform/reflect/TypeRegistry.h"
-#include "store/KeyGiftDraw.h"
+#include "config/KeyGiftDraw.h"
 
 namespace OrvekGames::Keys {
 

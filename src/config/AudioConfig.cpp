@@ -1,4 +1,4 @@
-#include "core/AudioConfig.h"
+#include "config/AudioConfig.h"
 
 #include "platform/device/Random.h"
 #include "platform/reflect/TypeRegistry.h"

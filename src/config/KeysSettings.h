@@ -5,8 +5,8 @@
 
 #include "platform/reflect/Asset.h"
 #include "platform/reflect/Reflect.h"
-#include "store/KeyCoinItem.h"
-#include "store/KeyGiftData.h"
+#include "config/KeyCoinItem.h"
+#include "config/KeyGiftData.h"
 
 namespace Engine {
 class Random;

@@ -1,4 +1,4 @@
-#include "core/VibrateConfig.h"
+#include "config/VibrateConfig.h"
 
 #include "platform/reflect/TypeRegistry.h"
 

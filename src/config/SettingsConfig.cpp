@@ -1,4 +1,4 @@
-#include "core/SettingsConfig.h"
+#include "config/SettingsConfig.h"
 
 #include "platform/reflect/TypeRegistry.h"
 

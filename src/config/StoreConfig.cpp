@@ -1,4 +1,4 @@
-#include "core/StoreConfig.h"
+#include "config/StoreConfig.h"
 
 #include "platform/reflect/TypeRegistry.h"
 
