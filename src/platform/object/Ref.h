@@ -1,10 +1,10 @@
 #pragma once
 
-#include <cassert>
 #include <cstddef>
 #include <memory>
 #include <type_traits>
 
+#include "platform/device/Assert.h"
 #include "platform/object/Object.h"
 
 namespace Engine {
@@ -26,7 +26,7 @@ public:
     T* Get() const { return (life_ && life_->alive) ? ptr_ : nullptr; }
     T* operator->() const {
         T* object = Get();
-        assert(object && "dereferencing a destroyed or empty Ref");
+        JELLY_ASSERT(object, "dereferencing a destroyed or empty Ref");
         return object;
     }
     T& operator*() const { return *operator->(); }

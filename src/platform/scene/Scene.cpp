@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/device/Assert.h"
 #include "platform/device/FrameClock.h"
 #include "platform/device/Log.h"
 #include "platform/reflect/Resources.h"
@@ -11,6 +12,9 @@
 namespace Engine {
 
 Scene::Scene(Runtime& runtime, SceneServices services) : runtime_(runtime), services_(std::move(services)) {
+    JELLY_ASSERT(services_.clock && services_.resources && services_.tasks && services_.physics && services_.audio &&
+                     services_.device && services_.input && services_.stopTasksOwnedBy,
+                 "a scene is handed every service its components use");
     // Pickups and hits destroy nodes in play; these lists are cleared after every frame and keep
     // their room, so they are sized once here.
     constexpr size_t kReservedPerFrame = 256;
