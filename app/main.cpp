@@ -17,18 +17,18 @@
 #include "platform/input/InputReplayer.h"
 #include "platform/input/InputScript.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/scene/AssetChecker.h"
 #include "platform/render/RunWindowed.h"
+#include "platform/scene/AssetChecker.h"
 #include "platform/ui/UiDump.h"
 #include "platform/ui/UiRenderer.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/BrowserPage.h"
 #endif
+#include "gameplay/GizmoLines.h"
+#include "harness/PlayerTestRoom.h"
 #include "platform/scene/Scene.h"
 #include "platform/storage/DataFolder.h"
-#include "gameplay/GizmoLines.h"
 #include "player/PlayerManager.h"
-#include "harness/PlayerTestRoom.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/reflect/Reflect.h"
 #include "config/KeyGiftItem.h"
+#include "platform/reflect/Reflect.h"
 
 namespace OrvekGames::Keys {
 

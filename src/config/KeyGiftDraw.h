@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/reflect/Asset.h"
 #include "config/KeyGiftData.h"
 #include "config/KeyGiftItem.h"
+#include "platform/reflect/Asset.h"
 
 namespace Engine {
 class Random;

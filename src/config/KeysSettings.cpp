@@ -1,7 +1,7 @@
 #include "config/KeysSettings.h"
 
-#include "platform/reflect/TypeRegistry.h"
 #include "config/KeyGiftDraw.h"
+#include "platform/reflect/TypeRegistry.h"
 
 namespace OrvekGames::Keys {
 

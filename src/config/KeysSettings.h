@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/reflect/Asset.h"
-#include "platform/reflect/Reflect.h"
 #include "config/KeyCoinItem.h"
 #include "config/KeyGiftData.h"
+#include "platform/reflect/Asset.h"
+#include "platform/reflect/Reflect.h"
 
 namespace Engine {
 class Random;

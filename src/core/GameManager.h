@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "config/GameConfig.h"
-#include "core/IGameManager.h"
-#include "gameplay/LevelManager.h"
 #include "config/LevelResult.h"
+#include "core/IGameManager.h"
 #include "core/ManagersContainer.h"
+#include "gameplay/LevelManager.h"
+#include "platform/object/Ref.h"
 #include "platform/reflect/Asset.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/object/Ref.h"
 #include "platform/tasks/Signal.h"
 #include "platform/tasks/TimedTask.h"
 

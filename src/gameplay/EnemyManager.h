@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "platform/math/Vec3.h"
+#include "platform/object/Layers.h"
+#include "platform/object/Ref.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/render/Animation.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/scene/Component.h"
-#include "platform/object/Layers.h"
-#include "platform/object/Ref.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/tasks/Signal.h"
 #include "platform/tasks/TimedTask.h"

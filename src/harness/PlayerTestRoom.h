@@ -4,10 +4,10 @@
 #include <string>
 
 #include "data/PlayerData.h"
+#include "platform/object/Ref.h"
 #include "platform/reflect/Asset.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Component.h"
-#include "platform/object/Ref.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/scene/Template.h"
 

@@ -1,11 +1,11 @@
 #include "harness/RoomTrial.h"
 
 #include "config/GameConfig.h"
-#include "core/GamePlayManager.h"
-#include "gameplay/LevelManager.h"
 #include "config/StoreConfig.h"
+#include "core/GamePlayManager.h"
 #include "data/GloobDataManager.h"
 #include "gameplay/EnemyManager.h"
+#include "gameplay/LevelManager.h"
 #include "gameplay/MineManager.h"
 #include "gameplay/StarManager.h"
 #include "platform/core/Runtime.h"

@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "config/StoreConfig.h"
+#include "platform/object/Ref.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Component.h"
-#include "platform/object/Ref.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/scene/Template.h"
 #include "platform/tasks/Signal.h"

@@ -4,9 +4,9 @@
 
 #include "config/StoreConfig.h"
 #include "platform/math/Rgba.h"
+#include "platform/object/Ref.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Component.h"
-#include "platform/object/Ref.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/tasks/Signal.h"
 #include "platform/ui/Button.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/reflect/Reflect.h"
 #include "platform/object/Ref.h"
+#include "platform/reflect/Reflect.h"
 #include "store/StoreContentUI.h"
 #include "store/TabButtonUI.h"
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "config/StoreConfig.h"
-#include "platform/reflect/Reflect.h"
 #include "platform/object/Ref.h"
+#include "platform/reflect/Reflect.h"
 #include "platform/ui/Button.h"
 #include "store/StoreSkinContentUI.h"
 #include "store/StoreTabGroupUI.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/reflect/Reflect.h"
 #include "platform/object/Ref.h"
+#include "platform/reflect/Reflect.h"
 #include "tutorial/ITutorialState.h"
 
 namespace OrvekGames::Tutorial {

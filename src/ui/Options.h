@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/math/Rgba.h"
+#include "platform/object/Ref.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/render/Animation.h"
 #include "platform/scene/Component.h"
-#include "platform/object/Ref.h"
 #include "platform/tasks/Signal.h"
 #include "platform/tasks/TimedTask.h"
 #include "platform/ui/Button.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "config/GameConfig.h"
-#include "core/GameManager.h"
 #include "config/UserConfig.h"
+#include "core/GameManager.h"
 #include "platform/reflect/Resources.h"
 
 namespace OrvekGames {

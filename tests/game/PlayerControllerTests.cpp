@@ -8,8 +8,8 @@
 
 #include "PlayerRig.h"
 #include "config/GameConfig.h"
-#include "platform/device/Device.h"
 #include "gameplay/MineManager.h"
+#include "platform/device/Device.h"
 #include "player/KeyJellyObject.h"
 #include "player/PriJellyObject.h"
 

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "config/AudioConfig.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/reflect/Resources.h"
 #include "synth/ClipRenderer.h"
 #include "synth/Envelope.h"
 #include "synth/Mastering.h"
@@ -17,9 +20,6 @@
 #include "synth/SoundStats.h"
 #include "synth/Voice.h"
 #include "synth/WavFile.h"
-#include "config/AudioConfig.h"
-#include "platform/audio/AudioClip.h"
-#include "platform/reflect/Resources.h"
 
 namespace OrvekGames::Audio::Synth {
 namespace {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "platform/math/Vec3.h"
+#include "platform/object/Layers.h"
 #include "platform/physics/DebugLine.h"
 #include "platform/physics/RayHit.h"
-#include "platform/object/Layers.h"
 
 namespace Engine {
 
