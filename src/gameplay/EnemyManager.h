@@ -53,8 +53,6 @@ public:
 
     bool IsDestroyed() const { return isDestroyed; }
     float GetHealth() const { return health; }
-    /// The kid has been shown (the enemy is gone for good).
-    bool IsSettled() const { return settled; }
 
     static void DescribeFields(Engine::TypeBuilder<EnemyManager>& t);
 

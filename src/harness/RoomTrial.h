@@ -67,7 +67,6 @@ public:
 
     /// Gives the character to the player now (the start button's work); later calls do nothing.
     void StartControl();
-    bool ControlStarted() const { return controlStarted; }
 
     /// Runs one frame of `frameTime` seconds.
     void Frame(double frameTime);

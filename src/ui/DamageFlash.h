@@ -19,7 +19,6 @@ public:
 
     /// Starts (or restarts) the flash.
     void Flash();
-    bool IsFlashing() const { return fade.IsRunning(); }
 
     static void DescribeFields(Engine::TypeBuilder<DamageFlash>& t);
 

@@ -38,7 +38,6 @@ public:
     Engine::Rgba _activeColor = Engine::Rgba::White();
 
     bool IsOpened() const { return _isOpened; }
-    float TimeLeft() const { return _time; }
     /// Opens a closed menu (with a fresh 5-second countdown) or closes an open one.
     void OpenCloseSwitch();
 

@@ -22,7 +22,6 @@ public:
     int64_t FrameCount() const { return frameCount_; }
     float TimeScale() const { return static_cast<float>(timeScale_); }
     void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
-    bool InFixedStep() const { return inFixedStep_; }
 
     /// Starts a frame that took `realElapsed` seconds; `realNow` is the real clock's reading.
     void BeginFrame(double realElapsed, double realNow);

@@ -82,7 +82,6 @@ public:
     // --- counts, for tools and tests
     int BodyCount() const;
     int ColliderCount() const;
-    int64_t StepCount() const { return stepCount_; }
     /// A hash of every body's position, rotation and velocities, bit for bit: equal in two runs only
     /// when the simulations are identical.
     uint64_t StateHash() const;

@@ -80,7 +80,6 @@ public:
     /// Loads the scene file (a template instantiated at the root). Returns false, logging the
     /// reason, when the file is missing or broken.
     bool Load(const std::string& resourcePath);
-    const std::string& ScenePath() const { return scenePath_; }
     /// Asks for the scene to be reloaded at the end of this frame. Asking twice reloads once.
     void RequestReload() { reloadRequested_ = true; }
     bool ReloadRequested() const { return reloadRequested_; }

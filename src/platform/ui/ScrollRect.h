@@ -38,7 +38,6 @@ public:
     /// The content move that would bring it back into bounds (zero when it is in bounds).
     Vec2 OffsetToBounds() const;
     Vec2 Velocity() const { return velocity_; }
-    void SetVelocity(Vec2 v) { velocity_ = v; }
     bool IsDragging() const { return dragging_; }
     /// 0 shows the bottom of the content, 1 its top (1 when the content fits).
     float VerticalNormalizedPosition() const;

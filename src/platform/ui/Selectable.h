@@ -17,7 +17,6 @@ class Selectable : public Component, public PointerTarget {
 public:
     enum class State { Normal, Pressed, Disabled };
 
-    bool IsInteractableFlag() const { return interactable; }
     void SetInteractable(bool value) { interactable = value; }
     /// The flag, and every canvas group above allowing interaction.
     bool IsInteractable() const;
