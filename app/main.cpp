@@ -17,18 +17,18 @@
 #include "platform/input/InputReplayer.h"
 #include "platform/input/InputScript.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/reflect/AssetChecker.h"
 #include "platform/render/RunWindowed.h"
+#include "platform/scene/AssetChecker.h"
 #include "platform/ui/UiDump.h"
 #include "platform/ui/UiRenderer.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/BrowserPage.h"
 #endif
+#include "gameplay/GizmoLines.h"
+#include "harness/PlayerTestRoom.h"
 #include "platform/scene/Scene.h"
 #include "platform/storage/DataFolder.h"
-#include "gameplay/GizmoLines.h"
 #include "player/PlayerManager.h"
-#include "player/PlayerTestRoom.h"
 
 namespace {
 
@@ -253,8 +253,11 @@ int main(int argc, char** argv) {
 #ifdef __EMSCRIPTEN__
         // The page reads the same report as a headless run writes.
         Engine::BrowserPage::SetReportSource([&runtime](int framesRun) { return ReportJson(runtime, framesRun); });
-#endif
+        // The browser owns the loop and calls the frames; main returns into the page.
+        exitCode = Engine::BrowserPage::Run(runtime, run);
+#else
         exitCode = Engine::RunWindowed(runtime, run);
+#endif
     }
     if (!options.dumpUi.empty() && !Engine::DumpUiTree(runtime.GetScene(), options.dumpUi)) {
         std::fprintf(stderr, "jellyarms: cannot write the UI dump to %s\n", options.dumpUi.c_str());

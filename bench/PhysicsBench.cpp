@@ -16,8 +16,8 @@
 #include <new>
 #include <vector>
 
-#include "platform/core/FrameClock.h"
 #include "platform/core/Runtime.h"
+#include "platform/device/FrameClock.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"

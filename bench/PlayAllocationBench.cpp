@@ -12,7 +12,7 @@
 #include <string>
 
 #include "core/GamePlayManager.h"
-#include "gameplay/RoomTrial.h"
+#include "harness/RoomTrial.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/InputReplayer.h"
 #include "platform/input/InputScript.h"

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "harness/PlayerTestRoom.h"
 #include "platform/core/Runtime.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Scene.h"
 #include "player/JellyManager.h"
 #include "player/PlayerController.h"
 #include "player/PlayerManager.h"
-#include "player/PlayerTestRoom.h"
 
 
 namespace {

@@ -24,17 +24,17 @@
 #include <vector>
 
 #include "core/GamePlayManager.h"
-#include "gameplay/RoomTrial.h"
 #include "gameplay/WallManager.h"
+#include "harness/RoomTrial.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/InputReplayer.h"
 #include "platform/input/InputScript.h"
-#include "platform/scene/SceneNode.h"
-#include "player/PlayerManager.h"
 #include "platform/render/Window.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneNode.h"
 #include "platform/storage/PrefStore.h"
 #include "platform/ui/UiRenderer.h"
+#include "player/PlayerManager.h"
 
 namespace {
 

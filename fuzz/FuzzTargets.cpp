@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "audio/synth/RecipeParser.h"
 #include "data/LevelData.h"
 #include "data/PlayerData.h"
 #include "data/SettingsData.h"
@@ -13,6 +12,7 @@
 #include "platform/reflect/Resources.h"
 #include "platform/scene/Template.h"
 #include "platform/storage/RecordJson.h"
+#include "synth/RecipeParser.h"
 
 namespace Fuzz {
 

@@ -181,8 +181,8 @@ work="$root/build/web-cmake"
 make_sounds() {
   local tool="$work/host-tools/sfx" sounds="$work/sounds"
   mkdir -p "$work/host-tools" "$sounds"
-  local sources=("$root"/tools/sfx/*.cpp "$root"/src/audio/synth/*.cpp)
-  if [ ! -x "$tool" ] || [ -n "$(find "${sources[@]}" "$root"/src/audio/synth "$root"/tools/sfx -newer "$tool" 2>/dev/null | head -1)" ]; then
+  local sources=("$root"/tools/sfx/*.cpp "$root"/tools/sfx/synth/*.cpp)
+  if [ ! -x "$tool" ] || [ -n "$(find "${sources[@]}" "$root"/tools/sfx -newer "$tool" 2>/dev/null | head -1)" ]; then
     # shellcheck disable=SC2046
     c++ -std=c++20 -O2 -I"$root/src" -I"$root/tools/sfx" "${sources[@]}" -o "$tool" $(pkg-config --libs vorbisenc vorbis ogg)
   fi

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine (packages), builds everything and runs every test.
-# Run one area alone with: scripts/test.sh -L physics   (labels: platform physics render ui game rooms window)
+# Run one area alone with: scripts/test.sh -L physics   (labels: platform physics render ui game rooms window rules)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

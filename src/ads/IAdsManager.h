@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "ads/AdCompliteType.h"
-#include "core/AdsConfig.h"
+#include "config/AdsConfig.h"
 #include "platform/reflect/Asset.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Component.h"

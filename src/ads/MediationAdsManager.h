@@ -54,9 +54,6 @@ public:
     void HandleBannerClicked();
     void HandleBannerHidden();
     void HandleBannerFailed();
-    void HandleBannerInitialized() {}
-    void HandleInterstitialInitialized() {}
-    void HandleRewardedInitialized() {}
     void HandleInterstitialLoaded();
     void HandleInterstitialStarted();
     void HandleInterstitialCompleted();

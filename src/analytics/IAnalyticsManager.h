@@ -6,9 +6,9 @@
 #include "analytics/DefaultParams.h"
 #include "analytics/EventsDictionary.h"
 #include "analytics/IAnalyticsProvider.h"
+#include "platform/object/Ref.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 
 namespace OrvekGames::Analytics {
 

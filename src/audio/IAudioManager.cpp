@@ -1,7 +1,7 @@
 #include "audio/IAudioManager.h"
 
-#include "core/AudioConfig.h"
-#include "platform/scene/Ref.h"
+#include "config/AudioConfig.h"
+#include "platform/object/Ref.h"
 
 namespace OrvekGames::Audio {
 

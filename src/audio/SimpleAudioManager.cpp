@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/AudioConfig.h"
+#include "config/AudioConfig.h"
 #include "platform/device/Log.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/scene/Scene.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "audio/IAudioManager.h"
-#include "platform/scene/Ref.h"
+#include "platform/object/Ref.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/tasks/TimedTask.h"
 

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "core/GameConfig.h"
+#include "config/GameConfig.h"
+#include "config/LevelResult.h"
 #include "core/IGameManager.h"
-#include "core/LevelManager.h"
-#include "core/LevelResult.h"
 #include "core/ManagersContainer.h"
+#include "gameplay/LevelManager.h"
+#include "platform/object/Ref.h"
 #include "platform/reflect/Asset.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/scene/Ref.h"
 #include "platform/tasks/Signal.h"
 #include "platform/tasks/TimedTask.h"
 

@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "core/LevelManager.h"
-#include "core/LevelResult.h"
+#include "config/LevelResult.h"
 #include "gameplay/EnemyManager.h"
+#include "gameplay/LevelManager.h"
+#include "platform/object/Ref.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 #include "platform/tasks/Signal.h"
 #include "player/PlayerManager.h"
 

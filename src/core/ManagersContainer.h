@@ -1,7 +1,7 @@
 #pragma once
 
 #include "audio/IAudioManager.h"
-#include "core/GameConfig.h"
+#include "config/GameConfig.h"
 #include "core/IGamePlayManager.h"
 #include "core/IManagersContainer.h"
 #include "data/IDataManager.h"

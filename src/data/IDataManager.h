@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "core/GameConfig.h"
-#include "core/StoreConfig.h"
+#include "config/GameConfig.h"
+#include "config/StoreConfig.h"
 #include "data/LevelData.h"
 #include "data/PlayerData.h"
 #include "data/SettingsData.h"

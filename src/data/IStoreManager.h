@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/StoreConfig.h"
+#include "config/StoreConfig.h"
 #include "data/StoreData.h"
 #include "platform/reflect/Asset.h"
 #include "platform/reflect/Reflect.h"

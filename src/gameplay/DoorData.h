@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/object/Ref.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/scene/Ref.h"
 #include "platform/scene/SceneNode.h"
 
 namespace OrvekGames::GamePlay {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/LevelManager.h"
+#include "gameplay/LevelManager.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Log.h"
 #include "platform/physics/Collider.h"

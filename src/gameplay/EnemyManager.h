@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "platform/math/Vec3.h"
+#include "platform/object/Layers.h"
+#include "platform/object/Ref.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/render/Animation.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Layers.h"
-#include "platform/scene/Ref.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/tasks/Signal.h"
 #include "platform/tasks/TimedTask.h"
@@ -53,8 +53,6 @@ public:
 
     bool IsDestroyed() const { return isDestroyed; }
     float GetHealth() const { return health; }
-    /// The kid has been shown (the enemy is gone for good).
-    bool IsSettled() const { return settled; }
 
     static void DescribeFields(Engine::TypeBuilder<EnemyManager>& t);
 

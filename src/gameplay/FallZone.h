@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/object/Ref.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 
 namespace OrvekGames::GamePlay {
 

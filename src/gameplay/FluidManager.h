@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "gameplay/LeverManager.h"
+#include "platform/object/Ref.h"
 #include "platform/physics/Collider.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/tasks/Signal.h"
 #include "platform/tasks/TimedTask.h"

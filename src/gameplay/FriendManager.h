@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/object/Ref.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/render/Animator.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 #include "platform/tasks/Signal.h"
 
 namespace OrvekGames::GamePlay {

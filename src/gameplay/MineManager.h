@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
+#include "platform/object/Ref.h"
 #include "platform/physics/Collider.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/render/ParticleEffect.h"
-#include "platform/scene/Ref.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/tasks/Signal.h"
 #include "platform/tasks/TimedTask.h"

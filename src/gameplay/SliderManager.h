@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/object/Ref.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 #include "platform/scene/SceneNode.h"
 
 namespace OrvekGames::GamePlay {

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "platform/math/Vec3.h"
+#include "platform/object/Ref.h"
 #include "platform/physics/Collider.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 
 namespace OrvekGames::GamePlay {
 

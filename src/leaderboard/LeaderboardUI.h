@@ -1,8 +1,8 @@
 #pragma once
 
 #include "leaderboard/LeaderboardLayoutView.h"
+#include "platform/object/Ref.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/scene/Ref.h"
 #include "ui/ILeaderboardScreen.h"
 
 namespace OrvekGames::UI {

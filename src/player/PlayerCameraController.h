@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/math/Vec3.h"
+#include "platform/object/Ref.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/tasks/TimedTask.h"
 

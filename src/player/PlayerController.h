@@ -2,15 +2,15 @@
 
 #include <vector>
 
-#include "core/GameConfig.h"
+#include "config/GameConfig.h"
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
+#include "platform/object/Layers.h"
+#include "platform/object/Ref.h"
 #include "platform/physics/RayHit.h"
 #include "platform/reflect/Asset.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Layers.h"
-#include "platform/scene/Ref.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/tasks/Signal.h"
 #include "player/JellyManager.h"

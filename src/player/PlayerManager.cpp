@@ -1,8 +1,8 @@
 #include "player/PlayerManager.h"
 
-#include "core/LevelManager.h"
 #include "data/PlayerData.h"
 #include "gameplay/FriendManager.h"
+#include "gameplay/LevelManager.h"
 #include "platform/core/Runtime.h"
 #include "platform/reflect/TypeRegistry.h"
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/object/Ref.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/reflect/Asset.h"
 #include "platform/reflect/Reflect.h"
@@ -10,7 +11,6 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/tasks/Signal.h"
 #include "platform/tasks/TimedTask.h"

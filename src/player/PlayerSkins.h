@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/object/Ref.h"
 #include "platform/reflect/Asset.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/render/Material.h"
-#include "platform/scene/Ref.h"
 #include "platform/scene/SceneNode.h"
 
 namespace OrvekGames::Player {

@@ -3,11 +3,11 @@
 #include <functional>
 
 #include "platform/math/Vec3.h"
+#include "platform/object/Ref.h"
 #include "platform/physics/RayHit.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/tasks/TimedTask.h"
 

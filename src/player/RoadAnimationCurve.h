@@ -4,7 +4,7 @@
 
 #include "platform/curves/KeyCurve.h"
 #include "platform/math/Vec3.h"
-#include "platform/scene/Ref.h"
+#include "platform/object/Ref.h"
 
 namespace Engine {
 class SceneNode;

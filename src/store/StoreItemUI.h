@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-#include "core/StoreConfig.h"
+#include "config/StoreConfig.h"
 #include "platform/math/Rgba.h"
+#include "platform/object/Ref.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/tasks/Signal.h"
 #include "platform/ui/Button.h"

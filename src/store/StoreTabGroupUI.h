@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "platform/object/Ref.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/scene/Ref.h"
 #include "store/StoreContentUI.h"
 #include "store/TabButtonUI.h"
 

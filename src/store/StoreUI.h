@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/StoreConfig.h"
+#include "config/StoreConfig.h"
+#include "platform/object/Ref.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/scene/Ref.h"
 #include "platform/ui/Button.h"
 #include "store/StoreSkinContentUI.h"
 #include "store/StoreTabGroupUI.h"

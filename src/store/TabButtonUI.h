@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/object/Ref.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 #include "platform/tasks/Signal.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

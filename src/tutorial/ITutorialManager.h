@@ -9,9 +9,9 @@
 
 #include "data/TutorialStateData.h"
 #include "platform/device/Log.h"
+#include "platform/object/Ref.h"
 #include "platform/reflect/Asset.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/scene/Ref.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/scene/Template.h"

@@ -2,9 +2,9 @@
 
 #include "gameplay/MineManager.h"
 #include "platform/math/Vec3.h"
+#include "platform/object/Ref.h"
 #include "platform/reflect/Asset.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/scene/Ref.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/scene/Template.h"
 #include "platform/tasks/Signal.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "gameplay/FriendManager.h"
+#include "platform/object/Ref.h"
 #include "platform/reflect/Asset.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/scene/Ref.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/scene/Template.h"
 #include "platform/tasks/Signal.h"

@@ -1,6 +1,6 @@
 #include "tutorial/SimpleTutorialManager.h"
 
-#include "core/GameConfig.h"
+#include "config/GameConfig.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/scene/Scene.h"
 

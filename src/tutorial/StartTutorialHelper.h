@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "platform/object/Ref.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 #include "platform/scene/SceneNode.h"
 
 namespace OrvekGames::Tutorial {

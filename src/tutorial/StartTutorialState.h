@@ -2,7 +2,7 @@
 
 #include "core/IManagersContainer.h"
 #include "platform/math/Vec3.h"
-#include "platform/scene/Ref.h"
+#include "platform/object/Ref.h"
 #include "platform/tasks/Signal.h"
 #include "tutorial/ITutorialState.h"
 

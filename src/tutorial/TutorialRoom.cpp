@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/GameManager.h"
-#include "core/LevelManager.h"
 #include "core/ManagersContainer.h"
+#include "gameplay/LevelManager.h"
 #include "platform/device/Log.h"
 #include "platform/math/Quat.h"
 #include "platform/scene/Scene.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/object/Ref.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/scene/Ref.h"
 #include "tutorial/ITutorialState.h"
 
 namespace OrvekGames::Tutorial {

@@ -3,9 +3,9 @@
 #include <functional>
 #include <string>
 
+#include "platform/object/Ref.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 #include "platform/tasks/TimedTask.h"
 
 namespace Engine {

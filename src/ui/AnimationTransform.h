@@ -4,9 +4,9 @@
 
 #include "platform/curves/KeyCurve.h"
 #include "platform/math/Vec3.h"
+#include "platform/object/Ref.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 #include "platform/tasks/TimedTask.h"
 
 namespace Engine {

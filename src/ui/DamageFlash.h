@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/object/Ref.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 #include "platform/tasks/TimedTask.h"
 #include "platform/ui/Image.h"
 
@@ -19,7 +19,6 @@ public:
 
     /// Starts (or restarts) the flash.
     void Flash();
-    bool IsFlashing() const { return fade.IsRunning(); }
 
     static void DescribeFields(Engine::TypeBuilder<DamageFlash>& t);
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "platform/object/Ref.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 #include "platform/tasks/TimedTask.h"
 #include "platform/ui/Text.h"
 

@@ -1,8 +1,8 @@
 #include "ui/GloobMainUI.h"
 
-#include "core/GameConfig.h"
-#include "core/LevelResult.h"
-#include "core/UserConfig.h"
+#include "config/GameConfig.h"
+#include "config/LevelResult.h"
+#include "config/UserConfig.h"
 #include "data/LevelData.h"
 #include "data/PlayerData.h"
 #include "data/PrefKeys.h"

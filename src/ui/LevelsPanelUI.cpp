@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/GameConfig.h"
+#include "config/GameConfig.h"
 #include "data/LevelData.h"
 #include "data/PlayerData.h"
 #include "platform/device/Log.h"

@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/object/Ref.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/scene/Ref.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/scene/Template.h"
 #include "platform/ui/Button.h"

@@ -2,9 +2,9 @@
 
 #include <functional>
 
+#include "platform/object/Ref.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 #include "platform/ui/Button.h"
 
 namespace OrvekGames::UI {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/math/Rgba.h"
+#include "platform/object/Ref.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/render/Animation.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 #include "platform/tasks/Signal.h"
 #include "platform/tasks/TimedTask.h"
 #include "platform/ui/Button.h"
@@ -38,7 +38,6 @@ public:
     Engine::Rgba _activeColor = Engine::Rgba::White();
 
     bool IsOpened() const { return _isOpened; }
-    float TimeLeft() const { return _time; }
     /// Opens a closed menu (with a fresh 5-second countdown) or closes an open one.
     void OpenCloseSwitch();
 

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
+#include "platform/object/Ref.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 #include "platform/tasks/Signal.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/math/Vec2.h"
+#include "platform/object/Ref.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 #include "platform/ui/Image.h"
 
 namespace OrvekGames::UI {

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
+#include "platform/object/Ref.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

@@ -1,7 +1,7 @@
 #include "ui/SettingUI.h"
 
-#include "core/GameConfig.h"
-#include "core/UserConfig.h"
+#include "config/GameConfig.h"
+#include "config/UserConfig.h"
 #include "data/SettingsData.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Log.h"

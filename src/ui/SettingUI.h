@@ -3,9 +3,9 @@
 #include <functional>
 #include <string>
 
+#include "platform/object/Ref.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/tasks/Signal.h"
 #include "platform/tasks/TimedTask.h"
@@ -62,7 +62,6 @@ public:
     /// Hides the open body and shows the closed one; a pending reset confirmation is dropped.
     void Close();
 
-    bool ResetArmed() const { return resetArmed; }
 
     static void DescribeFields(Engine::TypeBuilder<SettingUI>& t);
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/object/Ref.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 #include "platform/tasks/Signal.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"

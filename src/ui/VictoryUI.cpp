@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/LevelResult.h"
+#include "config/LevelResult.h"
 #include "data/LevelData.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/scene/SceneNode.h"

@@ -3,9 +3,9 @@
 #include <functional>
 #include <vector>
 
+#include "platform/object/Ref.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 #include "platform/tasks/TimedTask.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

@@ -9,7 +9,7 @@
 #include "ads/IAdsManager.h"
 #include "ads/MediationAdsManager.h"
 #include "ads/TestAdsManager.h"
-#include "core/AdsConfig.h"
+#include "config/AdsConfig.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Device.h"
 #include "platform/device/LogCapture.h"

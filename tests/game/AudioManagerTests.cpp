@@ -10,7 +10,7 @@
 
 #include "audio/SimpleAudioManager.h"
 #include "audio/Vibration.h"
-#include "core/AudioConfig.h"
+#include "config/AudioConfig.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Runtime.h"

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "core/GameConfig.h"
+#include "config/GameConfig.h"
+#include "config/UserConfig.h"
 #include "core/GameManager.h"
-#include "core/UserConfig.h"
 #include "platform/reflect/Resources.h"
 
 namespace OrvekGames {

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "core/LevelManager.h"
 #include "gameplay/EnemyManager.h"
+#include "gameplay/LevelManager.h"
 #include "platform/core/Runtime.h"
+#include "platform/object/Layers.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Animation.h"
 #include "platform/render/ParticleEffect.h"
-#include "platform/scene/Layers.h"
 #include "platform/scene/Scene.h"
 #include "player/JellyManager.h"
 #include "player/PlayerHitManager.h"

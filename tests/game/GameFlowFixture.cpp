@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "core/ManagersContainer.h"
+#include "gameplay/FriendManager.h"
 #include "gameplay/MineManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/reflect/TypeRegistry.h"

@@ -14,10 +14,10 @@
 
 #include "analytics/SimpleAnalyticsManager.h"
 #include "audio/IAudioManager.h"
-#include "core/GameConfig.h"
+#include "config/GameConfig.h"
+#include "config/LevelResult.h"
 #include "core/GameManager.h"
 #include "core/IManagersContainer.h"
-#include "core/LevelResult.h"
 #include "data/LevelData.h"
 #include "data/PlayerData.h"
 #include "data/SettingsData.h"

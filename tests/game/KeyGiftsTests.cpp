@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "config/KeyCoinItem.h"
+#include "config/KeyGiftDraw.h"
 #include "data/PlayerData.h"
 #include "platform/device/LogCapture.h"
 #include "platform/device/Random.h"
 #include "platform/reflect/Resources.h"
-#include "store/KeyCoinItem.h"
-#include "store/KeyGiftDraw.h"
 
 using namespace OrvekGames::Keys;
 

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "PlayerRig.h"
-#include "core/LevelManager.h"
 #include "data/PlayerData.h"
 #include "gameplay/FriendManager.h"
+#include "gameplay/LevelManager.h"
 #include "platform/render/MeshRenderer.h"
 #include "player/PlayerHitManager.h"
 #include "player/PlayerManager.h"

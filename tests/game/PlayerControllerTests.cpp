@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "PlayerRig.h"
-#include "core/GameConfig.h"
-#include "platform/device/Device.h"
+#include "config/GameConfig.h"
 #include "gameplay/MineManager.h"
+#include "platform/device/Device.h"
 #include "player/KeyJellyObject.h"
 #include "player/PriJellyObject.h"
 

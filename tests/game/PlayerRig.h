@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/core/Runtime.h"
+#include "platform/object/Layers.h"
 #include "platform/physics/Physics.h"
-#include "platform/scene/Layers.h"
 #include "platform/scene/Scene.h"
 #include "player/JellyManager.h"
 #include "player/PlayerController.h"

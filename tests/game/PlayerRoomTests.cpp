@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/LevelManager.h"
-#include "core/StoreConfig.h"
+#include "config/StoreConfig.h"
+#include "gameplay/LevelManager.h"
+#include "harness/PlayerTestRoom.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputRecorder.h"
@@ -24,7 +25,6 @@
 #include "player/JellyManager.h"
 #include "player/PlayerHitManager.h"
 #include "player/PlayerManager.h"
-#include "player/PlayerTestRoom.h"
 
 using namespace Engine;
 using namespace OrvekGames;

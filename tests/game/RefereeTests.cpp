@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "core/GamePlayManager.h"
-#include "core/LevelManager.h"
 #include "data/GloobDataManager.h"
 #include "data/PlayerData.h"
 #include "gameplay/EnemyManager.h"
 #include "gameplay/FriendManager.h"
+#include "gameplay/LevelManager.h"
 #include "platform/core/Runtime.h"
 #include "platform/scene/Scene.h"
 #include "player/PlayerManager.h"

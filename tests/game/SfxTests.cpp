@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "audio/synth/ClipRenderer.h"
-#include "audio/synth/Envelope.h"
-#include "audio/synth/Mastering.h"
-#include "audio/synth/RecipeParser.h"
-#include "audio/synth/Sequencer.h"
-#include "audio/synth/SoundStats.h"
-#include "audio/synth/Voice.h"
-#include "audio/synth/WavFile.h"
-#include "core/AudioConfig.h"
+#include "config/AudioConfig.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/reflect/Resources.h"
+#include "synth/ClipRenderer.h"
+#include "synth/Envelope.h"
+#include "synth/Mastering.h"
+#include "synth/RecipeParser.h"
+#include "synth/Sequencer.h"
+#include "synth/SoundStats.h"
+#include "synth/Voice.h"
+#include "synth/WavFile.h"
 
 namespace OrvekGames::Audio::Synth {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "core/GameConfig.h"
+#include "config/GameConfig.h"
 
 namespace OrvekGames::Testing {
 

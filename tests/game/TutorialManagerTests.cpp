@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GameConfig.h"
+#include "config/GameConfig.h"
 #include "core/ManagersContainer.h"
 #include "data/TutorialStateData.h"
 #include "platform/core/Runtime.h"

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "core/GameManager.h"
-#include "core/LevelManager.h"
 #include "core/ManagersContainer.h"
 #include "data/LevelData.h"
 #include "data/TutorialStateData.h"
 #include "gameplay/FriendManager.h"
+#include "gameplay/LevelManager.h"
 #include "gameplay/MineManager.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/LogCapture.h"

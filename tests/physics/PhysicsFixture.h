@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/FrameClock.h"
 #include "platform/core/Runtime.h"
+#include "platform/device/FrameClock.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"

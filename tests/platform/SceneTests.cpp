@@ -170,6 +170,19 @@ TEST_F(SceneTest, DestroyedComponentReadsNullAtOnceAndIsFreedAtTheFrameEnd) {
     EXPECT_EQ(scene.NodeCount(), 0);
 }
 
+// Reaching through a handle to something destroyed is a programmer error: in a build with asserts the
+// program stops there, saying so, instead of running on with a dangling object.
+TEST_F(SceneTest, ReachingThroughTheHandleOfADestroyedComponentStopsWithAnAssert) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "asserts are compiled out of this build";
+#else
+    SceneNode& node = scene.CreateNode("n");
+    Ref<Recorder> ref(AddRecorder(node, "a"));
+    scene.Destroy(node);
+    EXPECT_DEATH(ref->Node(), "dereferencing a destroyed or empty Ref");
+#endif
+}
+
 TEST_F(SceneTest, DestroyDuringUpdateStopsLaterCallbacksOfTheSameFrame) {
     SceneNode& one = scene.CreateNode("one");
     SceneNode& two = scene.CreateNode("two");

@@ -7,9 +7,9 @@
 #include <fstream>
 
 #include "platform/core/Runtime.h"
-#include "platform/reflect/AssetChecker.h"
 #include "platform/reflect/Resources.h"
 #include "platform/reflect/TypeRegistry.h"
+#include "platform/scene/AssetChecker.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
 

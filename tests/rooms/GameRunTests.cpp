@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "core/GameConfig.h"
-#include "core/GamePlayConfig.h"
-#include "core/PlayerProfileConfig.h"
+#include "config/GameConfig.h"
+#include "config/GamePlayConfig.h"
+#include "config/PlayerProfileConfig.h"
 #include "data/PlayerData.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/InputScript.h"

@@ -9,23 +9,24 @@
 #include <string>
 #include <vector>
 
-#include "core/GameConfig.h"
+#include "config/GameConfig.h"
 #include "core/GamePlayManager.h"
-#include "core/LevelManager.h"
 #include "gameplay/FallZone.h"
-#include "gameplay/RoomTrial.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "player/PlayerController.h"
-#include "player/PlayerManager.h"
+#include "gameplay/FriendManager.h"
+#include "gameplay/LevelManager.h"
 #include "gameplay/StarManager.h"
+#include "harness/RoomTrial.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/InputScript.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/reflect/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
+#include "player/PlayerController.h"
+#include "player/PlayerManager.h"
+#include "tutorial/StartTutorialHelper.h"
 
 namespace {
 

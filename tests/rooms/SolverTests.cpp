@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/RoomTrial.h"
+#include "harness/RoomTrial.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/InputScript.h"
 

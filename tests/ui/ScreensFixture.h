@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/GameConfig.h"
-#include "core/LevelResult.h"
+#include "config/GameConfig.h"
+#include "config/LevelResult.h"
 #include "data/LevelData.h"
 #include "data/PlayerData.h"
 #include "data/SettingsData.h"

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "config/GameConfig.h"
+#include "data/LevelData.h"
+#include "data/PlayerData.h"
+#include "leaderboard/LeaderboardUI.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Device.h"
 #include "platform/scene/Scene.h"
@@ -15,15 +19,11 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiEventSystem.h"
-#include "ui/GloobMainUI.h"
-#include "core/GameConfig.h"
-#include "data/LevelData.h"
-#include "data/PlayerData.h"
-#include "platform/ui/ScrollRect.h"
-#include "leaderboard/LeaderboardUI.h"
 #include "store/StoreUI.h"
+#include "ui/GloobMainUI.h"
 #include "ui/LevelsPanelUI.h"
 #include "ui/PanelResizer.h"
 #include "ui/PauseUI.h"

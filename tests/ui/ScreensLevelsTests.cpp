@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GameConfig.h"
+#include "config/GameConfig.h"
 #include "core/GameManager.h"
 #include "data/LevelData.h"
 #include "data/PlayerData.h"

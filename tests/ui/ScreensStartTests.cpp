@@ -2,7 +2,7 @@
 
 #include "ScreensFixture.h"
 
-#include "core/UserConfig.h"
+#include "config/UserConfig.h"
 #include "ui/Options.h"
 
 namespace ScreensTest {

@@ -18,10 +18,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/render/Texture.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/PrefStore.h"
 #include "support/ProcessTools.h"
+#include "support/Screenshots.h"
 
 namespace {
 
@@ -31,49 +31,23 @@ using Json = nlohmann::json;
 
 constexpr std::chrono::seconds kXdotoolLimit{20};
 
-Json NodeAt(const Json& dump, const std::string& path) {
-    for (const Json& canvas : dump.value("canvases", Json::array())) {
-        for (const Json& node : canvas.value("nodes", Json::array())) {
-            if (node.value("path", "") == path) return node;
-        }
-    }
-    return nullptr;
-}
-
 bool Shown(const Json& dump, const std::string& path) {
     const Json node = NodeAt(dump, path);
     return node.is_object() && node.value("activeInHierarchy", false);
 }
 
-struct Box {
-    double x = 0, y = 0, width = 0, height = 0;  // window pixels, origin top-left
-    int CentreX() const { return static_cast<int>(std::lround(x + width / 2)); }
-    int CentreY() const { return static_cast<int>(std::lround(y + height / 2)); }
-};
-
-/// Pixels of a screenshot, read from the top-left.
-struct Shot {
-    std::shared_ptr<Engine::Texture> picture;
-    void At(int x, int yFromTop, int& r, int& g, int& b) const {
-        const int y = picture->Height() - 1 - yFromTop;
-        const uint8_t* p = &picture->Pixels()[(static_cast<size_t>(y) * picture->Width() + static_cast<size_t>(x)) * 4];
-        r = p[0];
-        g = p[1];
-        b = p[2];
-    }
-    /// Pixels of a box whose colour passes `test`.
-    int Count(const Box& box, const std::function<bool(int, int, int)>& test) const {
-        int count = 0;
-        for (int y = std::max(0, static_cast<int>(box.y)); y < std::min(picture->Height(), static_cast<int>(box.y + box.height)); ++y) {
-            for (int x = std::max(0, static_cast<int>(box.x)); x < std::min(picture->Width(), static_cast<int>(box.x + box.width)); ++x) {
-                int r, g, b;
-                At(x, y, r, g, b);
-                count += test(r, g, b) ? 1 : 0;
-            }
+/// The pixels of a box (clipped to the picture) whose colour passes `test`.
+int Count(const Screenshot& shot, const Box& box, const std::function<bool(int, int, int)>& test) {
+    const Engine::Texture& picture = *shot.picture;
+    int count = 0;
+    for (int y = std::max(0, static_cast<int>(box.y)); y < std::min(picture.Height(), static_cast<int>(box.y + box.height)); ++y) {
+        for (int x = std::max(0, static_cast<int>(box.x)); x < std::min(picture.Width(), static_cast<int>(box.x + box.width)); ++x) {
+            const Rgb p = shot.At(x, y);
+            count += test(p.r, p.g, p.b) ? 1 : 0;
         }
-        return count;
     }
-};
+    return count;
+}
 
 class RoomScreensWindowTest : public ::testing::Test {
   protected:
@@ -140,10 +114,9 @@ class RoomScreensWindowTest : public ::testing::Test {
         EXPECT_FALSE(ui.is_discarded()) << ReadFile(log);
         return ui;
     }
-    Shot Picture(const std::string& name) {
-        const std::string bytes = ReadFile(folder / (name + ".png"));
+    Screenshot Picture(const std::string& name) {
         std::string why;
-        Shot shot{Engine::Texture::Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), why)};
+        Screenshot shot = Screenshot::Load(folder / (name + ".png"), why);
         EXPECT_TRUE(shot.picture) << why;
         return shot;
     }
@@ -206,10 +179,6 @@ const std::string kStoreContent = "Game/UI/Store/Screen/Panel/Content/";
 const std::string kSkinGrid = "Game/UI/Store/Screen/Panel/Content/Skins/Grid";
 const std::string kBoard = "Game/UI/Leaderboard/Screen";
 
-int Distance(int r0, int g0, int b0, int r1, int g1, int b1) {
-    return std::abs(r0 - r1) + std::abs(g0 - g1) + std::abs(b0 - b1);
-}
-
 /// The character's lit mint-green fur (skin 1) as against the first skin's brown.
 bool Mint(int r, int g, int b) { return g > 170 && g > r + 25 && b > r && g >= b; }
 
@@ -228,7 +197,7 @@ TEST_F(RoomScreensWindowTest, LevelsStoreAndLeaderboardAtPhoneSize) {
     EXPECT_EQ(NodeAt(panel, kGrid + "/LevelItem/Label").value("text", ""), "LVL. 1");
     const Box room1 = Entry(panel, kGrid, "LevelItem", 0, kH);
     const Box room2 = Entry(panel, kGrid, "LevelItem", 1, kH);
-    EXPECT_GT(Picture("levels").Count(room1, [](int r, int g, int b) { return r > 230 && g > 170 && g < 220 && b < 100; }), 200)
+    EXPECT_GT(Count(Picture("levels"), room1, [](int r, int g, int b) { return r > 230 && g > 170 && g < 220 && b < 100; }), 200)
         << "room 1's three stars are gold";
 
     // Room 2 chosen with the pointer: the scene reloads into it.
@@ -249,7 +218,7 @@ TEST_F(RoomScreensWindowTest, LevelsStoreAndLeaderboardAtPhoneSize) {
     const Json previewed = Play(kW, kH, 60, "preview", {}, Taps({{10, skins}, {30, bunny}}, kW, kH));
     EXPECT_EQ(NodeAt(previewed, kStoreContent + "BuyButton/Label").value("text", ""), "UNLOCK");
     EXPECT_EQ(NodeAt(previewed, kStoreContent + "BuyButton/Price/Value").value("text", ""), "300");
-    EXPECT_GT(Picture("preview").Count(preview, Mint), 500) << "the model on the store wears the previewed bunny";
+    EXPECT_GT(Count(Picture("preview"), preview, Mint), 500) << "the model on the store wears the previewed bunny";
 
     // Bought with the pointer, and back: the room's character wears it and the save has it all.
     const Json bought = Play(kW, kH, 900, "bought", [&](const std::string& window) {
@@ -266,14 +235,12 @@ TEST_F(RoomScreensWindowTest, LevelsStoreAndLeaderboardAtPhoneSize) {
     EXPECT_NE(profile.find("\"skinNumber\":1,"), std::string::npos) << profile;
     EXPECT_NE(profile.find("\"openSkins\":[0,1]"), std::string::npos) << profile;
     // Where the brown bear stood, mint fur now: pixels mint after and not before.
-    const Shot room = Picture("start"), dressed = Picture("bought");
+    const Screenshot room = Picture("start"), dressed = Picture("bought");
     int turnedMint = 0;
     for (int y = 0; y < kH; ++y) {
         for (int x = 0; x < kW / 3; ++x) {
-            int r0, g0, b0, r1, g1, b1;
-            room.At(x, y, r0, g0, b0);
-            dressed.At(x, y, r1, g1, b1);
-            turnedMint += Mint(r1, g1, b1) && !Mint(r0, g0, b0) && Distance(r0, g0, b0, r1, g1, b1) > 80 ? 1 : 0;
+            const Rgb before = room.At(x, y), after = dressed.At(x, y);
+            turnedMint += Mint(after.r, after.g, after.b) && !Mint(before.r, before.g, before.b) && Distance(before, after) > 80 ? 1 : 0;
         }
     }
     EXPECT_GT(turnedMint, 150) << "the character in the room wears the bunny";
@@ -302,7 +269,7 @@ TEST_F(RoomScreensWindowTest, TheScreensOnATallPhone) {
         const std::string name = std::string("tall") + button;
         const Json ui = Play(kW, kH, frames, name, {}, Taps({{10, at}}, kW, kH));
         EXPECT_TRUE(Shown(ui, screen)) << button << " opens " << screen;
-        const Shot shot = Picture(name);
+        const Screenshot shot = Picture(name);
         ASSERT_TRUE(shot.picture);
         EXPECT_EQ(shot.picture->Width(), kW);
     }

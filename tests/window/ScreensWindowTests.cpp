@@ -3,183 +3,26 @@
 // the panel closed, then the room started. The UI dump and the screenshots must show each step, at
 // 540 × 960 and at 1080 × 2400, with every control on screen and the text crisp.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <fstream>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "platform/render/Texture.h"
-
-extern char** environ;
+#include "support/ProcessTools.h"
+#include "support/Screenshots.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::json;
+using namespace TestSupport;
 
-std::string OnPath(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "");
-    for (std::string dir; std::getline(dirs, dir, ':');) {
-        const fs::path candidate = fs::path(dir) / name;
-        if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
-    }
-    return {};
-}
-
-bool OnCi() {
-    const char* ci = std::getenv("CI");
-    return ci && *ci && std::string(ci) != "0" && std::string(ci) != "false";
-}
-
-std::string Slurp(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-/// A process this test started; signalled and reaped by its own pid only.
-class Child {
-public:
-    Child() = default;
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-    ~Child() { Stop(); }
-
-    /// Starts argv with extra "NAME=value" environment entries; stdout (and stderr) into `log`, or into a pipe
-    /// whose read end `pipeOut` receives when it is given.
-    bool Start(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv, const fs::path& log,
-               int* pipeOut = nullptr) {
-        std::vector<std::string> env(extraEnv);
-        for (char** e = environ; *e; ++e) env.emplace_back(*e);
-        std::vector<char*> args, envp;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        int fds[2] = {-1, -1};
-        if (pipeOut) {
-            if (pipe2(fds, O_CLOEXEC) != 0) return false;
-            posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        } else {
-            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        }
-        const bool ok = posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), envp.data()) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-        if (pipeOut) {
-            close(fds[1]);
-            *pipeOut = ok ? fds[0] : -1;
-            if (!ok) close(fds[0]);
-        }
-        if (!ok) pid_ = -1;
-        return ok;
-    }
-    bool Wait(std::chrono::seconds limit) {
-        if (pid_ <= 0) return true;
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-                pid_ = -1;
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    }
-    void Stop() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        if (!Wait(std::chrono::seconds(3))) {
-            kill(pid_, SIGKILL);
-            int status = 0;
-            waitpid(pid_, &status, 0);
-            pid_ = -1;
-        }
-    }
-    pid_t Pid() const { return pid_; }
-    int Code() const { return code_; }
-
-private:
-    pid_t pid_ = -1;
-    int code_ = -1;
-};
-
-/// Xvfb on a display number it picks itself, so parallel runs never collide.
-class Display {
-public:
-    bool Start(const fs::path& folder) {
-        int fds[2];
-        if (pipe(fds) != 0) return false;
-        fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-        const bool started = server_.Start({OnPath("Xvfb"), "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                            "1200x2500x24", "-nolisten", "tcp"},
-                                           {}, folder / "xvfb.log");
-        close(fds[1]);
-        std::string number;
-        pollfd ready{fds[0], POLLIN, 0};
-        char c;
-        while (started && poll(&ready, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (number.empty()) return false;
-        name_ = ":" + number;
-        return true;
-    }
-    const std::string& Name() const { return name_; }
-    /// Runs xdotool with `args` on this display and returns what it printed.
-    std::string Xdotool(std::vector<std::string> args) const {
-        args.insert(args.begin(), OnPath("xdotool"));
-        Child tool;
-        int out = -1;
-        if (!tool.Start(args, {"DISPLAY=" + name_}, {}, &out)) return {};
-        std::string text;
-        char buffer[256];
-        for (ssize_t n; (n = read(out, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
-        close(out);
-        tool.Wait(std::chrono::seconds(30));
-        return text;
-    }
-
-private:
-    Child server_;
-    std::string name_;
-};
-
-/// The UI dump's entry for a node path, or null.
-Json NodeAt(const Json& dump, const std::string& path) {
-    for (const Json& canvas : dump.value("canvases", Json::array())) {
-        for (const Json& node : canvas.value("nodes", Json::array())) {
-            if (node.value("path", "") == path) return node;
-        }
-    }
-    return nullptr;
-}
-
-struct Box {
-    double x = 0, y = 0, width = 0, height = 0;  // window pixels, origin top-left
-    int CentreX() const { return static_cast<int>(std::lround(x + width / 2)); }
-    int CentreY() const { return static_cast<int>(std::lround(y + height / 2)); }
-};
+constexpr std::chrono::seconds kXdotoolLimit{30};
 
 bool BoxOf(const Json& node, int windowHeight, Box& box) {
     if (!node.is_object() || !node.contains("rect")) return false;
@@ -189,37 +32,19 @@ bool BoxOf(const Json& node, int windowHeight, Box& box) {
     return true;
 }
 
-struct Rgb {
-    int r, g, b;
-};
-int Distance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
-
-struct Shot {
-    std::shared_ptr<Engine::Texture> picture;
-    Rgb At(int x, int yFromTop) const {
-        const int y = picture->Height() - 1 - yFromTop;
-        const uint8_t* p = &picture->Pixels()[(static_cast<size_t>(y) * picture->Width() + static_cast<size_t>(x)) * 4];
-        return {p[0], p[1], p[2]};
-    }
-    /// Pixels of a box near `ink`, near `paper`, and in between (edges; many of them mean blur).
-    void Census(const Box& b, Rgb paper, Rgb ink, int& inked, int& between) const {
-        inked = between = 0;
-        for (int y = static_cast<int>(b.y); y < static_cast<int>(b.y + b.height); ++y) {
-            for (int x = static_cast<int>(b.x); x < static_cast<int>(b.x + b.width); ++x) {
-                const Rgb p = At(x, y);
-                if (Distance(p, ink) < 60) {
-                    ++inked;
-                } else if (Distance(p, paper) >= 60) {
-                    ++between;
-                }
+/// Pixels of a box near `ink`, near `paper`, and in between (edges; many of them mean blur).
+void Census(const Screenshot& shot, const Box& b, Rgb paper, Rgb ink, int& inked, int& between) {
+    inked = between = 0;
+    for (int y = static_cast<int>(b.y); y < static_cast<int>(b.y + b.height); ++y) {
+        for (int x = static_cast<int>(b.x); x < static_cast<int>(b.x + b.width); ++x) {
+            const Rgb p = shot.At(x, y);
+            if (Distance(p, ink) < 60) {
+                ++inked;
+            } else if (Distance(p, paper) >= 60) {
+                ++between;
             }
         }
     }
-};
-
-Shot Load(const fs::path& file, std::string& why) {
-    const std::string bytes = Slurp(file);
-    return {Engine::Texture::Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), why)};
 }
 
 const char* const kStart = "Game/UI/Start/Screen";
@@ -229,7 +54,7 @@ const char* const kWindow = "Game/UI/Start/Screen/Settings/Opened/Panel/Content/
 class ScreensWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (OnPath("Xvfb").empty() || OnPath("xdotool").empty()) {
+        if (FindOnPath("Xvfb").empty() || FindOnPath("xdotool").empty()) {
             if (OnCi()) FAIL() << "Xvfb or xdotool is missing (scripts/install-deps.sh brings both)";
             GTEST_SKIP() << "Xvfb or xdotool is not installed";
         }
@@ -237,7 +62,7 @@ protected:
                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
-        ASSERT_TRUE(display.Start(folder)) << "Xvfb did not start; see " << (folder / "xvfb.log");
+        ASSERT_TRUE(display.Start(folder, "1200x2500x24")) << "Xvfb did not start; see " << (folder / "xvfb.log");
     }
     void TearDown() override {
         if (!HasFailure() && !folder.empty()) fs::remove_all(folder);
@@ -249,7 +74,7 @@ protected:
               const std::function<void(const std::string& window)>& drive = {}, const std::vector<std::string>& extra = {}) {
         const fs::path dump = folder / (name + ".json");
         const fs::path log = folder / (name + ".log");
-        Child app;
+        ChildProcess app;
         std::vector<std::string> argv = {JELLY_EXE, "--window", std::to_string(width) + "x" + std::to_string(height),
                                          "--frames", std::to_string(frames), "--dump-ui", dump.string(), "--screenshot",
                                          (folder / (name + ".png")).string(), "--assets", JELLY_ASSETS_DIR, "--data-dir",
@@ -257,23 +82,29 @@ protected:
         argv.insert(argv.end(), extra.begin(), extra.end());
         EXPECT_TRUE(app.Start(argv, {"DISPLAY=" + display.Name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"}, log));
         if (drive) {
-            std::stringstream ids(display.Xdotool({"search", "--sync", "--pid", std::to_string(app.Pid())}));
+            std::stringstream ids(Xdotool({"search", "--sync", "--pid", std::to_string(app.Pid())}));
             std::string window;
             ids >> window;
-            EXPECT_FALSE(window.empty()) << "no window appeared:\n" << Slurp(log);
+            EXPECT_FALSE(window.empty()) << "no window appeared:\n" << ReadFile(log);
             std::this_thread::sleep_for(std::chrono::milliseconds(1500));
             if (!window.empty()) drive(window);
         }
-        EXPECT_TRUE(app.Wait(std::chrono::seconds(120))) << "the game did not finish its frames";
-        EXPECT_EQ(app.Code(), 0) << Slurp(log);
-        const Json ui = Json::parse(Slurp(dump), nullptr, false);
-        EXPECT_FALSE(ui.is_discarded()) << Slurp(log);
+        EXPECT_TRUE(app.WaitForExit(std::chrono::seconds(120))) << "the game did not finish its frames";
+        EXPECT_EQ(app.ExitCode(), 0) << ReadFile(log);
+        const Json ui = Json::parse(ReadFile(dump), nullptr, false);
+        EXPECT_FALSE(ui.is_discarded()) << ReadFile(log);
         return ui;
+    }
+
+    /// Runs xdotool with `args` on this test's display and returns what it printed.
+    std::string Xdotool(std::vector<std::string> args) const {
+        args.insert(args.begin(), "xdotool");
+        return display.Run(args, kXdotoolLimit);
     }
 
     /// A tap as a finger makes it: down, a moment, up.
     void Tap(const std::string& window, const Box& at) {
-        display.Xdotool({"mousemove", "--window", window, std::to_string(at.CentreX()), std::to_string(at.CentreY()),
+        Xdotool({"mousemove", "--window", window, std::to_string(at.CentreX()), std::to_string(at.CentreY()),
                          "mousedown", "1", "sleep", "0.08", "mouseup", "1", "sleep", "0.4"});
     }
 
@@ -284,7 +115,7 @@ protected:
     }
 
     fs::path folder;
-    Display display;
+    VirtualDisplay display;
 };
 
 TEST_F(ScreensWindowTest, SettingsThenPlayAtPhoneSize) {
@@ -303,23 +134,23 @@ TEST_F(ScreensWindowTest, SettingsThenPlayAtPhoneSize) {
         Tap(window, field);
         // Keys that reach the app in the same frame as the focusing tap would go nowhere; on a busy
         // machine a frame can take longer than the tap's own pause.
-        display.Xdotool({"sleep", "1.5"});
+        Xdotool({"sleep", "1.5"});
         std::vector<std::string> erase = {"key", "--window", window};
         for (int i = 0; i < 14; ++i) erase.push_back("BackSpace");
-        display.Xdotool(erase);
-        display.Xdotool({"type", "--window", window, "--delay", "70", "Jelly"});
-        display.Xdotool({"key", "--window", window, "Return"});
+        Xdotool(erase);
+        Xdotool({"type", "--window", window, "--delay", "70", "Jelly"});
+        Xdotool({"key", "--window", window, "Return"});
     });
     EXPECT_TRUE(NodeAt(panel, std::string(kWindow) + "Sound/Off").value("activeInHierarchy", false));
     EXPECT_FALSE(NodeAt(panel, std::string(kWindow) + "Sound/On").value("active", true));
     EXPECT_EQ(NodeAt(panel, std::string(kWindow) + "NameField").value("lastEndEdit", ""), "Jelly");
     std::string why;
-    const Shot panelShot = Load(folder / "settings.png", why);
+    const Screenshot panelShot = Screenshot::Load(folder / "settings.png", why);
     ASSERT_TRUE(panelShot.picture) << why;
     const Rgb cream{0xFF, 0xF8, 0xEE}, ink{0x3D, 0x2C, 0x5E}, grey{0xC9, 0xC2, 0xD6};
     EXPECT_LT(Distance(panelShot.At(sound.CentreX() - 40, sound.CentreY() - 40), grey), 30) << "the sound switch shows off";
     int inked = 0, between = 0;
-    panelShot.Census({field.x + 10, field.y + 15, field.width * 0.45, field.height - 30}, {255, 255, 255}, ink, inked, between);
+    Census(panelShot, {field.x + 10, field.y + 15, field.width * 0.45, field.height - 30}, {255, 255, 255}, ink, inked, between);
     EXPECT_GT(inked, 150) << "the typed name is missing";
     EXPECT_LT(between, 2 * inked) << "the typed name is blurred";
     (void)cream;
@@ -335,10 +166,10 @@ TEST_F(ScreensWindowTest, SettingsThenPlayAtPhoneSize) {
     EXPECT_TRUE(NodeAt(play, "Game/UI/Hud/Panel/Content/Health").value("activeInHierarchy", false));
     EXPECT_EQ(NodeAt(play, std::string(kWindow) + "NameField").value("inputText", ""), "Jelly") << "the name was saved";
     EXPECT_TRUE(NodeAt(play, std::string(kWindow) + "Sound/Off").value("active", false)) << "the sound stays off";
-    const Shot hud = Load(folder / "play.png", why);
+    const Screenshot hud = Screenshot::Load(folder / "play.png", why);
     ASSERT_TRUE(hud.picture) << why;
     const Box hand = Where(play, "Game/UI/Hud/Panel/Content/Hand/Hint", kH);
-    hud.Census(hand, {0, 0, 0}, {255, 255, 255}, inked, between);
+    Census(hud, hand, {0, 0, 0}, {255, 255, 255}, inked, between);
     EXPECT_GT(inked, 300) << "the hint's words are missing";
 }
 
@@ -354,12 +185,12 @@ TEST_F(ScreensWindowTest, EveryStartControlIsOnScreenAndFingerSizedOnATallPhone)
         EXPECT_GE(std::min(b.width, b.height), 120.0) << name << " is too small to tap";
     }
     std::string why;
-    const Shot shot = Load(folder / "tall.png", why);
+    const Screenshot shot = Screenshot::Load(folder / "tall.png", why);
     ASSERT_TRUE(shot.picture) << why;
     ASSERT_EQ(shot.picture->Width(), kW);
     const Box level = Where(ui, std::string(kContent) + "LevelBadge/LevelText", kH);
     int inked = 0, between = 0;
-    shot.Census({level.x + level.width * 0.25, level.y + 20, level.width * 0.5, level.height - 40}, {0x2A, 0x1B, 0x47},
+    Census(shot, {level.x + level.width * 0.25, level.y + 20, level.width * 0.5, level.height - 40}, {0x2A, 0x1B, 0x47},
                 {255, 255, 255}, inked, between);
     EXPECT_GT(inked, 1500) << "\"Level 1\" is missing";
     EXPECT_LT(between, inked) << "\"Level 1\" is blurred";
@@ -378,13 +209,13 @@ TEST_F(ScreensWindowTest, PauseRestartAndHomeOnATallPhone) {
     const Box restart = Where(layout, std::string(kPauseWindow) + "RestartButton", kH);
     const Box home = Where(layout, std::string(kPauseWindow) + "HomeButton", kH);
     std::string why;
-    const Shot first = Load(folder / "first.png", why);
+    const Screenshot first = Screenshot::Load(folder / "first.png", why);
     ASSERT_TRUE(first.picture) << why;
     ASSERT_EQ(first.picture->Height(), kH) << "the window has the tall phone's shape";
 
     const Json paused = Play(kW, kH, 400, "paused", [&](const std::string& window) {
         Tap(window, start);
-        display.Xdotool({"sleep", "1"});
+        Xdotool({"sleep", "1"});
         Tap(window, pause);
     });
     EXPECT_TRUE(NodeAt(paused, "Game/UI/Hud/PausePanel").value("activeInHierarchy", false)) << "the pause panel is open";
@@ -392,10 +223,10 @@ TEST_F(ScreensWindowTest, PauseRestartAndHomeOnATallPhone) {
 
     const Json restarted = Play(kW, kH, 500, "restarted", [&](const std::string& window) {
         Tap(window, start);
-        display.Xdotool({"sleep", "1"});
+        Xdotool({"sleep", "1"});
         Tap(window, pause);
         Tap(window, restart);
-        display.Xdotool({"sleep", "1"});
+        Xdotool({"sleep", "1"});
     });
     EXPECT_FALSE(NodeAt(restarted, kStart).value("activeInHierarchy", true)) << "a restart plays at once";
     EXPECT_FALSE(NodeAt(restarted, "Game/UI/Hud/PausePanel").value("activeInHierarchy", true));
@@ -403,10 +234,10 @@ TEST_F(ScreensWindowTest, PauseRestartAndHomeOnATallPhone) {
 
     const Json atHome = Play(kW, kH, 600, "home", [&](const std::string& window) {
         Tap(window, start);
-        display.Xdotool({"sleep", "1"});
+        Xdotool({"sleep", "1"});
         Tap(window, pause);
         Tap(window, restart);
-        display.Xdotool({"sleep", "1.5"});
+        Xdotool({"sleep", "1.5"});
         Tap(window, pause);
         Tap(window, home);
     });

@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/render/Texture.h"
 #include "support/ProcessTools.h"
+#include "support/Screenshots.h"
 
 namespace {
 
@@ -30,16 +30,6 @@ constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 constexpr std::chrono::seconds kXdotoolLimit{30};
 
-/// The dump's entry for a node path, or null.
-Json NodeAt(const Json& dump, const std::string& path) {
-    for (const Json& canvas : dump.value("canvases", Json::array())) {
-        for (const Json& node : canvas.value("nodes", Json::array())) {
-            if (node.value("path", "") == path) return node;
-        }
-    }
-    return nullptr;
-}
-
 /// The centre of a node's rect in X window coordinates (origin at the top-left).
 bool WindowCentre(const Json& node, int& x, int& y) {
     if (!node.is_object() || !node.contains("rect")) return false;
@@ -49,27 +39,11 @@ bool WindowCentre(const Json& node, int& x, int& y) {
     return true;
 }
 
-struct Rgb {
-    int r, g, b;
-};
-
-/// Reads the screenshot; pixel rows bottom-up, as the engine's pictures are.
-struct Shot {
-    std::shared_ptr<Engine::Texture> picture;
-    Rgb At(int x, int yFromTop) const {
-        const int y = picture->Height() - 1 - yFromTop;
-        const uint8_t* p = &picture->Pixels()[(static_cast<size_t>(y) * picture->Width() + static_cast<size_t>(x)) * 4];
-        return {p[0], p[1], p[2]};
-    }
-};
-
-int Distance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
-
 /// Counts, inside a box (window coordinates), the pixels near the background, near the ink, and between.
 struct Census {
     int background = 0, ink = 0, between = 0;
 };
-Census Count(const Shot& shot, int x0, int y0, int x1, int y1, Rgb background, Rgb ink) {
+Census Count(const Screenshot& shot, int x0, int y0, int x1, int y1, Rgb background, Rgb ink) {
     Census c;
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
@@ -176,8 +150,7 @@ TEST_F(UiWindowTest, ClickTypingAndToggleReachTheSampleScreenAndTheScreenshotSho
     // The picture: the screen is drawn, the button face is its green, the label's white text and the
     // typed name's dark text are there with sharp edges, and the row of icons is drawn.
     std::string why;
-    const std::string bytes = ReadFile(shotFile);
-    Shot shot{Engine::Texture::Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), why)};
+    const Screenshot shot = Screenshot::Load(shotFile, why);
     ASSERT_TRUE(shot.picture) << why;
     ASSERT_EQ(shot.picture->Width(), kWidth);
     ASSERT_EQ(shot.picture->Height(), kHeight);

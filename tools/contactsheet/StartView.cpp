@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "core/GameManager.h"
-#include "core/LevelManager.h"
 #include "data/LevelData.h"
 #include "data/PrefKeys.h"
 #include "gameplay/FriendManager.h"
+#include "gameplay/LevelManager.h"
 #include "gameplay/StarManager.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Device.h"

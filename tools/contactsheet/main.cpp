@@ -16,7 +16,7 @@
 
 #include "SheetPicture.h"
 #include "StartView.h"
-#include "core/GameConfig.h"
+#include "config/GameConfig.h"
 #include "platform/reflect/Resources.h"
 
 namespace {

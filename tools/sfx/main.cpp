@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "audio/synth/ClipRenderer.h"
-#include "audio/synth/RecipeParser.h"
-#include "audio/synth/SoundStats.h"
 #include "OggVorbisWriter.h"
-#include "audio/synth/WavFile.h"
+#include "synth/ClipRenderer.h"
+#include "synth/RecipeParser.h"
+#include "synth/SoundStats.h"
+#include "synth/WavFile.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/LevelManager.h"
 #include "gameplay/ButtonManager.h"
+#include "gameplay/FriendManager.h"
+#include "gameplay/LevelManager.h"
 #include "gameplay/LeverManager.h"
 #include "gameplay/MineManager.h"
 #include "gameplay/WallManager.h"
-#include "gameplay/FriendManager.h"
 #include "platform/core/Runtime.h"
 #include "platform/reflect/Resources.h"
 #include "platform/scene/Scene.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ShotPlan.h"
-#include "gameplay/RoomTrial.h"
+#include "harness/RoomTrial.h"
 
 namespace Engine {
 class Resources;

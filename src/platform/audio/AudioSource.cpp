@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Runtime.h"
 #include "platform/reflect/TypeRegistry.h"
+#include "platform/scene/SceneServices.h"
 
 namespace Engine {
 
@@ -18,7 +18,7 @@ void AudioSource::DescribeFields(TypeBuilder<AudioSource>& type) {
 
 JELLY_COMPONENT(AudioSource, "AudioSource");
 
-AudioSystem& AudioSource::System() const { return GetRuntime().Audio(); }
+AudioSystem& AudioSource::System() const { return *Services().audio; }
 
 double AudioSource::ClipLength() const { return clip ? clip->LengthExact() : 0.0; }
 

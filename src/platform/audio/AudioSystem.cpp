@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
-#include "platform/core/FrameClock.h"
 #include "platform/device/Clock.h"
+#include "platform/device/FrameClock.h"
 #include "platform/device/Log.h"
 
 namespace Engine {

@@ -36,8 +36,17 @@ Runtime::Runtime(const RuntimeOptions& options) : options_(options) {
     tasks_->SetClock(clock_);
     input_ = std::make_unique<Input>();
     audio_ = std::make_unique<AudioSystem>(&clock_, options.headless, AudioOn());
-    physics_ = std::make_unique<PhysicsWorld>(*this);
-    scene_ = std::make_unique<Scene>(*this);
+    physics_ = std::make_unique<PhysicsWorld>();
+    SceneServices services;
+    services.clock = &clock_;
+    services.resources = resources_.get();
+    services.tasks = tasks_.get();
+    services.physics = physics_.get();
+    services.audio = audio_.get();
+    services.device = device_.get();
+    services.input = input_.get();
+    services.stopTasksOwnedBy = [tasks = tasks_.get()](const Component& owner) { tasks->StopOwnedBy(owner); };
+    scene_ = std::make_unique<Scene>(*this, std::move(services));
 }
 
 Runtime::~Runtime() {

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/core/FrameClock.h"
+#include "platform/device/FrameClock.h"
 #include "platform/tasks/Signal.h"
 
 namespace Engine {

@@ -189,7 +189,6 @@ struct Mat4 {
         for (int i = 0; i < 16; ++i) r.m[i] = inv[i] * invDet;
         return r;
     }
-    Mat4 Inverted() const { return Inverse(*this); }
 };
 
 }  // namespace Engine

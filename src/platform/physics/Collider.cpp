@@ -1,11 +1,11 @@
 #include "platform/physics/Collider.h"
 
-#include "platform/core/Runtime.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/detail/PhysicsState.h"
 #include "platform/physics/detail/ShapeGeometry.h"
 #include "platform/scene/SceneNode.h"
+#include "platform/scene/SceneServices.h"
 
 namespace Engine {
 
@@ -44,7 +44,7 @@ Vec3 Collider::ClosestPoint(Vec3 worldPoint) const {
 
 bool Collider::Contains(Vec3 worldPoint) const { return detail::Contains(detail::WorldShapeOf(*this), worldPoint); }
 
-void Collider::OnEnable() { GetRuntime().Physics().AddCollider(*this); }
+void Collider::OnEnable() { Services().physics->AddCollider(*this); }
 
 void Collider::OnDisable() { LeaveWorld(); }
 

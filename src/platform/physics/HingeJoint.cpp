@@ -1,10 +1,10 @@
 #include "platform/physics/HingeJoint.h"
 
-#include "platform/core/Runtime.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/detail/PhysicsState.h"
 #include "platform/reflect/TypeRegistry.h"
+#include "platform/scene/SceneServices.h"
 
 namespace Engine {
 
@@ -35,7 +35,7 @@ void HingeJoint::DescribeFields(TypeBuilder<HingeJoint>& t) {
         .Field("enableCollision", &HingeJoint::enableCollision_);
 }
 
-void HingeJoint::OnEnable() { GetRuntime().Physics().AddHinge(*this); }
+void HingeJoint::OnEnable() { Services().physics->AddHinge(*this); }
 
 void HingeJoint::OnDisable() { LeaveWorld(); }
 

@@ -9,6 +9,7 @@
 // Layers: nodes carry a layer index; masks are built from names at load
 // (Layers::MaskOf({"Solid", "Movable"})) or read from content files as lists of names.
 
+#include "platform/object/Layers.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
@@ -18,4 +19,3 @@
 #include "platform/physics/RayHit.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/scene/Layers.h"

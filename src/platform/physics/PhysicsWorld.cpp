@@ -18,7 +18,7 @@ namespace Engine {
 using detail::TriggerEvent;
 using detail::TriggerPhase;
 
-PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(runtime), state_(std::make_unique<detail::PhysicsState>()) {}
+PhysicsWorld::PhysicsWorld() : state_(std::make_unique<detail::PhysicsState>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
     // Components outliving the world (a scene torn down after it) must not call back into it.

@@ -5,13 +5,12 @@
 #include <vector>
 
 #include "platform/math/Vec3.h"
+#include "platform/object/Layers.h"
 #include "platform/physics/DebugLine.h"
 #include "platform/physics/RayHit.h"
-#include "platform/scene/Layers.h"
 
 namespace Engine {
 
-class Runtime;
 class Collider;
 class RigidBody;
 class HingeJoint;
@@ -38,7 +37,7 @@ public:
     /// The longest ray a query casts; "infinite" rays stop here.
     static constexpr float kMaxRayDistance = 100000.0f;
 
-    explicit PhysicsWorld(Runtime& runtime);
+    PhysicsWorld();
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -83,7 +82,6 @@ public:
     // --- counts, for tools and tests
     int BodyCount() const;
     int ColliderCount() const;
-    int64_t StepCount() const { return stepCount_; }
     /// A hash of every body's position, rotation and velocities, bit for bit: equal in two runs only
     /// when the simulations are identical.
     uint64_t StateHash() const;
@@ -108,7 +106,6 @@ private:
     void Prepare();
     void DeliverTrigger(detail::TriggerPhase phase, Collider& self, Collider& other);
 
-    Runtime& runtime_;
     std::unique_ptr<detail::PhysicsState> state_;
     bool queriesHitTriggers_ = false;
     bool debugView_ = false;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/math/Vec3.h"
-#include "platform/scene/Ref.h"
+#include "platform/object/Ref.h"
 
 namespace Engine {
 

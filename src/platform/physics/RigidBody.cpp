@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/core/Runtime.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/detail/BulletMath.h"
@@ -11,6 +10,7 @@
 #include "platform/physics/detail/ShapeGeometry.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/scene/SceneNode.h"
+#include "platform/scene/SceneServices.h"
 
 namespace Engine {
 
@@ -34,7 +34,7 @@ void RigidBody::DescribeFields(TypeBuilder<RigidBody>& t) {
         .Field("sleepThreshold", &RigidBody::sleepThreshold_);
 }
 
-void RigidBody::OnEnable() { GetRuntime().Physics().AddBody(*this); }
+void RigidBody::OnEnable() { Services().physics->AddBody(*this); }
 
 void RigidBody::OnDisable() { LeaveWorld(); }
 

@@ -16,14 +16,16 @@
 #include "platform/math/Rgba.h"
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
+#include "platform/object/Layers.h"
+#include "platform/object/Ref.h"
 #include "platform/reflect/Asset.h"
 #include "platform/reflect/TypeInfo.h"
-#include "platform/scene/Component.h"
-#include "platform/scene/Layers.h"
-#include "platform/scene/Ref.h"
 
 namespace Engine {
 
+// Reflection sits under the scene: it names components and nodes but never needs their insides
+// until a type that has them is described, and that type's header has included them by then.
+class Component;
 class SceneNode;
 
 template <class T>

@@ -83,7 +83,6 @@ public:
         }
         return nullptr;
     }
-    bool IsComponent() const { return static_cast<bool>(createComponent); }
 };
 
 }  // namespace Engine

@@ -29,8 +29,6 @@ public:
     bool IsPlaying() const { return playing_; }
     /// Playing, and the clip playing is called `name`.
     bool IsPlaying(const std::string& name) const;
-    /// The clip playing or last played, or null.
-    const AnimationClip* CurrentClip() const { return current_.get(); }
     /// Seconds into the current clip.
     float Time() const { return time_; }
 

@@ -28,8 +28,6 @@ public:
     /// The current state's name; empty without a controller.
     const std::string& CurrentState() const;
     bool IsInState(const std::string& name) const { return CurrentState() == name; }
-    /// Seconds spent in the current state (scaled by its speed).
-    float StateTime() const { return stateTime_; }
     /// Jumps to a state now, without a fade; false when there is no such state.
     bool Play(const std::string& state);
 

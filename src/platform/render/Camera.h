@@ -33,7 +33,6 @@ public:
 
     float FieldOfView() const { return fieldOfView_; }
     void SetFieldOfView(float degrees) { fieldOfView_ = degrees; }
-    float DesignAspect() const { return designAspect_; }
     void SetDesignAspect(float aspect) { designAspect_ = aspect; }
     /// The vertical field of view on a screen of this width / height: the authored one, grown on
     /// screens narrower than the design aspect so the designed width stays in view (a tall phone

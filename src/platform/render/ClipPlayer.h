@@ -5,8 +5,8 @@
 
 #include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
+#include "platform/object/Ref.h"
 #include "platform/render/AnimationClip.h"
-#include "platform/scene/Ref.h"
 
 namespace Engine {
 

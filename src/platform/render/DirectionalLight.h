@@ -18,11 +18,8 @@ public:
     Rgba Color() const { return color_; }
     void SetColor(Rgba color) { color_ = color; }
     float Intensity() const { return intensity_; }
-    void SetIntensity(float intensity) { intensity_ = intensity; }
     bool Shadows() const { return shadows_; }
-    void SetShadows(bool shadows) { shadows_ = shadows; }
     float ShadowStrength() const { return shadowStrength_; }
-    void SetShadowStrength(float strength) { shadowStrength_ = strength; }
     /// The unit direction the light travels in, in world space.
     Vec3 Direction() const;
 

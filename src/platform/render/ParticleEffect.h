@@ -101,8 +101,6 @@ public:
     bool IsEmitting() const { return emitting_; }
     int ParticleCount() const { return static_cast<int>(particles_.size()); }
     const std::vector<Particle>& Particles() const { return particles_; }
-    /// Seconds into the current emission cycle.
-    float CycleTime() const { return cycleTime_; }
 
     /// Advances the effect by `dt` seconds (the frame update calls this with the frame time).
     void Simulate(float dt);

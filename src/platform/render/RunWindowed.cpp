@@ -4,9 +4,6 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/render/WindowedLoop.h"
-#ifdef __EMSCRIPTEN__
-#include "platform/web/BrowserPage.h"
-#endif
 
 namespace Engine {
 
@@ -48,11 +45,6 @@ int RunWindowed(Runtime& runtime, const WindowedRun& run) {
         loop->GetWindow().Presenter().RecordFrameTime(static_cast<float>(elapsed));
     }
     return loop->ExitCode();
-}
-#else
-// The browser owns the loop and calls the frames; main returns into the page.
-int RunWindowed(Runtime& runtime, const WindowedRun& run) {
-    return BrowserPage::Run(runtime, run);
 }
 #endif
 

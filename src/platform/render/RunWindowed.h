@@ -23,12 +23,12 @@ struct WindowedRun {
     std::function<void(Runtime&)> beforeFrame;
 };
 
-/// Opens the window, attaches its presenter to the runtime and runs one WindowedLoop step per frame
-/// with the real elapsed time. On the desktop it loops here, pacing the frames to the runtime's
-/// target frame rate (at most 60 when it is left to the platform). Returns the process exit code:
-/// 0 when it ran, 1 when the window could not open, 2 when the screenshot could not be written;
-/// says why on the log. In a browser it returns at once and the page's animation frames step the
-/// game from then on.
+/// The desktop's main loop: opens the window, attaches its presenter to the runtime and runs one
+/// WindowedLoop step per frame with the real elapsed time, pacing the frames to the runtime's target
+/// frame rate (at most 60 when it is left to the platform). Returns the process exit code: 0 when it
+/// ran, 1 when the window could not open, 2 when the screenshot could not be written; says why on
+/// the log. A browser build has no such loop: the page's animation frames step the game
+/// (BrowserPage::Run).
 int RunWindowed(Runtime& runtime, const WindowedRun& run);
 
 /// Waits, without spinning, until `interval` seconds have passed since `startCounter` (a reading

@@ -39,7 +39,6 @@ public:
     void SetDebugLineSource(std::function<void(std::vector<DebugLine>&)> source) { lineSource_ = std::move(source); }
 
     void SetOverlayVisible(bool visible) { overlay_ = visible; }
-    bool OverlayVisible() const { return overlay_; }
     void ToggleOverlay() { overlay_ = !overlay_; }
     /// Real seconds the last frame took (the main loop reports it for the frame-time graph).
     void RecordFrameTime(float seconds);

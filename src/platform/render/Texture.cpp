@@ -6,25 +6,7 @@
 #include <typeinfo>
 
 #include "platform/reflect/Resources.h"
-
-// Private copy of the decoder: its functions stay inside this file, so another module may use
-// stb_image too without clashing.
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wshadow"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#endif
-#include <stb_image.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+#include "platform/render/ImageDecoder.h"
 
 namespace Engine {
 
@@ -32,20 +14,24 @@ Texture::Texture(int width, int height, std::vector<uint8_t> rgba)
     : width_(width), height_(height), pixels_(std::move(rgba)) {}
 
 std::shared_ptr<Texture> Texture::Decode(const uint8_t* bytes, size_t size, std::string& error) {
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* decoded = stbi_load_from_memory(bytes, static_cast<int>(size), &width, &height, &channels, 4);
-    if (!decoded) {
-        error = std::string("not a readable image (") + stbi_failure_reason() + ")";
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+    std::string reason;
+    const auto flip = [&](int decodedWidth, int decodedHeight, const uint8_t* decoded) {
+        width = decodedWidth;
+        height = decodedHeight;
+        // The decoder gives the top row first; GL wants the bottom row first.
+        pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+        size_t rowBytes = static_cast<size_t>(width) * 4;
+        for (int y = 0; y < height; ++y) {
+            std::memcpy(pixels.data() + static_cast<size_t>(height - 1 - y) * rowBytes,
+                        decoded + static_cast<size_t>(y) * rowBytes, rowBytes);
+        }
+    };
+    if (!ImageDecoder::Decode(bytes, size, ImageDecoder::Formats::PngOrJpeg, flip, reason)) {
+        error = "not a readable image (" + reason + ")";
         return nullptr;
     }
-    // stb_image gives the top row first; GL wants the bottom row first.
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    size_t rowBytes = static_cast<size_t>(width) * 4;
-    for (int y = 0; y < height; ++y) {
-        std::memcpy(pixels.data() + static_cast<size_t>(height - 1 - y) * rowBytes,
-                    decoded + static_cast<size_t>(y) * rowBytes, rowBytes);
-    }
-    stbi_image_free(decoded);
     return std::make_shared<Texture>(width, height, std::move(pixels));
 }
 

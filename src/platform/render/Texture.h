@@ -24,7 +24,6 @@ public:
     const std::vector<uint8_t>& Pixels() const { return pixels_; }
     /// Repeat at the edges (tiling) rather than clamp; on by default.
     bool Repeats() const { return repeat_; }
-    void SetRepeats(bool repeat) { repeat_ = repeat; }
 
     GpuLink& Gpu() const { return gpu_; }
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "platform/object/Ref.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/Component.h"
 
 namespace Engine {
 

@@ -12,7 +12,7 @@
 #include "platform/device/Log.h"
 #include "platform/input/Input.h"
 #ifdef __EMSCRIPTEN__
-#include "platform/web/BrowserPage.h"
+#include "platform/device/detail/BrowserDevice.h"
 #endif
 
 // Private copy of the PNG writer, like the reader in Texture.cpp.
@@ -206,7 +206,7 @@ void Window::SyncScreenSize(Runtime& runtime) {
     s.reportedHeight = s.pixelHeight;
     runtime.GetDevice().SetScreenSize(s.pixelWidth, s.pixelHeight);
 #ifdef __EMSCRIPTEN__
-    runtime.GetDevice().SetSafeArea(BrowserPage::SafeArea(s.pixelWidth, s.pixelHeight));
+    runtime.GetDevice().SetSafeArea(detail::BrowserSafeArea(s.pixelWidth, s.pixelHeight));
 #endif
 }
 

@@ -19,8 +19,6 @@ class WobbleMesh : public Component {
 public:
     static void DescribeFields(TypeBuilder<WobbleMesh>& b);
 
-    /// The mesh being rewritten (null before start or without a renderer).
-    const Mesh* Wobbling() const { return mesh_.get(); }
     /// Rewrites the vertices for `time` seconds into the wobble.
     void Pose(float time);
 

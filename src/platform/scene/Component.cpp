@@ -9,6 +9,8 @@ Scene& Component::GetScene() const { return node_->GetScene(); }
 
 Runtime& Component::GetRuntime() const { return node_->GetScene().GetRuntime(); }
 
+const SceneServices& Component::Services() const { return node_->GetScene().Services(); }
+
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled || !IsAlive()) return;
     enabled_ = enabled;

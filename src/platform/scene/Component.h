@@ -2,14 +2,15 @@
 
 #include <string>
 
-#include "platform/scene/Object.h"
-#include "platform/scene/Ref.h"
+#include "platform/object/Object.h"
+#include "platform/object/Ref.h"
 
 namespace Engine {
 
 class SceneNode;
 class Scene;
 class Runtime;
+struct SceneServices;
 class Collider;
 class TimedTask;
 class TypeInfo;
@@ -28,6 +29,8 @@ public:
     SceneNode& Node() const { return *node_; }
     Scene& GetScene() const;
     Runtime& GetRuntime() const;
+    /// The services of the scene this component lives in (what the engine under the runtime uses).
+    const SceneServices& Services() const;
 
     bool Enabled() const { return enabled_; }
     /// Switches the per-frame callbacks; OnEnable / OnDisable follow when the node is active.

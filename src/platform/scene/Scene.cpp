@@ -2,16 +2,19 @@
 
 #include <algorithm>
 
-#include "platform/core/Runtime.h"
+#include "platform/device/Assert.h"
+#include "platform/device/FrameClock.h"
 #include "platform/device/Log.h"
 #include "platform/reflect/Resources.h"
 #include "platform/scene/Template.h"
 #include "platform/scene/detail/TemplateInstantiator.h"
-#include "platform/tasks/TaskScheduler.h"
 
 namespace Engine {
 
-Scene::Scene(Runtime& runtime) : runtime_(runtime) {
+Scene::Scene(Runtime& runtime, SceneServices services) : runtime_(runtime), services_(std::move(services)) {
+    JELLY_ASSERT(services_.clock && services_.resources && services_.tasks && services_.physics && services_.audio &&
+                     services_.device && services_.input && services_.stopTasksOwnedBy,
+                 "a scene is handed every service its components use");
     // Pickups and hits destroy nodes in play; these lists are cleared after every frame and keep
     // their room, so they are sized once here.
     constexpr size_t kReservedPerFrame = 256;
@@ -107,7 +110,7 @@ void Scene::QueueStart(Component& component) {
 
 void Scene::OnNodeDeactivated(SceneNode& node) {
     // Deactivation ends the node's tasks for good, whatever the enabled flags say.
-    for (auto& c : node.components_) runtime_.Tasks().StopOwnedBy(*c);
+    for (auto& c : node.components_) services_.stopTasksOwnedBy(*c);
 }
 
 // --- destruction
@@ -126,13 +129,13 @@ void Scene::Destroy(Component& component) {
 }
 
 void Scene::Destroy(SceneNode& node, float seconds) {
-    timedDestroys_.push_back({Ref<SceneNode>(node), runtime_.Clock().TimeExact() + seconds});
+    timedDestroys_.push_back({Ref<SceneNode>(node), services_.clock->TimeExact() + seconds});
 }
 
 void Scene::QueueDestroy(Component& component) {
     if (component.destroyQueued_) return;
     component.destroyQueued_ = true;
-    runtime_.Tasks().StopOwnedBy(component);
+    services_.stopTasksOwnedBy(component);
     component.MarkDestroyed();
     destroyedComponents_.push_back(&component);
     componentsDirty_ = true;
@@ -242,7 +245,7 @@ void Scene::RunAfterFrame() {
 bool Scene::Load(const std::string& resourcePath) {
     scenePath_ = resourcePath;
     std::string error;
-    auto source = runtime_.GetResources().Load<Template>(resourcePath, &error);
+    auto source = services_.resources->Load<Template>(resourcePath, &error);
     if (!source) {
         Log::Error("cannot load scene " + resourcePath + ": " + error);
         return false;
@@ -255,7 +258,7 @@ void Scene::Reload() {
     reloadRequested_ = false;
     // The next room mostly uses what the last one did: nothing is unloaded until it has loaded,
     // so shared templates, materials, sounds and textures are neither read nor decoded again.
-    Resources& resources = runtime_.GetResources();
+    Resources& resources = *services_.resources;
     std::vector<std::shared_ptr<const void>> previous = resources.HoldCached();
     const std::vector<SceneNode*> roots = roots_;
     for (SceneNode* root : roots) {

@@ -9,6 +9,7 @@
 #include "platform/math/Vec3.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneNode.h"
+#include "platform/scene/SceneServices.h"
 
 namespace Engine {
 
@@ -19,12 +20,14 @@ class Template;
 /// phases of the frame, defers destruction to safe points and reloads the scene on request.
 class Scene {
 public:
-    explicit Scene(Runtime& runtime);
+    Scene(Runtime& runtime, SceneServices services);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
     Runtime& GetRuntime() const { return runtime_; }
+    /// What the components of this scene use (clock, resources, tasks, physics, audio, device, input).
+    const SceneServices& Services() const { return services_; }
 
     // --- nodes
     /// A new active node under `parent` (null: a root), with an identity local pose.
@@ -77,7 +80,6 @@ public:
     /// Loads the scene file (a template instantiated at the root). Returns false, logging the
     /// reason, when the file is missing or broken.
     bool Load(const std::string& resourcePath);
-    const std::string& ScenePath() const { return scenePath_; }
     /// Asks for the scene to be reloaded at the end of this frame. Asking twice reloads once.
     void RequestReload() { reloadRequested_ = true; }
     bool ReloadRequested() const { return reloadRequested_; }
@@ -121,6 +123,7 @@ private:
     };
 
     Runtime& runtime_;
+    SceneServices services_;
     std::vector<std::unique_ptr<SceneNode>> nodes_;
     std::vector<SceneNode*> roots_;
     std::vector<Component*> components_;  // creation order; the per-frame phases walk this list

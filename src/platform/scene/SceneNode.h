@@ -9,9 +9,9 @@
 
 #include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
+#include "platform/object/Object.h"
+#include "platform/object/Ref.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Object.h"
-#include "platform/scene/Ref.h"
 
 namespace Engine {
 

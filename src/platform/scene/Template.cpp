@@ -2,11 +2,12 @@
 
 #include <set>
 
+#include "platform/object/Layers.h"
 #include "platform/reflect/ContentJson.h"
 #include "platform/reflect/Resources.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/reflect/detail/FieldCodec.h"
-#include "platform/scene/Layers.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/detail/TemplateInstantiator.h"
 #include "platform/scene/detail/TemplateNode.h"
 

@@ -13,7 +13,7 @@
 #include "platform/device/Utf8.h"
 #include "platform/storage/DataFolder.h"
 #ifdef __EMSCRIPTEN__
-#include "platform/web/BrowserPage.h"
+#include "platform/device/detail/BrowserDevice.h"
 #endif
 
 namespace Engine {
@@ -371,7 +371,7 @@ bool PrefStore::Flush() {
         clearPending = false;
 #ifdef __EMSCRIPTEN__
         // The file lives in the page's memory; the browser keeps it only once copied to IndexedDB.
-        if (!filePath.empty()) BrowserPage::PersistSaves();
+        if (!filePath.empty()) detail::PersistSavesToBrowser();
 #endif
         return true;
     }

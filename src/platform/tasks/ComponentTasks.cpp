@@ -1,5 +1,4 @@
 // Component::StartTask lives with the tasks: the scene only declares it.
-#include "platform/core/Runtime.h"
 #include "platform/device/Log.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Scene.h"
@@ -17,7 +16,7 @@ TimedTask Component::StartTask(TimedTask task) {
         task.Stop();
         return task;
     }
-    return node_->GetScene().GetRuntime().Tasks().Start(std::move(task), this);
+    return node_->GetScene().Services().tasks->Start(std::move(task), this);
 }
 
 }  // namespace Engine

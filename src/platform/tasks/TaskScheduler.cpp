@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/core/FrameClock.h"
+#include "platform/device/FrameClock.h"
 #include "platform/device/Log.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneNode.h"

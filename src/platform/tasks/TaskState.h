@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/scene/Object.h"
+#include "platform/object/Object.h"
 #include "platform/tasks/Coroutine.h"
 #include "platform/tasks/TimedTask.h"
 

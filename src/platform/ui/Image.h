@@ -19,10 +19,8 @@ public:
 
     const Asset<Sprite>& GetSprite() const { return sprite; }
     void SetSprite(Asset<Sprite> value) { sprite = std::move(value); }
-    Type GetType() const { return type; }
     void SetType(Type value) { type = value; }
 
-    FillMethod GetFillMethod() const { return fillMethod; }
     /// Changing the method resets the origin to 0.
     void SetFillMethod(FillMethod value);
     int GetFillOrigin() const { return fillOrigin; }
@@ -30,12 +28,7 @@ public:
     float GetFillAmount() const { return fillAmount; }
     /// Clamped to [0, 1]. It only shows when the type is Filled and there is a sprite.
     void SetFillAmount(float value);
-    bool GetFillClockwise() const { return fillClockwise; }
-    void SetFillClockwise(bool value) { fillClockwise = value; }
 
-    bool GetPreserveAspect() const { return preserveAspect; }
-    void SetPreserveAspect(bool value) { preserveAspect = value; }
-    float GetCornerRadius() const { return cornerRadius; }
     void SetCornerRadius(float value) { cornerRadius = value; }
 
     /// The quads this image draws inside `rect` (its own space): the shape's whole rect without a sprite,

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/scene/Ref.h"
+#include "platform/object/Ref.h"
 #include "platform/tasks/Signal.h"
 #include "platform/ui/Selectable.h"
 
@@ -28,8 +28,6 @@ public:
     /// The label that shows the text and the graphic shown while the text is empty.
     void SetTextComponent(Text* label);
     void SetPlaceholder(Graphic* hint);
-    /// The largest number of characters (0: no limit).
-    int32_t GetCharacterLimit() const { return characterLimit; }
     void SetCharacterLimit(int32_t value) { characterLimit = value; }
 
     /// Raised once every time editing ends, with the text as it then is.

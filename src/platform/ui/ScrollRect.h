@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/math/Vec2.h"
+#include "platform/object/Ref.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 #include "platform/ui/PointerTarget.h"
 #include "platform/ui/UiRect.h"
 
@@ -38,7 +38,6 @@ public:
     /// The content move that would bring it back into bounds (zero when it is in bounds).
     Vec2 OffsetToBounds() const;
     Vec2 Velocity() const { return velocity_; }
-    void SetVelocity(Vec2 v) { velocity_ = v; }
     bool IsDragging() const { return dragging_; }
     /// 0 shows the bottom of the content, 1 its top (1 when the content fits).
     float VerticalNormalizedPosition() const;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/math/Rgba.h"
+#include "platform/object/Ref.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerTarget.h"
 
@@ -17,7 +17,6 @@ class Selectable : public Component, public PointerTarget {
 public:
     enum class State { Normal, Pressed, Disabled };
 
-    bool IsInteractableFlag() const { return interactable; }
     void SetInteractable(bool value) { interactable = value; }
     /// The flag, and every canvas group above allowing interaction.
     bool IsInteractable() const;

@@ -8,29 +8,11 @@
 
 #include "platform/reflect/Resources.h"
 #include "platform/reflect/TypeRegistry.h"
+#include "platform/render/ImageDecoder.h"
 #include "platform/ui/CountryFlags.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/IconFields.h"
 #include "platform/ui/IconGlyphs.h"
-
-// The image decoder's functions stay private to this file (the renderer has its own copy).
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wshadow"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#if !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wshadow=local"
-#endif
-#endif
-#include <stb_image.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace Engine {
 
@@ -134,15 +116,16 @@ std::shared_ptr<const Sprite> LoadFlag(Resources& resources, const std::string& 
         error = file + ": no such flag picture";
         return nullptr;
     }
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
-    if (!pixels) {
-        error = file + ": not a readable picture (" + std::string(stbi_failure_reason()) + ")";
+    int halfWidth = 0, halfHeight = 0;
+    std::vector<uint8_t> half;
+    const auto halve = [&](int width, int height, const uint8_t* pixels) {
+        half = HalveRgba(pixels, width, height, halfWidth, halfHeight);
+    };
+    std::string reason;
+    if (!ImageDecoder::Decode(bytes.data(), bytes.size(), ImageDecoder::Formats::Png, halve, reason)) {
+        error = file + ": not a readable picture (" + reason + ")";
         return nullptr;
     }
-    int halfWidth = 0, halfHeight = 0;
-    const std::vector<uint8_t> half = HalveRgba(pixels, width, height, halfWidth, halfHeight);
-    stbi_image_free(pixels);
     return Sprite::FromPixels(AtlasOf(resources), halfWidth, halfHeight, half.data(), {}, error);
 }
 
@@ -211,14 +194,15 @@ std::shared_ptr<Sprite> Sprite::FromPixels(std::shared_ptr<UiAtlas> atlas, int w
 
 std::shared_ptr<Sprite> Sprite::FromEncoded(std::shared_ptr<UiAtlas> atlas, const uint8_t* bytes, size_t size,
                                             SpriteBorder border, std::string& error) {
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(bytes, static_cast<int>(size), &width, &height, &channels, 4);
-    if (!pixels) {
-        error = std::string("not a readable picture (") + stbi_failure_reason() + ")";
+    std::shared_ptr<Sprite> sprite;
+    const auto place = [&](int width, int height, const uint8_t* pixels) {
+        sprite = FromPixels(std::move(atlas), width, height, pixels, border, error);
+    };
+    std::string reason;
+    if (!ImageDecoder::Decode(bytes, size, ImageDecoder::Formats::Png, place, reason)) {
+        error = "not a readable picture (" + reason + ")";
         return nullptr;
     }
-    auto sprite = FromPixels(std::move(atlas), width, height, pixels, border, error);
-    stbi_image_free(pixels);
     return sprite;
 }
 

@@ -24,34 +24,21 @@ public:
 
     const std::string& GetText() const { return text; }
     void SetText(std::string value) { text = std::move(value); }
-    const Asset<Font>& GetFont() const { return font; }
     void SetFont(Asset<Font> value) { font = std::move(value); }
     float GetFontSize() const { return fontSize; }
     void SetFontSize(float value) { fontSize = value; }
-    UiAlignment GetAlignment() const { return alignment; }
     void SetAlignment(UiAlignment value) { alignment = value; }
-    bool GetWrap() const { return wrap; }
     void SetWrap(bool value) { wrap = value; }
-    float GetLineSpacing() const { return lineSpacing; }
-    void SetLineSpacing(float value) { lineSpacing = value; }
-    float GetMinFontSize() const { return minFontSize; }
     void SetMinFontSize(float value) { minFontSize = value; }
-    bool GetEllipsis() const { return ellipsis; }
     void SetEllipsis(bool value) { ellipsis = value; }
     /// The size and the text drawn after fitting (see above), for the current rect.
     float ShownFontSize();
     const std::string& ShownText();
-    bool GetTruncate() const { return truncate; }
-    void SetTruncate(bool value) { truncate = value; }
-    Rgba GetOutlineColor() const { return outlineColor; }
-    float GetOutlineWidth() const { return outlineWidth; }
     /// An outline of `width` layout units around every glyph (0 for none; a few units at most).
     void SetOutline(Rgba colour, float width) {
         outlineColor = colour;
         outlineWidth = width;
     }
-    Rgba GetShadowColor() const { return shadowColor; }
-    Vec2 GetShadowOffset() const { return shadowOffset; }
     /// A copy of the text drawn underneath, moved by `offset` (a zero alpha draws none).
     void SetShadow(Rgba colour, Vec2 offset) {
         shadowColor = colour;

@@ -48,7 +48,6 @@ struct UiAffine {
     /// How much the map stretches its x and y axes (lengths of the images of the unit vectors).
     float ScaleX() const { return std::sqrt(a * a + b * b); }
     float ScaleY() const { return std::sqrt(c * c + d * d); }
-    constexpr bool IsAxisAligned() const { return b == 0.0f && c == 0.0f; }
 
     /// The axis-aligned bounds of a rect's four mapped corners.
     UiRect Bounds(const UiRect& rect) const {

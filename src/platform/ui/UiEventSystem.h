@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/math/Vec2.h"
+#include "platform/object/Ref.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 #include "platform/tasks/Signal.h"
 #include "platform/ui/PointerTarget.h"
 #include "platform/ui/RectTransform.h"

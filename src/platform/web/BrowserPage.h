@@ -3,7 +3,6 @@
 #include <functional>
 #include <string>
 
-#include "platform/device/Device.h"
 #include "platform/render/RunWindowed.h"
 
 namespace Engine {
@@ -26,13 +25,6 @@ public:
     /// What the page's report hook answers.
     static void SetReportSource(ReportSource source);
 
-    /// The part of a `pixelWidth` x `pixelHeight` canvas that notches and system bars leave free,
-    /// from the page's CSS safe-area insets at the device pixel ratio.
-    static PixelRect SafeArea(int pixelWidth, int pixelHeight);
-
-    /// Copies the save folder to the browser's IndexedDB (asynchronously; a copy asked for while
-    /// one runs follows it).
-    static void PersistSaves();
 };
 
 }  // namespace Engine

@@ -45,7 +45,6 @@ public:
     void RemoveBody(BodyProxy& body);
     HingeProxy& AddHinge(HingeJoint& hinge);
     void RemoveHinge(HingeProxy& hinge);
-    void MarkStructureDirty() { structureDirty_ = true; }
     bool StructureDirty() const { return structureDirty_; }
     void MarkColliderDirty(ColliderProxy& collider);
     void MarkBodyDirty(BodyProxy& body);

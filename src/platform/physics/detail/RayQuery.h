@@ -4,7 +4,7 @@
 #include <LinearMath/btTransform.h>
 
 #include "platform/math/Vec3.h"
-#include "platform/scene/Layers.h"
+#include "platform/object/Layers.h"
 
 namespace Engine::detail {
 

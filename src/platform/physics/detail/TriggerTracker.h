@@ -43,7 +43,6 @@ public:
         out.clear();
         out.swap(events_);
     }
-    int PairCount() const { return static_cast<int>(previous_.size()); }
 
 private:
     struct Pair {

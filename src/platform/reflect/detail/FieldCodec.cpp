@@ -11,8 +11,8 @@
 #include "platform/math/Rgba.h"
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
+#include "platform/object/Layers.h"
 #include "platform/reflect/Resources.h"
-#include "platform/scene/Layers.h"
 
 namespace Engine {
 

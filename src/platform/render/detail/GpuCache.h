@@ -49,7 +49,6 @@ public:
     const GpuMesh& Mesh(int slot) const { return meshes_[static_cast<size_t>(slot)]; }
     /// The texture's GL name, uploaded on first use; the white texture for null.
     GLuint PrepareTexture(const std::shared_ptr<const Texture>& texture);
-    GLuint WhiteTexture() const { return white_; }
 
     /// Frees the GPU copies of meshes and textures that no longer exist.
     void Sweep();

@@ -1,6 +1,5 @@
 #include "platform/scene/detail/TemplateInstantiator.h"
 
-#include "platform/core/Runtime.h"
 #include "platform/device/Log.h"
 #include "platform/reflect/detail/FieldCodec.h"
 #include "platform/scene/Scene.h"
@@ -82,7 +81,7 @@ void TemplateInstantiator::ApplyFields(const TypeInfo& type, const void* fieldsJ
                                        SceneNode& fileRoot) {
     FieldReadContext context;
     context.strict = true;
-    context.resources = &scene_.GetRuntime().GetResources();
+    context.resources = scene_.Services().resources;
     context.deferReference = [this, &fileRoot](const FieldType& t, void* field, const std::string& path, const std::string&) {
         pending_.push_back({&t, field, path, &fileRoot});
     };

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/PlayerData.h"
+#include "platform/object/Ref.h"
+#include "platform/tasks/Signal.h"
+
+namespace Engine {
+class InputScript;
+class Runtime;
+class SceneNode;
+}  // namespace Engine
+namespace OrvekGames::Data {
+class IDataManager;
+}
+namespace OrvekGames::Player {
+class PlayerManager;
+}
+
+namespace OrvekGames::GamePlay {
+
+class GamePlayManager;
+class LevelManager;
+
+/// Where an attempt at a room stands.
+enum class RoomOutcome { Running, Won, Lost };
+
+/// What an attempt came to (or has come to so far).
+struct RoomTrialResult {
+    RoomOutcome outcome = RoomOutcome::Running;
+    int32_t stars = 0;  // stars picked up before the room ended (the ones the save keeps)
+    int32_t maxStars = 0;
+    float timer = 0.0f;   // seconds since the room's game started (frozen at its end)
+    float health = 0.0f;  // the character's health now
+    int32_t killedEnemies = 0;  // enemies destroyed before the room ended (the ones that pay)
+    int64_t frames = 0;   // frames run
+    int64_t endFrame = -1;  // the frame the room was won or lost on
+
+    static const char* OutcomeName(RoomOutcome outcome);
+};
+
+/// One room played headless without the screens, saves or sounds: the room template and the
+/// character, built as the game scene builds them (the character first, at the origin), under the
+/// real referee, which judges the win and the loss. Room designers' tools and the room tests use
+/// it to replay input scripts and search for solutions.
+///
+/// Control starts the way the start screen starts it: on the frame of the script's first pointer
+/// release (the tap on the start button), or at `controlFrame` when the script has none.
+class RoomTrial {
+public:
+    static constexpr const char* kCharacterPath = "Characters/Player";
+    static constexpr const char* kConfigPath = "Configs/GameConfig";
+    static constexpr const char* kBackgroundPath = "Backs/Background_1";
+
+    ~RoomTrial();
+    RoomTrial(const RoomTrial&) = delete;
+    RoomTrial& operator=(const RoomTrial&) = delete;
+
+    /// Builds room `roomPath` ("Levels/Room_01") with the character into the runtime's empty scene;
+    /// null with the reason when either template is missing or broken.
+    static std::unique_ptr<RoomTrial> Open(Engine::Runtime& runtime, const std::string& roomPath, std::string& error);
+
+    /// Gives the character to the player now (the start button's work); later calls do nothing.
+    void StartControl();
+
+    /// Runs one frame of `frameTime` seconds.
+    void Frame(double frameTime);
+    /// Plays `script` from frame 0, starting control as described above, until `maxFrames` have
+    /// run, `afterEndFrames` frames after the room ended, or `keepGoing` (asked after every frame)
+    /// says no.
+    RoomTrialResult Play(const Engine::InputScript& script, int64_t maxFrames, int64_t afterEndFrames,
+                         const std::function<bool(const RoomTrial&)>& keepGoing = {});
+
+    /// The attempt as it stands.
+    RoomTrialResult Result() const;
+    Player::PlayerManager& GetPlayer() const;
+    LevelManager& GetRoom() const;
+    /// The character's main body (where the swing has taken it).
+    Engine::SceneNode* GetBody() const;
+    Engine::Runtime& GetRuntime() const { return runtime; }
+
+    /// The frame of the first pointer release in `script`, or -1.
+    static int64_t FirstRelease(const Engine::InputScript& script);
+
+private:
+    explicit RoomTrial(Engine::Runtime& runtime);
+    bool Build(const std::string& roomPath, std::string& error);
+    void End(RoomOutcome outcome);
+
+    Engine::Runtime& runtime;
+    Data::PlayerData profile;
+    Engine::Ref<GamePlayManager> referee;
+    Engine::Ref<LevelManager> room;
+    Engine::Ref<Player::PlayerManager> player;
+    Engine::Ref<Engine::SceneNode> body;
+    Engine::Ref<Data::IDataManager> dataManager;
+    std::vector<Engine::ScopedConnection> connections;
+    RoomOutcome outcome = RoomOutcome::Running;
+    int32_t maxStars = 0;
+    int32_t killedEnemies = 0;
+    int64_t frames = 0;
+    int64_t endFrame = -1;
+    float endTimer = 0.0f;
+    int32_t endStars = 0;
+    bool controlStarted = false;
+};
+
+}  // namespace OrvekGames::GamePlay
