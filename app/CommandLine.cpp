@@ -132,7 +132,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
         } else if (arg == "--replay" || arg == "--record" || arg == "--report") {
             const char* v = value(arg.c_str());
             if (!v) return false;
-            (arg == "--replay" ? out.replay : arg == "--record" ? out.record : out.report) = v;
+            (arg == "--replay" ? out.replay : arg == "--record" ? out.record
+                                                                : out.report) = v;
         } else if (arg == "--quality") {
             const char* v = value("--quality");
             if (!v) return false;

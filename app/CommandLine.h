@@ -26,8 +26,8 @@ struct CommandLine {
     std::string roomFile;    // a room file to swing in with the character alone, instead of the scene
     std::string dumpUi;      // the visible UI tree as JSON, written after the last frame
     bool qualityForced = false;
-    std::string quality;     // low, medium or high: the render tier, instead of the automatic one
-    float renderScale = 0;   // the 3D scene's resolution as a share of the window's; 0: automatic
+    std::string quality;    // low, medium or high: the render tier, instead of the automatic one
+    float renderScale = 0;  // the 3D scene's resolution as a share of the window's; 0: automatic
 };
 
 /// Parses the arguments; false with a message when one is unknown or malformed.

@@ -1,9 +1,9 @@
 // The game's entry point: reads the command line, then plays in a window or runs headless.
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "CommandLine.h"
 #include "core/GameManager.h"

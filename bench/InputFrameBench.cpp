@@ -13,8 +13,6 @@
 #include "platform/input/InputReplayer.h"
 #include "platform/input/InputScript.h"
 
-
-
 namespace {
 
 using Engine::Input;

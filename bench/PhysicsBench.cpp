@@ -22,8 +22,6 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
 
-
-
 namespace {
 
 using namespace Engine;

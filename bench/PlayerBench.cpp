@@ -21,7 +21,6 @@
 #include "player/PlayerController.h"
 #include "player/PlayerManager.h"
 
-
 namespace {
 
 using namespace Engine;

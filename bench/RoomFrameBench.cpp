@@ -250,8 +250,7 @@ void IdleHazardRoom(benchmark::State& state, int room, const HazardSpot* touchin
 }
 
 void BM_HazardRoomIdleHeadless(benchmark::State& state) { IdleHazardRoom(state, static_cast<int>(state.range(0))); }
-BENCHMARK(BM_HazardRoomIdleHeadless)->Arg(11)->Arg(16)->Arg(21)->Arg(22)->UseManualTime()->Unit(benchmark::kMillisecond)
-    ->Iterations(1200);
+BENCHMARK(BM_HazardRoomIdleHeadless)->Arg(11)->Arg(16)->Arg(21)->Arg(22)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1200);
 
 // The character held where a hazard acts on it every physics step: pushed by room 21's fan, pricked
 // by room 22's spikes. (Fire and ice act once per entry and start their effect's task then, and an

@@ -16,7 +16,6 @@
 #include "platform/scene/Scene.h"
 #include "platform/tasks/TimedTask.h"
 
-
 namespace {
 
 using namespace Engine;

@@ -20,10 +20,12 @@
 #include <string>
 #include <vector>
 
+#include "leaderboard/LeaderboardUI.h"
 #include "platform/core/Runtime.h"
 #include "platform/reflect/Resources.h"
 #include "platform/render/Window.h"
 #include "platform/scene/Scene.h"
+#include "platform/storage/PrefStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
@@ -32,11 +34,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiPainter.h"
 #include "platform/ui/UiRenderer.h"
-#include "platform/storage/PrefStore.h"
-#include "platform/ui/Button.h"
-#include "leaderboard/LeaderboardUI.h"
 #include "ui/GloobMainUI.h"
-
 
 namespace {
 

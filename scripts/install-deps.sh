@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libgl-dev libegl-dev
   libbullet-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libstb-dev libvorbis-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang-14 libc++-14-dev libc++abi-14-dev libclang-rt-14-dev
+  clang-14 clang-format-14 libc++-14-dev libc++abi-14-dev libclang-rt-14-dev
   xvfb xdotool x11-utils mesa-utils libgl1-mesa-dri
   fonts-dejavu-core fonts-comfortaa fonts-font-awesome fonts-symbola
   nodejs

@@ -6,7 +6,9 @@
 namespace OrvekGames::Ads {
 
 /// How an ad the game asked for ended.
-enum class AdCompliteType { Success = 0, Skipped = 1, Error = 2 };
+enum class AdCompliteType { Success = 0,
+                            Skipped = 1,
+                            Error = 2 };
 
 /// Told how the ad it asked for ended.
 using AdCompliteHandler = std::function<void(AdCompliteType)>;

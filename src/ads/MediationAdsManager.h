@@ -16,7 +16,7 @@ public:
     static constexpr float kInterstitialSpacingSeconds = 30.0f;
     static constexpr const char* kSpinCountKey = "SpinCount";
 
-    std::string bannerId;        // ad-unit identifiers: 16 hexadecimal digits each, set in the editor
+    std::string bannerId;  // ad-unit identifiers: 16 hexadecimal digits each, set in the editor
     std::string interstitialId;
     std::string rewardedId;
 

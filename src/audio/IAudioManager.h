@@ -19,7 +19,7 @@ class AudioConfig;
 class IAudioManager : public Engine::Component {
 public:
     Engine::Asset<AudioConfig> audioConfig;  // set in the editor
-    bool IsPlayingSounds = false;           // the background playlist is running
+    bool IsPlayingSounds = false;            // the background playlist is running
 
     static void DescribeFields(Engine::TypeBuilder<IAudioManager>& t);
 

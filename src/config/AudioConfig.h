@@ -19,11 +19,11 @@ public:
 
     std::vector<Clip> runnerBackMusic;  // entry 0 is the music of the game; the whole list is the playlist
     Clip damages;
-    Clip enemyAttack;     // the player taking damage
-    Clip boom;            // a mine exploding on a wall
+    Clip enemyAttack;  // the player taking damage
+    Clip boom;         // a mine exploding on a wall
     Clip heal;
-    Clip magnit;          // a star picked up
-    Clip runnerFinish;    // a room won
+    Clip magnit;        // a star picked up
+    Clip runnerFinish;  // a room won
     Clip coinsDroppings;
     Clip uiButtons;
     // The character's own feedback.

@@ -2,7 +2,6 @@
 
 #include <string>
 
-
 namespace OrvekGames::Keys {
 
 /// What a granted gift shows: its picture (a sprite's resource path, as in the store's configs) and a

@@ -11,8 +11,8 @@ namespace OrvekGames {
 class LevelConfig {
 public:
     Engine::Rgba fogColor;
-    std::string skybox;      // material
-    std::string water;       // material
+    std::string skybox;  // material
+    std::string water;   // material
     std::string background;
 
     virtual ~LevelConfig() = default;

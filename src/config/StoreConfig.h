@@ -8,7 +8,9 @@
 
 namespace OrvekGames::Store {
 
-enum class StoreItemState { Locked = 0, Unlocked = 1, Selected = 2 };
+enum class StoreItemState { Locked = 0,
+                            Unlocked = 1,
+                            Selected = 2 };
 
 /// One character skin of the store. Its index in the skin list is the skin number used everywhere.
 struct ShopSkinConfig {

@@ -15,8 +15,8 @@ class IManagersContainer : public Engine::Component {
 public:
     using TutorialManager = Tutorial::ITutorialManager<Config, IManagersContainer<Config>>;
 
-    Engine::Ref<Ads::IAdsManager> adsManager;        // set in the editor
-    Engine::Ref<TutorialManager> tutorialManager;    // set in the editor
+    Engine::Ref<Ads::IAdsManager> adsManager;      // set in the editor
+    Engine::Ref<TutorialManager> tutorialManager;  // set in the editor
 
     Ads::IAdsManager* GetAdsManager() const { return adsManager.Get(); }
     TutorialManager* GetTutorialManager() const { return tutorialManager.Get(); }

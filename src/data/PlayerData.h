@@ -18,11 +18,11 @@ using PlayerDataUpdateHandler = Engine::Signal<PlayerData&, bool>;
 class PlayerData {
 public:
     int32_t coins = 0;
-    float healt = 0.0f;             // set to the skin's health at every scene start and on leaving the store
-    std::vector<int32_t> stars;     // best stars per room; entry i belongs to room i + 1
-    int32_t mines = 0;              // mines the arms carry now
+    float healt = 0.0f;          // set to the skin's health at every scene start and on leaving the store
+    std::vector<int32_t> stars;  // best stars per room; entry i belongs to room i + 1
+    int32_t mines = 0;           // mines the arms carry now
     int32_t keys = 0;
-    int32_t skinNumber = 0;         // index into the store's skin list
+    int32_t skinNumber = 0;  // index into the store's skin list
     int32_t soundIndex = 0;
     int32_t lastUnlockedSkin = 0;
     std::vector<int32_t> openSkins{0};

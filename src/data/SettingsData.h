@@ -12,7 +12,7 @@ public:
     bool vibrationIsOn = true;  // vibration on damage allowed
     bool soundIsOn = true;
     bool musicIsOn = true;
-    std::string nikname;        // a fresh "Player" + number is drawn while none was saved
+    std::string nikname;  // a fresh "Player" + number is drawn while none was saved
     std::string countryName = "United States";
 
     static void DescribeFields(Engine::TypeBuilder<SettingsData>& t);

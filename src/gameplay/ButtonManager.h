@@ -15,9 +15,9 @@ namespace OrvekGames::GamePlay {
 /// so once pressed.
 class ButtonManager : public Engine::Component {
 public:
-    Engine::Ref<Engine::SceneNode> red;           // the unpressed look (set in the editor)
-    Engine::Ref<Engine::SceneNode> green;         // the pressed look (set in the editor)
-    Engine::Ref<Engine::Animation> animation;     // its default clip plays when pressed (optional)
+    Engine::Ref<Engine::SceneNode> red;        // the unpressed look (set in the editor)
+    Engine::Ref<Engine::SceneNode> green;      // the pressed look (set in the editor)
+    Engine::Ref<Engine::Animation> animation;  // its default clip plays when pressed (optional)
 
     /// Raised at the first press.
     Engine::Signal<> OnClicked;

@@ -31,21 +31,21 @@ namespace OrvekGames::GamePlay {
 /// so that its colliders stay on while the enemy's own go off.
 class EnemyManager : public Engine::Component {
 public:
-    static constexpr float kSettleWait = 9.0f;      // longest wait for the ragdoll to rest
-    static constexpr float kEffectLead = 0.5f;      // the effect plays this long before the kid shows
-    static constexpr float kProbeHeight = 20.0f;    // the ground probe starts this far above the ragdoll
+    static constexpr float kSettleWait = 9.0f;    // longest wait for the ragdoll to rest
+    static constexpr float kEffectLead = 0.5f;    // the effect plays this long before the kid shows
+    static constexpr float kProbeHeight = 20.0f;  // the ground probe starts this far above the ragdoll
     static constexpr float kProbeLength = 10000.0f;
 
     // --- set in the editor
-    float startHealth = 3.0f;  // seconds of arm contact that destroy the enemy
-    float moveSpeed = 1.0f;    // patrol speed factor: a leg of distance d takes d / moveSpeed² seconds
+    float startHealth = 3.0f;                    // seconds of arm contact that destroy the enemy
+    float moveSpeed = 1.0f;                      // patrol speed factor: a leg of distance d takes d / moveSpeed² seconds
     Engine::Ref<Engine::RigidBody> body;         // moved and turned by the patrol
     Engine::Ref<Engine::RigidBody> ragdollBody;  // watched after death until it rests
     Engine::Ref<Engine::SceneNode> point1;
     Engine::Ref<Engine::SceneNode> point2;
-    Engine::Ref<Engine::Animation> anim;       // the walking clip; its node is the visible model
-    Engine::Ref<Engine::SceneNode> kid;        // shown where the enemy fell; outside the enemy's subtree
-    Engine::LayerMask mask;                    // what the ground probe may hit
+    Engine::Ref<Engine::Animation> anim;            // the walking clip; its node is the visible model
+    Engine::Ref<Engine::SceneNode> kid;             // shown where the enemy fell; outside the enemy's subtree
+    Engine::LayerMask mask;                         // what the ground probe may hit
     Engine::Ref<Engine::ParticleEffect> hitEffect;  // played where the ragdoll lies
 
     /// Raised once, at the moment of death (before the ragdoll settles).

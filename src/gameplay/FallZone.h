@@ -17,9 +17,9 @@ public:
     static constexpr float kSplashSpacing = 0.5f;  // seconds: one splash per fall, not per collider
     static constexpr int kSplashParticles = 40;
 
-    float demage = 1.0f;      // health lost per hit
-    float interval = 1.0f;    // seconds between hits while the body stays in
-    float viscosity = 4.0f;   // share of a body's speed the goo takes away per second
+    float demage = 1.0f;                         // health lost per hit
+    float interval = 1.0f;                       // seconds between hits while the body stays in
+    float viscosity = 4.0f;                      // share of a body's speed the goo takes away per second
     Engine::Ref<Engine::ParticleEffect> splash;  // optional: thrown up at the surface where the body falls in
 
     static void DescribeFields(Engine::TypeBuilder<FallZone>& t);

@@ -17,10 +17,10 @@ namespace OrvekGames::GamePlay {
 /// dangerous at once (its colliders go off) and its surface sinks out of sight over `drainTime`.
 class FluidManager : public Engine::Component {
 public:
-    Engine::Ref<LeverManager> leverManager;               // the lever that holds the fluid (set in the editor)
-    Engine::Ref<Engine::SceneNode> surface;               // the visible fluid; it sinks as it drains
+    Engine::Ref<LeverManager> leverManager;                // the lever that holds the fluid (set in the editor)
+    Engine::Ref<Engine::SceneNode> surface;                // the visible fluid; it sinks as it drains
     std::vector<Engine::Ref<Engine::Collider>> colliders;  // what makes the fluid act (a goo trigger)
-    float drainTime = 2.0f;                               // seconds the fluid takes to drain
+    float drainTime = 2.0f;                                // seconds the fluid takes to drain
 
     /// The lever opened and the fluid is draining or gone.
     bool IsDrained() const { return drained; }

@@ -18,11 +18,11 @@ public:
     static constexpr float kOpenTilt = 0.75f;      // cosine of the tilt at which the lever is open
     static constexpr float kSpringStrength = 10000.0f;
 
-    float limit = -90.0f;                          // lower hinge limit and the spring's target, degrees
-    Engine::Ref<Engine::HingeJoint> joint;         // the lever's hinge (set in the editor)
-    Engine::Ref<Engine::SceneNode> centerOfMass;   // marks the lever body's centre of mass (set in the editor)
-    Engine::Ref<Engine::RigidBody> body;           // the lever body (set in the editor)
-    Engine::Ref<Engine::SceneNode> effect;         // optional hint shown until the lever opens
+    float limit = -90.0f;                         // lower hinge limit and the spring's target, degrees
+    Engine::Ref<Engine::HingeJoint> joint;        // the lever's hinge (set in the editor)
+    Engine::Ref<Engine::SceneNode> centerOfMass;  // marks the lever body's centre of mass (set in the editor)
+    Engine::Ref<Engine::RigidBody> body;          // the lever body (set in the editor)
+    Engine::Ref<Engine::SceneNode> effect;        // optional hint shown until the lever opens
 
     /// Raised once, when the lever opens.
     Engine::Signal<> OnOpened;

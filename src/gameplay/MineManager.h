@@ -21,14 +21,14 @@ class WallManager;
 /// held by arms is class-wide and outlives the scene.
 class MineManager : public Player::KeyJellyObject {
 public:
-    static constexpr float kCountdownStep = 1.0f;   // seconds between pulses; three of them before the blast
-    static constexpr float kTailSeconds = 0.5f;     // the effect plays on this long before both go
+    static constexpr float kCountdownStep = 1.0f;  // seconds between pulses; three of them before the blast
+    static constexpr float kTailSeconds = 0.5f;    // the effect plays on this long before both go
     static constexpr int64_t kPulseMilliseconds = 150;
     static constexpr int64_t kBlastMilliseconds = 300;
     static constexpr float kFuseBlinkPeriod = 0.25f;  // seconds the fuse stays lit, then dark
 
-    Engine::Ref<Engine::Collider> checkCollider;    // the trigger that meets walls (set in the editor)
-    float force = 50.0f;                            // strength of the blast
+    Engine::Ref<Engine::Collider> checkCollider;     // the trigger that meets walls (set in the editor)
+    float force = 50.0f;                             // strength of the blast
     Engine::Ref<Engine::ParticleEffect> boomEffect;  // the explosion (set in the editor)
     Engine::Ref<Engine::SceneNode> fuse;             // optional: blinks while the mine counts down
 

@@ -13,8 +13,8 @@ namespace OrvekGames::GamePlay {
 /// comes to rest there.
 class SliderManager : public Engine::Component {
 public:
-    Engine::Ref<Engine::RigidBody> body;         // the sliding body
-    Engine::Ref<Engine::SceneNode> limitPoint;   // its lowest allowed place, a sibling of the body's node
+    Engine::Ref<Engine::RigidBody> body;        // the sliding body
+    Engine::Ref<Engine::SceneNode> limitPoint;  // its lowest allowed place, a sibling of the body's node
 
     static void DescribeFields(Engine::TypeBuilder<SliderManager>& t);
 

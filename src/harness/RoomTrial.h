@@ -28,18 +28,20 @@ class GamePlayManager;
 class LevelManager;
 
 /// Where an attempt at a room stands.
-enum class RoomOutcome { Running, Won, Lost };
+enum class RoomOutcome { Running,
+                         Won,
+                         Lost };
 
 /// What an attempt came to (or has come to so far).
 struct RoomTrialResult {
     RoomOutcome outcome = RoomOutcome::Running;
     int32_t stars = 0;  // stars picked up before the room ended (the ones the save keeps)
     int32_t maxStars = 0;
-    float timer = 0.0f;   // seconds since the room's game started (frozen at its end)
-    float health = 0.0f;  // the character's health now
+    float timer = 0.0f;         // seconds since the room's game started (frozen at its end)
+    float health = 0.0f;        // the character's health now
     int32_t killedEnemies = 0;  // enemies destroyed before the room ended (the ones that pay)
-    int64_t frames = 0;   // frames run
-    int64_t endFrame = -1;  // the frame the room was won or lost on
+    int64_t frames = 0;         // frames run
+    int64_t endFrame = -1;      // the frame the room was won or lost on
 
     static const char* OutcomeName(RoomOutcome outcome);
 };

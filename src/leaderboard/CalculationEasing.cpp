@@ -42,7 +42,8 @@ using C = CalculationEasing;
 float C::Linear(float start, float end, float value) { return start + (end - start) * value; }
 
 float C::Spring(float start, float end, float value) {
-    value = value < 0.0f ? 0.0f : value > 1.0f ? 1.0f : value;
+    value = value < 0.0f ? 0.0f : value > 1.0f ? 1.0f
+                                               : value;
     value = (std::sin(value * kPi * (0.2f + 2.5f * value * value * value)) * std::pow(1.0f - value, 2.2f) + value) *
             (1.0f + (1.2f * (1.0f - value)));
     return start + (end - start) * value;
@@ -348,22 +349,38 @@ struct EasePair {
 };
 
 const EasePair kTable[kEaseCount] = {
-    {C::EaseInQuad, C::EaseInQuadD},         {C::EaseOutQuad, C::EaseOutQuadD},
-    {C::EaseInOutQuad, C::EaseInOutQuadD},   {C::EaseInCubic, C::EaseInCubicD},
-    {C::EaseOutCubic, C::EaseOutCubicD},     {C::EaseInOutCubic, C::EaseInOutCubicD},
-    {C::EaseInQuart, C::EaseInQuartD},       {C::EaseOutQuart, C::EaseOutQuartD},
-    {C::EaseInOutQuart, C::EaseInOutQuartD}, {C::EaseInQuint, C::EaseInQuintD},
-    {C::EaseOutQuint, C::EaseOutQuintD},     {C::EaseInOutQuint, C::EaseInOutQuintD},
-    {C::EaseInSine, C::EaseInSineD},         {C::EaseOutSine, C::EaseOutSineD},
-    {C::EaseInOutSine, C::EaseInOutSineD},   {C::EaseInExpo, C::EaseInExpoD},
-    {C::EaseOutExpo, C::EaseOutExpoD},       {C::EaseInOutExpo, C::EaseInOutExpoD},
-    {C::EaseInCirc, C::EaseInCircD},         {C::EaseOutCirc, C::EaseOutCircD},
-    {C::EaseInOutCirc, C::EaseInOutCircD},   {C::Linear, C::LinearD},
-    {C::Spring, C::SpringD},                 {C::EaseInBounce, C::EaseInBounceD},
-    {C::EaseOutBounce, C::EaseOutBounceD},   {C::EaseInOutBounce, C::EaseInOutBounceD},
-    {C::EaseInBack, C::EaseInBackD},         {C::EaseOutBack, C::EaseOutBackD},
-    {C::EaseInOutBack, C::EaseInOutBackD},   {C::EaseInElastic, C::EaseInElasticD},
-    {C::EaseOutElastic, C::EaseOutElasticD}, {C::EaseInOutElastic, C::EaseInOutElasticD},
+    {C::EaseInQuad, C::EaseInQuadD},
+    {C::EaseOutQuad, C::EaseOutQuadD},
+    {C::EaseInOutQuad, C::EaseInOutQuadD},
+    {C::EaseInCubic, C::EaseInCubicD},
+    {C::EaseOutCubic, C::EaseOutCubicD},
+    {C::EaseInOutCubic, C::EaseInOutCubicD},
+    {C::EaseInQuart, C::EaseInQuartD},
+    {C::EaseOutQuart, C::EaseOutQuartD},
+    {C::EaseInOutQuart, C::EaseInOutQuartD},
+    {C::EaseInQuint, C::EaseInQuintD},
+    {C::EaseOutQuint, C::EaseOutQuintD},
+    {C::EaseInOutQuint, C::EaseInOutQuintD},
+    {C::EaseInSine, C::EaseInSineD},
+    {C::EaseOutSine, C::EaseOutSineD},
+    {C::EaseInOutSine, C::EaseInOutSineD},
+    {C::EaseInExpo, C::EaseInExpoD},
+    {C::EaseOutExpo, C::EaseOutExpoD},
+    {C::EaseInOutExpo, C::EaseInOutExpoD},
+    {C::EaseInCirc, C::EaseInCircD},
+    {C::EaseOutCirc, C::EaseOutCircD},
+    {C::EaseInOutCirc, C::EaseInOutCircD},
+    {C::Linear, C::LinearD},
+    {C::Spring, C::SpringD},
+    {C::EaseInBounce, C::EaseInBounceD},
+    {C::EaseOutBounce, C::EaseOutBounceD},
+    {C::EaseInOutBounce, C::EaseInOutBounceD},
+    {C::EaseInBack, C::EaseInBackD},
+    {C::EaseOutBack, C::EaseOutBackD},
+    {C::EaseInOutBack, C::EaseInOutBackD},
+    {C::EaseInElastic, C::EaseInElasticD},
+    {C::EaseOutElastic, C::EaseOutElasticD},
+    {C::EaseInOutElastic, C::EaseInOutElasticD},
 };
 
 const EasePair& PairOf(Ease ease) {

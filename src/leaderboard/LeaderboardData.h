@@ -14,9 +14,9 @@ namespace Zandro::Meta {
 /// rule and the medals, authored in Configs/Leaderboard/LeaderboardData.
 class LeaderboardData {
 public:
-    int32_t slotCount = 7;        // rows built, the player's included; at least 2
-    int32_t playerSlotIndex = 3;  // the player's row, once the player's rank is at least this
-    float margin = 16.0f;         // layout units between rows
+    int32_t slotCount = 7;                                         // rows built, the player's included; at least 2
+    int32_t playerSlotIndex = 3;                                   // the player's row, once the player's rank is at least this
+    float margin = 16.0f;                                          // layout units between rows
     Engine::Asset<Meta::LeaderboardRankData> LeaderboardRankData;  // named like its type, as authored
     std::vector<LeaderboardMedalData> leaderboardMedalDatas;
 

@@ -67,7 +67,8 @@ int32_t LeaderboardLayoutView::GetRankEarned(int32_t _NewScore) const {
     const int32_t aimed = Engine::Mathf::RoundToInt(Engine::Mathf::Lerp(static_cast<float>(rule.playerStartRank), 1.0f, t));
     const int32_t upper = std::min(rank - 1, rule.maxRankStep);
     const int32_t distance = std::abs(rank - aimed);
-    int32_t earned = distance < rule.minRankStep ? rule.minRankStep : distance > upper ? upper : distance;
+    int32_t earned = distance < rule.minRankStep ? rule.minRankStep : distance > upper ? upper
+                                                                                       : distance;
     // Nobody climbs past rank 1, whatever the smallest step asks.
     return std::clamp(earned, 0, std::max(rank - 1, 0));
 }

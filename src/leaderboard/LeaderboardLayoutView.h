@@ -94,7 +94,7 @@ private:
     Engine::TimedTask showing;
     std::function<void()> onComplete;
     float parentHeightBefore = 0.0f;
-    std::vector<Engine::Vec2> glideStarts;  // where each row's glide of this step began, reserved once
+    std::vector<Engine::Vec2> glideStarts;                   // where each row's glide of this step began, reserved once
     std::vector<Engine::Asset<Engine::Sprite>> loadedFlags;  // kept so the resource cache keeps them
     bool flagsLoaded = false;
 };

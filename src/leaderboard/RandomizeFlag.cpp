@@ -6,7 +6,7 @@
 namespace Zandro::Pattern::Random {
 
 Engine::Asset<Engine::Sprite> RandomizeFlag::GetRandomFlagSprite(Engine::Random& random, Engine::Resources& resources,
-                                                                  const FlagPool* _list) {
+                                                                 const FlagPool* _list) {
     if (!_list || _list->flags.empty()) return {};
     const std::string& path =
         _list->flags[static_cast<size_t>(random.Range(0, static_cast<int>(_list->flags.size())))];
@@ -15,7 +15,7 @@ Engine::Asset<Engine::Sprite> RandomizeFlag::GetRandomFlagSprite(Engine::Random&
 }
 
 Engine::Asset<Engine::Sprite> RandomizeFlag::GetRandomFlagSprite(Engine::Random& random,
-                                                                  const std::vector<Engine::Asset<Engine::Sprite>>& flags) {
+                                                                 const std::vector<Engine::Asset<Engine::Sprite>>& flags) {
     return Utils::ExtensionMethodsList::GetRandomValue(flags, random);
 }
 

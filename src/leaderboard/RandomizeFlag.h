@@ -1,7 +1,7 @@
 #pragma once
 
-#include "leaderboard/FlagPool.h"
 #include <vector>
+#include "leaderboard/FlagPool.h"
 
 #include "platform/ui/Sprite.h"
 

@@ -44,24 +44,24 @@ public:
 
     // --- set in the editor
     Engine::Asset<Engine::Template> quadTemplate;  // a node whose mesh renderer shows a unit quad in its XY plane
-    Engine::Ref<Engine::SceneNode> nodesContent;  // parent of the ring nodes; the tube's bottom when built
-    Engine::KeyCurve _lenghtCurve;                // thickness factor by current length / 50
-    Engine::KeyCurve _smoothCurve;                // thickness profile, 0 at the shoulder to 1 at the grab point
-    Engine::KeyCurve _moveCurve;                  // wiggle envelope along the arm
+    Engine::Ref<Engine::SceneNode> nodesContent;   // parent of the ring nodes; the tube's bottom when built
+    Engine::KeyCurve _lenghtCurve;                 // thickness factor by current length / 50
+    Engine::KeyCurve _smoothCurve;                 // thickness profile, 0 at the shoulder to 1 at the grab point
+    Engine::KeyCurve _moveCurve;                   // wiggle envelope along the arm
     float _radius = 0.1f;
     int32_t _countR = 8;
     int32_t _countH = 10;
     float minRadius = 0.5f;
-    float force = 1.0f;                            // spring constant of the pull
-    Engine::Ref<Engine::SceneNode> point1;         // shoulder end of the curve (under a world-space parent)
-    Engine::Ref<Engine::SceneNode> point2;         // grab end of the curve (under a world-space parent)
-    Engine::Ref<Engine::SceneNode> direction;      // its forward axis is the arm's natural direction
-    Engine::Ref<Engine::RigidBody> body;           // the idle grab point rests on it; the tube follows it
-    Engine::Ref<Engine::RigidBody> bodyHead;       // the body the arm pulls
+    float force = 1.0f;                             // spring constant of the pull
+    Engine::Ref<Engine::SceneNode> point1;          // shoulder end of the curve (under a world-space parent)
+    Engine::Ref<Engine::SceneNode> point2;          // grab end of the curve (under a world-space parent)
+    Engine::Ref<Engine::SceneNode> direction;       // its forward axis is the arm's natural direction
+    Engine::Ref<Engine::RigidBody> body;            // the idle grab point rests on it; the tube follows it
+    Engine::Ref<Engine::RigidBody> bodyHead;        // the body the arm pulls
     Engine::Ref<Engine::SceneNode> point1Follower;  // shoulder anchor: the pivot of every shot and check
     Engine::Ref<Engine::SceneNode> point2Follower;  // what the grab end of the curve copies
-    Engine::Ref<PointFollower> lastPointFollower;  // the grab point
-    Engine::LayerMask mask;                        // what blocks the line of sight
+    Engine::Ref<PointFollower> lastPointFollower;   // the grab point
+    Engine::LayerMask mask;                         // what blocks the line of sight
 
     // --- run-time state
     float jellyHeight = 0.0f;  // built length of the tube

@@ -16,7 +16,7 @@ namespace OrvekGames::Player {
 class PlayerCameraController : public Engine::Component {
 public:
     static constexpr float kGlideTime = 1.5f;
-    static constexpr float kFollowRate = 20.0f;  // share of the gap closed per second (clamped per frame)
+    static constexpr float kFollowRate = 20.0f;     // share of the gap closed per second (clamped per frame)
     static constexpr float kShakeTime = 0.3f;       // seconds a hit shakes the view
     static constexpr float kShakeAmplitude = 0.8f;  // world units at the start of a shake
 

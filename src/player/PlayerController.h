@@ -33,14 +33,14 @@ public:
     static constexpr float kVibroPerDrag = 0.33f;
     static constexpr float kLightClickDistance = 25.0f;
 
-    Engine::Ref<PlayerInputManager> inputManager;          // set in the editor
-    Engine::LayerMask mask;                                // layers shots can hit, set in the editor
-    Engine::Asset<GameConfig> gameConfig;                  // for the vibration lengths, set in the editor
-    Engine::Ref<PlayerCameraController> cameraController;  // set in the editor
-    std::vector<Engine::Ref<JellyManager>> jellyManagers;  // the arms under this node, collected on creation
+    Engine::Ref<PlayerInputManager> inputManager;              // set in the editor
+    Engine::LayerMask mask;                                    // layers shots can hit, set in the editor
+    Engine::Asset<GameConfig> gameConfig;                      // for the vibration lengths, set in the editor
+    Engine::Ref<PlayerCameraController> cameraController;      // set in the editor
+    std::vector<Engine::Ref<JellyManager>> jellyManagers;      // the arms under this node, collected on creation
     std::vector<Engine::Ref<KeyJellyObject>> keyJellyObjects;  // active key objects, collected by StartControl
-    float vibroTimer = 0.0f;      // haptic budget: grows with every drag, spent by a vibration
-    float vibroDeltaTime = 0.5f;  // budget a vibration needs
+    float vibroTimer = 0.0f;                                   // haptic budget: grows with every drag, spent by a vibration
+    float vibroDeltaTime = 0.5f;                               // budget a vibration needs
 
     Engine::Signal<> OnArmShot;      // an arm's tip set off towards a surface (or a mine)
     Engine::Signal<> OnArmStuck;     // a tip arrived and holds on

@@ -36,14 +36,14 @@ class PlayerManager : public Engine::Component {
 public:
     // --- set in the editor
     Engine::Ref<PlayerController> playerController;
-    Engine::Ref<Engine::ParticleEffect> hitEffect;  // played at every damage hit
-    std::vector<PlayerSkins> playerSkins;           // indexed by skin number
+    Engine::Ref<Engine::ParticleEffect> hitEffect;         // played at every damage hit
+    std::vector<PlayerSkins> playerSkins;                  // indexed by skin number
     std::vector<Engine::Ref<Engine::MeshRenderer>> hairs;  // shown only in play, in the skin's jelly material
     Engine::Asset<Engine::Material> freezeMaterial;
     Engine::Asset<Engine::Material> fireMaterial;
     Engine::Ref<Engine::SceneNode> fireObject;  // flames shown while burning
 
-    Engine::Signal<> OnDestroyed;                          // health ended at or below 0 (again at every later hit)
+    Engine::Signal<> OnDestroyed;  // health ended at or below 0 (again at every later hit)
     Engine::Signal<> OnAddStar;
     Engine::Signal<> OnTakeDamage;
     Engine::Signal<> OnBoomBomb;

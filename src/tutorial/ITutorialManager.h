@@ -32,9 +32,9 @@ public:
     using Group = TutorialStateGroup<Config, Container>;
     using State = ITutorialState<Config, Container>;
 
-    Engine::Ref<Engine::SceneNode> back;          // root of the tutorial's visuals (arrows, hand)
+    Engine::Ref<Engine::SceneNode> back;            // root of the tutorial's visuals (arrows, hand)
     Engine::Asset<Engine::Template> tutorialsHand;  // the pointing hand, copied on first use
-    std::vector<Group> tutorialGroups;             // as authored
+    std::vector<Group> tutorialGroups;              // as authored
 
     /// A step was completed; carries the progress record.
     Engine::Signal<const Data::TutorialStateData&> OnStateComplited;
@@ -170,7 +170,7 @@ private:
     };
 
     std::optional<std::map<int32_t, size_t>> groups;  // group number -> slot in tutorialGroups, built once
-    std::optional<size_t> tutorialGroup;               // slot of the current group
+    std::optional<size_t> tutorialGroup;              // slot of the current group
     Data::TutorialStateData stateData;
     int32_t count = 0;  // completed steps of the current group
     uint64_t initCount = 0;

@@ -41,8 +41,7 @@ std::string AnimationTextUI::Compose(const std::string& fronText, int value, con
 
 void AnimationTextUI::WriteValue(Engine::Text& label, const std::string& fronText, const std::string& backText,
                                  int startText, int endText, float time, std::function<void()> onComplited) {
-    Shared(label.GetScene()).WriteValueLocal(label, fronText, backText, startText, endText, time,
-                                             std::move(onComplited));
+    Shared(label.GetScene()).WriteValueLocal(label, fronText, backText, startText, endText, time, std::move(onComplited));
 }
 
 void AnimationTextUI::WriteValue(Engine::Image& image, float startValue, float endValue, float time,

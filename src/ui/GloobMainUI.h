@@ -40,8 +40,8 @@ public:
     Engine::Ref<Engine::SceneNode> confettiGroup;
     Engine::Ref<ILevelsPanelScreen> levelsPanelUI;
     Engine::Ref<ILeaderboardScreen> leaderboardUI;  // may be absent
-    Engine::Ref<PauseUI> pauseUI;                    // may be absent: no pause during play
-    Engine::Ref<DamageFlash> damageFlash;            // may be absent: no flash on a hit
+    Engine::Ref<PauseUI> pauseUI;                   // may be absent: no pause during play
+    Engine::Ref<DamageFlash> damageFlash;           // may be absent: no flash on a hit
     /// Set by Restart room: the next scene load skips the start screen and plays at once. Outlives
     /// the scene.
     static inline bool playOnNextLoad = false;

@@ -28,8 +28,8 @@ namespace OrvekGames::UI {
 class IMainUI : public Engine::Component {
 public:
     virtual Engine::Signal<>& OnStartGame() = 0;
-    virtual Engine::Signal<>& OnBackStart() = 0;              // the player left the store
-    virtual Engine::Signal<int32_t>& OnLevelClicked() = 0;    // a room chosen on the level-select panel
+    virtual Engine::Signal<>& OnBackStart() = 0;            // the player left the store
+    virtual Engine::Signal<int32_t>& OnLevelClicked() = 0;  // a room chosen on the level-select panel
     virtual Engine::Signal<>& OnSettingsDataChanged() = 0;
     virtual Engine::Signal<>& OnPrivacyPolicyButton() = 0;
     virtual Engine::Signal<const std::string&>& OnUserDataChanged() = 0;  // the new nickname

@@ -23,7 +23,7 @@ public:
     Engine::Asset<Engine::Template> levelItemUITemplate;
     Engine::Ref<Engine::SceneNode> content;  // the entries' parent; its layout arranges them in order
     Engine::Ref<Engine::Button> backButton;
-    Engine::Ref<Engine::SceneNode> statsGroup;  // may be absent
+    Engine::Ref<Engine::SceneNode> statsGroup;   // may be absent
     Engine::Ref<Engine::ScrollRect> scrollRect;  // may be absent: the list then does not scroll itself
 
     /// Builds one entry per room up to GetMaxLevels (best stars from the profile, rooms up to

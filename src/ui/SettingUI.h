@@ -62,7 +62,6 @@ public:
     /// Hides the open body and shows the closed one; a pending reset confirmation is dropped.
     void Close();
 
-
     static void DescribeFields(Engine::TypeBuilder<SettingUI>& t);
 
 protected:

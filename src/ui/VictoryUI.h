@@ -26,9 +26,9 @@ namespace OrvekGames::UI {
 /// the earned stars fill slot by slot, the coins count up, and then the continue button shows.
 class VictoryUI : public Engine::Component {
 public:
-    static constexpr float kCountTime = 1.0f;   // every count and fill lasts this long
-    static constexpr float kStepTime = 0.2f;    // between the starts of two steps
-    static constexpr float kLastWait = 0.5f;    // from the coins count to the continue button
+    static constexpr float kCountTime = 1.0f;  // every count and fill lasts this long
+    static constexpr float kStepTime = 0.2f;   // between the starts of two steps
+    static constexpr float kLastWait = 0.5f;   // from the coins count to the continue button
 
     Engine::Ref<Engine::Text> topText;    // seconds taken
     Engine::Ref<Engine::Text> midText;    // friends rescued

@@ -117,7 +117,7 @@ void GameFlowTest::WriteContent(const FlowContent& content) const {
         "gamePlayConfig":"Configs/GamePlay","storeConfig":"Configs/Store","settingsConfig":"Configs/Settings",
         "vibrateConfig":"Configs/Vibrate","userConfig":"Configs/User","stars":[3,3,3],
         "maxLevels":)" + std::to_string(content.maxLevels) +
-                                          R"(,"forceLevelNumber":)" + std::to_string(content.forceLevelNumber) + "}");
+                                       R"(,"forceLevelNumber":)" + std::to_string(content.forceLevelNumber) + "}");
     WriteFile("Levels/Room_01.json", kRoom1);
     WriteFile("Levels/Room_02.json", PlainRoom(2, 3));
     WriteFile("Levels/Room_03.json", PlainRoom(3, 1));
@@ -163,9 +163,10 @@ void GameFlowTest::WriteContent(const FlowContent& content) const {
       { "name": "Referee", "components": [ { "type": "GamePlayManager", "playerManager": "Player" } ] },
       { "name": "UI", "components": [ { "type": "FakeMainUI" } ] },
       { "name": "Analytics", "components": [ { "type": "FakeAnalytics" } ] })" +
-                                              audio + tutorial + R"(,
-      { "name": "Container", "components": [ { "type": "ManagersContainer", )" + slots +
-                                              R"("gamePlayManager": "Managers/Referee", "dataManager": "Managers/Data",
+                                          audio + tutorial + R"(,
+      { "name": "Container", "components": [ { "type": "ManagersContainer", )" +
+                                          slots +
+                                          R"("gamePlayManager": "Managers/Referee", "dataManager": "Managers/Data",
           "playerProfileManager": "Managers/Profile", "mainUI": "Managers/UI",
           "settingsManager": "Managers/Settings" } ] } ] },
   { "name": "Flow", "components": [ { "type": "GameManager", "gameConfig": "Configs/Game",

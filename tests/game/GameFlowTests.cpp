@@ -8,8 +8,8 @@
 #include "core/CountryNames.h"
 #include "core/ManagersContainer.h"
 #include "data/SavedDataReset.h"
-#include "gameplay/EnemyManager.h"
 #include "gameplay/ButtonManager.h"
+#include "gameplay/EnemyManager.h"
 #include "gameplay/MineManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/device/Device.h"
@@ -185,7 +185,7 @@ TEST_F(GameFlowTest, WinningTheProgressRoomPaysSavesAndMovesOn) {
     EXPECT_TRUE(log.Contains(LogLevel::Info, "OnEnemyDestroyed 1"));
     Player().OnAddStar.Raise();
     Player().OnAddStar.Raise();
-    UI().startGame.Raise();                            // PLAY
+    UI().startGame.Raise();                          // PLAY
     for (int i = 0; i < 60 * 4 + 30; ++i) Frames();  // 4.5 s in the room
     Win();
 

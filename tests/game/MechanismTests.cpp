@@ -128,7 +128,7 @@ TEST_F(MechanismTest, AGateSwingsLinearlyFromWhereItStandsToItsAngleInItsTime) {
     ButtonManager& a = AddButton({0, 40, 0}, "A");
     GatesManager& gate = AddGate({&a}, 350);
     a.Click();
-    rig.Frames(45);  // half of 1.5 s
+    rig.Frames(45);                                                // half of 1.5 s
     EXPECT_NEAR(PivotAngle(gate), 350 + (90 - 350) * 0.5f, 3.0f);  // down through 220, not up through 40
     rig.Frames(60);
     EXPECT_NEAR(PivotAngle(gate), 90.0f, 1e-3f);

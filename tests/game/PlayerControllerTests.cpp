@@ -64,7 +64,7 @@ TEST_F(ControllerTest, APriorityTargetStopsTheFan) {
     Target(63, 80, "Plain");                   // k = -7
     BoxCollider& pri = Target(27, 10, "Pri");  // k = -3
     pri.Node().AddComponent<PriJellyObject>();
-    Target(-45, 95, "Farther");                // k = +5: would win if the fan went on
+    Target(-45, 95, "Farther");  // k = +5: would win if the fan went on
     Drag({1, 0});
     EXPECT_EQ(arm.jelly->ConnectedCollider(), &pri);
 }

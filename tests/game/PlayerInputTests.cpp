@@ -65,9 +65,9 @@ TEST_F(PlayerInputTest, TenPixelsArmsADragAndJustUnderDoesNot) {
         Vec2 to;
         bool raises;
     };
-    const Case cases[] = {{{110, 100}, true},    // exactly 10 px: squared length 100
+    const Case cases[] = {{{110, 100}, true},  // exactly 10 px: squared length 100
                           {{109.99f, 100}, false},
-                          {{106, 108}, true},     // 6-8-10 triangle
+                          {{106, 108}, true},  // 6-8-10 triangle
                           {{100, 90.01f}, false}};
     for (const Case& c : cases) {
         drags.clear();
@@ -84,8 +84,7 @@ TEST_F(PlayerInputTest, DirectionsFollowTheFingerWithXNegated) {
         Vec2 move;
         Vec2 direction;
     };
-    const Case cases[] = {{{20, 0}, {-1, 0}}, {{0, 20}, {0, 1}}, {{-30, 0}, {1, 0}}, {{0, -15}, {0, -1}},
-                          {{30, 40}, {-0.6f, 0.8f}}};
+    const Case cases[] = {{{20, 0}, {-1, 0}}, {{0, 20}, {0, 1}}, {{-30, 0}, {1, 0}}, {{0, -15}, {0, -1}}, {{30, 40}, {-0.6f, 0.8f}}};
     for (const Case& c : cases) {
         drags.clear();
         Down({500, 500});

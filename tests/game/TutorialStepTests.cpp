@@ -61,8 +61,7 @@ protected:
         target->arrowTemplate = bomb->arrowTemplate = arrow;
         target->arrowHorizontalTemplate = bomb->arrowHorizontalTemplate = side;
         target->startUI = bomb->startUI = *start;
-        manager->tutorialGroups.push_back({"Basics", 0, {Ref<ManagersContainer::TutorialManager::State>(target),
-                                                         Ref<ManagersContainer::TutorialManager::State>(bomb)}});
+        manager->tutorialGroups.push_back({"Basics", 0, {Ref<ManagersContainer::TutorialManager::State>(target), Ref<ManagersContainer::TutorialManager::State>(bomb)}});
         container = &scene.CreateNode("Container").AddComponent<ManagersContainer>();
         container->tutorialManager = *manager;
         managers.SetActive(true);

@@ -29,8 +29,7 @@ TEST_F(PhysicsContentTest, EveryComponentIsKnownToContentFilesWithItsFieldsInOrd
         std::vector<std::string> fields;
     };
     const Expected expected[] = {
-        {"RigidBody", {"mass", "drag", "angularDrag", "useGravity", "isKinematic", "linearFactor", "angularFactor",
-                       "automaticCenterOfMass", "centerOfMass", "sleepThreshold"}},
+        {"RigidBody", {"mass", "drag", "angularDrag", "useGravity", "isKinematic", "linearFactor", "angularFactor", "automaticCenterOfMass", "centerOfMass", "sleepThreshold"}},
         {"BoxCollider", {"isTrigger", "center", "size"}},
         {"SphereCollider", {"isTrigger", "center", "radius"}},
         {"CapsuleCollider", {"isTrigger", "center", "radius", "height", "direction"}},

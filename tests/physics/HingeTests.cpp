@@ -76,8 +76,8 @@ struct LimitCase {
     const char* name;
     bool useLimits;
     float min;
-    float lowestAllowed;  // the bar may not swing lower than this
-    float lowestExpected; // and it gets at least this low
+    float lowestAllowed;   // the bar may not swing lower than this
+    float lowestExpected;  // and it gets at least this low
 };
 
 class HingeLimitTest : public HingeTest, public ::testing::WithParamInterface<LimitCase> {};

@@ -55,7 +55,7 @@ std::string MakeWav(int frequency, int channels, int bitsPerSample, uint32_t fra
 
 std::string OggPage(uint64_t granule, uint32_t serial, uint32_t sequence, const std::string& packet) {
     std::string page = "OggS";
-    page += '\0';                     // version
+    page += '\0';                             // version
     page += sequence == 0 ? '\x02' : '\x00';  // first page of the stream
     PutLe(page, static_cast<uint32_t>(granule), 4);
     PutLe(page, static_cast<uint32_t>(granule >> 32), 4);
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A headless runtime over a temporary assets folder, stepping frames of a quarter second (exact in
 // binary, so lengths land on frame boundaries).
 class AudioTest : public ::testing::Test {
-  protected:
+protected:
     static constexpr double kFrame = 0.25;
 
     AudioTest() : folder(MakeFolder()), runtime(Options(folder)) {}

@@ -27,7 +27,7 @@ INSTANTIATE_TEST_SUITE_P(Dates, UtcCalendar,
                                            CalendarCase{1709251199, {2024, 2, 29, 23, 59, 59}},
                                            CalendarCase{1735689599, {2024, 12, 31, 23, 59, 59}},
                                            CalendarCase{2147483648, {2038, 1, 19, 3, 14, 8}},  // past int32
-                                           CalendarCase{4107542400, {2100, 3, 1, 0, 0, 0}},  // 2100 not leap
+                                           CalendarCase{4107542400, {2100, 3, 1, 0, 0, 0}},    // 2100 not leap
                                            CalendarCase{-1, {1969, 12, 31, 23, 59, 59}}));
 
 TEST(Clock, UtcNowMatchesTheSystemClock) {

@@ -42,7 +42,8 @@ TEST(CommandLineTest, ExitCodesTellANormalEndFromBadArguments) {
     };
     for (const Case& c : cases) {
         const RunResult run = RunGame(c.arguments);
-        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments[0] << "\n" << run.output;
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments[0] << "\n"
+                                            << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
     }
     fs::remove_all(data);

@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Names, LocaleCountry,
 
 // Sets or unsets environment variables for one test and puts them back afterwards.
 class ScopedEnvironment {
-  public:
+public:
     void Set(const char* name, const char* value) {
         const char* old = std::getenv(name);
         saved.push_back({name, old != nullptr ? std::optional<std::string>(old) : std::nullopt});
@@ -133,7 +133,7 @@ class ScopedEnvironment {
         }
     }
 
-  private:
+private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved;
 };
 

@@ -37,9 +37,7 @@ TEST(InputScript, ReadsPointerTextAndKeyEventsInFrameOrder) {
         {"frame":21,"type":"key","key":7}]})");
     EXPECT_DOUBLE_EQ(script.frameTime, 0.02);
     const std::vector<InputScriptEvent> want = {
-        {10, Type::Down, {270, 300.5f}, {}, 0}, {12, Type::Move, {200, 330}, {}, 0},
-        {12, Type::Text, {}, "Bob", 0},         {20, Type::Up, {200, 330}, {}, 0},
-        {21, Type::Key, {}, {}, Input::kKeyEnter}, {21, Type::Key, {}, {}, 7}};
+        {10, Type::Down, {270, 300.5f}, {}, 0}, {12, Type::Move, {200, 330}, {}, 0}, {12, Type::Text, {}, "Bob", 0}, {20, Type::Up, {200, 330}, {}, 0}, {21, Type::Key, {}, {}, Input::kKeyEnter}, {21, Type::Key, {}, {}, 7}};
     EXPECT_EQ(script.events, want);
     EXPECT_EQ(script.LastFrame(), 21);
 }
@@ -134,9 +132,7 @@ TEST(InputScript, ADragIsADownStepsAlongTheScreenDirectionOfTheAimAndAnUp) {
         {"frame":30,"type":"drag","x":270,"y":480,"dir":[-3,4],"length":100,"frames":4,"hold":2}]})");
     // Aiming along (-3, 4)/5 takes a screen movement of (3, 4)/5: the aim mirrors screen x.
     const std::vector<InputScriptEvent> want = {
-        {30, Type::Down, {270, 480}, {}, 0}, {31, Type::Move, {285, 500}, {}, 0},
-        {32, Type::Move, {300, 520}, {}, 0}, {33, Type::Move, {315, 540}, {}, 0},
-        {34, Type::Move, {330, 560}, {}, 0}, {37, Type::Up, {330, 560}, {}, 0}};
+        {30, Type::Down, {270, 480}, {}, 0}, {31, Type::Move, {285, 500}, {}, 0}, {32, Type::Move, {300, 520}, {}, 0}, {33, Type::Move, {315, 540}, {}, 0}, {34, Type::Move, {330, 560}, {}, 0}, {37, Type::Up, {330, 560}, {}, 0}};
     ASSERT_EQ(script.events.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) {
         EXPECT_EQ(script.events[i].frame, want[i].frame) << i;
@@ -178,7 +174,7 @@ TEST(InputScript, WritesTextThatReadsBackEqual) {
 }
 
 class InputScriptFiles : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "jelly-input-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);

@@ -49,7 +49,9 @@ TEST(KeyCurve, FlatTangentsGiveTheSmoothstepEase) {
 TEST(KeyCurve, TangentsAreScaledBySegmentLength) {
     // A slope of 2 per unit time over a segment of length 4 is a straight line only if m = tangent·dt.
     KeyCurve curve = KeyCurve::Linear(1, 3, 5, 11);
-    struct Case { float t, v; };
+    struct Case {
+        float t, v;
+    };
     const Case cases[] = {{1, 3}, {2, 5}, {3, 7}, {4.5f, 10}, {5, 11}};
     for (const Case& c : cases) EXPECT_NEAR(curve.Evaluate(c.t), c.v, 1e-5f) << c.t;
 
@@ -79,7 +81,9 @@ TEST(KeyCurve, HoldsTheEndValuesOutsideTheKeys) {
     KeyCurve curve;
     curve.AddKey(Keyframe{1, 2, 5, 5});
     curve.AddKey(Keyframe{3, 4, -5, -5});
-    struct Case { float t, v; };
+    struct Case {
+        float t, v;
+    };
     const Case cases[] = {{-100, 2}, {0.999f, 2}, {1, 2}, {3, 4}, {3.001f, 4}, {1e9f, 4}, {-kInf, 2}, {kInf, 4}};
     for (const Case& c : cases) EXPECT_EQ(curve.Evaluate(c.t), c.v) << c.t;
     EXPECT_EQ(curve.Evaluate(kNaN), 2.0f);
@@ -98,7 +102,9 @@ TEST(KeyCurve, NoKeysGiveZeroAndOneKeyItsValue) {
 }
 
 TEST(KeyCurve, InfiniteTangentMakesAStep) {
-    struct Case { float out0, in1; };
+    struct Case {
+        float out0, in1;
+    };
     const Case cases[] = {{kInf, 0}, {0, kInf}, {-kInf, 0}, {0, -kInf}, {kInf, -kInf}};
     for (const Case& c : cases) {
         KeyCurve curve;
@@ -108,7 +114,7 @@ TEST(KeyCurve, InfiniteTangentMakesAStep) {
         EXPECT_EQ(curve.Evaluate(0.0f), 1.0f);
         EXPECT_EQ(curve.Evaluate(0.5f), 1.0f);
         EXPECT_EQ(curve.Evaluate(0.999f), 1.0f);
-        EXPECT_EQ(curve.Evaluate(1.0f), 5.0f);  // the step lands on the right key's value at its time
+        EXPECT_EQ(curve.Evaluate(1.0f), 5.0f);           // the step lands on the right key's value at its time
         EXPECT_NEAR(curve.Evaluate(1.5f), 7.0f, 1e-5f);  // the next segment is untouched
     }
 }
@@ -119,10 +125,12 @@ TEST(KeyCurve, InfiniteTangentMakesAStep) {
 TEST(KeyCurve, WeightsOfOneThirdReproduceTheHermiteSegment) {
     const Keyframe plain0{0, 1, 0, 3};
     const Keyframe plain1{2, -1, -2, 0};
-    struct Case { WeightedMode mode0, mode1; };
+    struct Case {
+        WeightedMode mode0, mode1;
+    };
     const Case cases[] = {{WeightedMode::Out, WeightedMode::In},
                           {WeightedMode::Both, WeightedMode::Both},
-                          {WeightedMode::Out, WeightedMode::None},   // the unweighted side counts as 1/3
+                          {WeightedMode::Out, WeightedMode::None},  // the unweighted side counts as 1/3
                           {WeightedMode::None, WeightedMode::In}};
     for (const Case& c : cases) {
         Keyframe k0 = plain0;

@@ -36,7 +36,9 @@ TEST(Log, SavedOrTypedTextCannotForgeALineOrCommandTheTerminal) {
         {"nick: Ann\n[error] forged", "nick: Ann\\n[error] forged"},
         {"tab\there\rback", "tab\\there\\rback"},
         {"colour \x1b[31mred", "colour \\u001b[31mred"},
-        {"c1 \xC2\x9B" "2J", "c1 \\u009b2J"},        // the one-byte form of the escape sequence start
+        {"c1 \xC2\x9B"
+         "2J",
+         "c1 \\u009b2J"},                             // the one-byte form of the escape sequence start
         {"bad \xFF\xC0\xAF", "bad \\xff\\xc0\\xaf"},  // invalid and overlong bytes
         {"Zoë 🙂 fine", "Zoë 🙂 fine"},
     };
@@ -74,7 +76,7 @@ TEST(Log, NestedCapturesBothSeeLinesAndStopWhenGone) {
 
 // Points stderr at a temporary file for the test's lifetime and returns what was written.
 class StderrRedirect {
-  public:
+public:
     StderrRedirect() {
         std::fflush(stderr);
         file = std::tmpfile();
@@ -93,7 +95,7 @@ class StderrRedirect {
         return text;
     }
 
-  private:
+private:
     void Restore() {
         if (saved < 0) return;
         std::fflush(stderr);

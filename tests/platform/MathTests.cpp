@@ -44,9 +44,11 @@ TEST(Mathf, EpsilonIsTheFloatGapAboveOneNotTheSmallestDenormal) {
 }
 
 TEST(Mathf, RoundSendsHalvesToEven) {
-    struct Case { float in; float out; };
-    const Case cases[] = {{10.5f, 10}, {11.5f, 12}, {-10.5f, -10}, {-11.5f, -12}, {0.5f, 0},
-                          {1.5f, 2},   {2.5f, 2},   {2.4f, 2},     {2.6f, 3},     {-2.6f, -3}};
+    struct Case {
+        float in;
+        float out;
+    };
+    const Case cases[] = {{10.5f, 10}, {11.5f, 12}, {-10.5f, -10}, {-11.5f, -12}, {0.5f, 0}, {1.5f, 2}, {2.5f, 2}, {2.4f, 2}, {2.6f, 3}, {-2.6f, -3}};
     for (const Case& c : cases) {
         EXPECT_EQ(Mathf::Round(c.in), c.out) << c.in;
         EXPECT_EQ(Mathf::RoundToInt(c.in), static_cast<int>(c.out)) << c.in;
@@ -54,7 +56,12 @@ TEST(Mathf, RoundSendsHalvesToEven) {
 }
 
 TEST(Mathf, IntConversionsGuardNaNAndOutOfRange) {
-    struct Case { float in; int round; int floor; int ceil; };
+    struct Case {
+        float in;
+        int round;
+        int floor;
+        int ceil;
+    };
     const Case cases[] = {
         {kNaN, 0, 0, 0},
         {1e20f, INT_MAX, INT_MAX, INT_MAX},
@@ -117,10 +124,16 @@ TEST(Mathf, ApproximatelyIsRelativeForLargeValues) {
 }
 
 TEST(Mathf, RepeatAndPingPong) {
-    struct Case { float t, length, repeat, pingPong; };
+    struct Case {
+        float t, length, repeat, pingPong;
+    };
     const Case cases[] = {
-        {0.5f, 2, 0.5f, 0.5f}, {5.5f, 2, 1.5f, 2.5f - 1.0f}, {-0.5f, 2, 1.5f, 0.5f},
-        {4.0f, 2, 0.0f, 0.0f}, {-2.0f, 2, 0.0f, 2.0f},       {3.0f, 2, 1.0f, 1.0f},
+        {0.5f, 2, 0.5f, 0.5f},
+        {5.5f, 2, 1.5f, 2.5f - 1.0f},
+        {-0.5f, 2, 1.5f, 0.5f},
+        {4.0f, 2, 0.0f, 0.0f},
+        {-2.0f, 2, 0.0f, 2.0f},
+        {3.0f, 2, 1.0f, 1.0f},
     };
     for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(Mathf::Repeat(c.t, c.length), c.repeat) << c.t;
@@ -129,7 +142,9 @@ TEST(Mathf, RepeatAndPingPong) {
 }
 
 TEST(Mathf, AnglesTakeTheShortWayRound) {
-    struct Case { float from, to, delta; };
+    struct Case {
+        float from, to, delta;
+    };
     const Case cases[] = {{10, 350, -20}, {350, 10, 20}, {0, 180, 180}, {0, 540, 180}, {0, -190, 170}, {720, 45, 45}};
     for (const Case& c : cases) EXPECT_FLOAT_EQ(Mathf::DeltaAngle(c.from, c.to), c.delta) << c.from << "->" << c.to;
     EXPECT_FLOAT_EQ(Mathf::LerpAngle(350, 10, 0.5f), 360.0f);
@@ -167,7 +182,10 @@ TEST(Vec3, ArithmeticIsConstexpr) {
 }
 
 TEST(Vec3, NormalizedTestsTheMagnitudeAgainstOneHundredThousandth) {
-    struct Case { float length; bool unit; };
+    struct Case {
+        float length;
+        bool unit;
+    };
     // 0.002 has a squared length below 1e-5: a threshold on the square would wrongly zero it.
     const Case cases[] = {{0, false}, {9e-6f, false}, {1e-5f, false}, {1.2e-5f, true}, {0.002f, true}, {1e6f, true}};
     for (const Case& c : cases) {
@@ -185,15 +203,18 @@ TEST(Vec3, NormalizedTestsTheMagnitudeAgainstOneHundredThousandth) {
 }
 
 TEST(Vec3, AngleIsUnsignedAndGuardsTinyVectors) {
-    struct Case { Vec3 a, b; float degrees; };
+    struct Case {
+        Vec3 a, b;
+        float degrees;
+    };
     const Case cases[] = {
         {Vec3::Right(), Vec3::Up(), 90},
         {Vec3::Right(), Vec3::Left(), 180},
         {Vec3{1, 1, 0}, Vec3::Right() * 5, 45},
         {Vec3{1, 1, 1} * 0.3f, Vec3{1, 1, 1} * 7.0f, 0},  // rounding must not push acos past 1
         {Vec3::Zero(), Vec3::Up(), 0},
-        {Vec3{1e-8f, 0, 0}, Vec3{0, 1e-8f, 0}, 0},        // |a|·|b| = 1e-16, below the 1e-15 guard
-        {Vec3{1e-6f, 0, 0}, Vec3{0, 1e-6f, 0}, 90},       // short, but above it
+        {Vec3{1e-8f, 0, 0}, Vec3{0, 1e-8f, 0}, 0},   // |a|·|b| = 1e-16, below the 1e-15 guard
+        {Vec3{1e-6f, 0, 0}, Vec3{0, 1e-6f, 0}, 90},  // short, but above it
     };
     for (const Case& c : cases) {
         float angle = Vec3::Angle(c.a, c.b);
@@ -294,7 +315,10 @@ TEST(Vec2, AnglesAreUnsignedUnlessAskedAndGuardTinyVectors) {
 // Rotations
 
 TEST(Quat, AxisTurnsFollowTheLeftHandedConvention) {
-    struct Case { Quat q; Vec3 in, out; };
+    struct Case {
+        Quat q;
+        Vec3 in, out;
+    };
     const Case cases[] = {
         {Quat::Euler(0, 90, 0), Vec3::Forward(), Vec3::Right()},  // yaw right
         {Quat::Euler(90, 0, 0), Vec3::Forward(), Vec3::Down()},   // pitch down
@@ -320,17 +344,19 @@ TEST(Quat, EulerAppliesZThenXThenY) {
 }
 
 TEST(Quat, EulerAnglesReadBackAndShiftIntoOneTurn) {
-    struct Case { Vec3 in, out; };
+    struct Case {
+        Vec3 in, out;
+    };
     const Case cases[] = {
         {{30, 40, 50}, {30, 40, 50}},
         {{10, 200, 300}, {10, 200, 300}},
         {{-30, -40, -50}, {330, 320, 310}},
-        {{120, 10, 20}, {60, 190, 200}},       // x beyond 90 comes back mirrored
-        {{-0.003f, 0, 0}, {-0.003f, 0, 0}},    // tiny negatives stay negative...
+        {{120, 10, 20}, {60, 190, 200}},     // x beyond 90 comes back mirrored
+        {{-0.003f, 0, 0}, {-0.003f, 0, 0}},  // tiny negatives stay negative...
         {{0, -0.003f, 0}, {0, -0.003f, 0}},
         {{0, 0, -0.005f}, {0, 0, -0.005f}},
-        {{-0.01f, 0, 0}, {359.99f, 0, 0}},     // ...but not beyond the 0.0001 rad band
-        {{0, 0, 359.999f}, {0, 0, -0.001f}},   // and the top of the turn folds down
+        {{-0.01f, 0, 0}, {359.99f, 0, 0}},    // ...but not beyond the 0.0001 rad band
+        {{0, 0, 359.999f}, {0, 0, -0.001f}},  // and the top of the turn folds down
         {{0, 360, 0}, {0, 0, 0}},
         {{90, 30, 0}, {90, 30, 0}},
         {{270, 30, 0}, {270, 30, 0}},
@@ -365,7 +391,10 @@ TEST(Quat, EulerAnglesAtTheGimbalPoleStillRebuildTheRotation) {
 }
 
 TEST(Quat, AngleAxisRoundTrip) {
-    struct Case { float angle; Vec3 axis; };
+    struct Case {
+        float angle;
+        Vec3 axis;
+    };
     const Case cases[] = {{90, Vec3::Up()}, {30, Vec3{1, 2, 3}}, {179, Vec3::Forward()}, {270, Vec3::Right()}};
     for (const Case& c : cases) {
         float angle = 0;
@@ -383,11 +412,11 @@ TEST(Quat, AngleAxisRoundTrip) {
 }
 
 TEST(Quat, LookRotationAlignsForwardAndKeepsUpClose) {
-    struct Case { Vec3 forward, up; };
+    struct Case {
+        Vec3 forward, up;
+    };
     const Case cases[] = {
-        {Vec3::Forward(), Vec3::Up()}, {Vec3::Right(), Vec3::Up()}, {Vec3::Back(), Vec3::Up()},
-        {Vec3{1, 2, 3}, Vec3::Up()},   {Vec3{0, 1, 1}, Vec3::Up()}, {Vec3::Right(), Vec3{0, 1, 1}},
-        {Vec3{1, 1, 0} * 5, Vec3{0, 0, 1}},  // the game's bones: forward in the plane, up across it
+        {Vec3::Forward(), Vec3::Up()}, {Vec3::Right(), Vec3::Up()}, {Vec3::Back(), Vec3::Up()}, {Vec3{1, 2, 3}, Vec3::Up()}, {Vec3{0, 1, 1}, Vec3::Up()}, {Vec3::Right(), Vec3{0, 1, 1}}, {Vec3{1, 1, 0} * 5, Vec3{0, 0, 1}},  // the game's bones: forward in the plane, up across it
     };
     for (const Case& c : cases) {
         Quat q = Quat::LookRotation(c.forward, c.up);
@@ -405,10 +434,15 @@ TEST(Quat, LookRotationAlignsForwardAndKeepsUpClose) {
 TEST(Quat, LookRotationDegenerateCases) {
     EXPECT_EQ(Quat::LookRotation(Vec3::Zero()), Quat::Identity());
     EXPECT_EQ(Quat::LookRotation(Vec3{1e-6f, 0, 0}, Vec3::Up()), Quat::Identity());
-    struct Case { Vec3 forward, up; };
+    struct Case {
+        Vec3 forward, up;
+    };
     const Case cases[] = {
-        {Vec3::Up(), Vec3::Up()}, {Vec3::Down() * 3, Vec3::Up()}, {Vec3{1, 2, 3}, Vec3::Zero()},
-        {Vec3::Right(), Vec3::Left() * 2}, {Vec3::Back(), Vec3::Zero()},
+        {Vec3::Up(), Vec3::Up()},
+        {Vec3::Down() * 3, Vec3::Up()},
+        {Vec3{1, 2, 3}, Vec3::Zero()},
+        {Vec3::Right(), Vec3::Left() * 2},
+        {Vec3::Back(), Vec3::Zero()},
     };
     for (const Case& c : cases) {
         Quat q = Quat::LookRotation(c.forward, c.up);
@@ -418,10 +452,15 @@ TEST(Quat, LookRotationDegenerateCases) {
 }
 
 TEST(Quat, FromToRotationTakesTheShortestArc) {
-    struct Case { Vec3 from, to; };
+    struct Case {
+        Vec3 from, to;
+    };
     const Case cases[] = {
-        {Vec3::Up(), Vec3::Right()},      {Vec3::Up(), Vec3{1, 1, 0} * 4}, {Vec3{1, 2, 3}, Vec3{-3, 0.5f, 2}},
-        {Vec3::Forward(), Vec3::Forward()}, {Vec3::Right() * 9, Vec3{0.99f, 0.01f, 0}},
+        {Vec3::Up(), Vec3::Right()},
+        {Vec3::Up(), Vec3{1, 1, 0} * 4},
+        {Vec3{1, 2, 3}, Vec3{-3, 0.5f, 2}},
+        {Vec3::Forward(), Vec3::Forward()},
+        {Vec3::Right() * 9, Vec3{0.99f, 0.01f, 0}},
     };
     for (const Case& c : cases) {
         Quat q = Quat::FromToRotation(c.from, c.to);
@@ -550,7 +589,10 @@ TEST(Rgba, DefaultsToOpaqueWhite) {
 }
 
 TEST(Rgba, FromHexParsesSixOrEightDigits) {
-    struct Case { const char* text; Rgba colour; };
+    struct Case {
+        const char* text;
+        Rgba colour;
+    };
     const Case cases[] = {
         {"#FF8000", Rgba::FromBytes(255, 128, 0)},
         {"#ff8000", Rgba::FromBytes(255, 128, 0)},

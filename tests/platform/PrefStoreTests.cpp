@@ -29,7 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class PrefStoreTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "jelly-prefs-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -403,7 +403,9 @@ TEST_F(PrefStoreTest, TextIsStoredAsValidUtf8) {
         PrefStore store;
         ASSERT_TRUE(store.Open(path));
         store.SetString("CountryName", bad);
-        EXPECT_EQ(store.GetString("CountryName"), "Fr\xEF\xBF\xBD" "ance\xEF\xBF\xBD");
+        EXPECT_EQ(store.GetString("CountryName"),
+                  "Fr\xEF\xBF\xBD"
+                  "ance\xEF\xBF\xBD");
         ASSERT_TRUE(store.Flush());
     }
     sqlite3* db = nullptr;  // bytes written by something else

@@ -17,7 +17,8 @@ struct Inner {
     }
 };
 
-enum class Kind { First = 0, Second = 1 };
+enum class Kind { First = 0,
+                  Second = 1 };
 
 struct Sample {
     int32_t level = 1;
@@ -64,8 +65,7 @@ TEST(RecordJsonTest, FloatsUseTheShortestRoundTripTextAndKeepPointZero) {
         float value;
         const char* text;
     };
-    const Case cases[] = {{2.0f, "2.0"}, {0.1f, "0.1"}, {-5.0f, "-5.0"}, {1250.0f, "1250.0"},
-                          {0.3333333f, "0.3333333"}, {1e20f, "1e+20"}, {0.0f, "0.0"}};
+    const Case cases[] = {{2.0f, "2.0"}, {0.1f, "0.1"}, {-5.0f, "-5.0"}, {1250.0f, "1250.0"}, {0.3333333f, "0.3333333"}, {1e20f, "1e+20"}, {0.0f, "0.0"}};
     for (const Case& c : cases) {
         Sample s;
         s.weights = {c.value};

@@ -15,8 +15,8 @@
 #include "platform/device/LogCapture.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
-#include "platform/tasks/TaskScheduler.h"
 #include "platform/tasks/TaskFramePool.h"
+#include "platform/tasks/TaskScheduler.h"
 #include "platform/tasks/TimedTask.h"
 
 using namespace Engine;

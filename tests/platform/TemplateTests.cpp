@@ -17,7 +17,8 @@ using namespace Engine;
 
 namespace {
 
-enum class Mood { Calm = 0, Angry = 3 };
+enum class Mood { Calm = 0,
+                  Angry = 3 };
 
 struct Tuning {
     float speed = 1.5f;
@@ -305,15 +306,13 @@ TEST_F(TemplateTest, DeepOrHugeContentIsRefusedBeforeItCanExhaustStackMemoryOrTi
         {"65 node levels", R"({"version":1,"root":)" + sixtyFive + "}", "nodes nested deeper than 64 levels"},
         {"a deep field value", R"({"version":1,"root":{"name":"R","components":[{"type":"TestProbe","label":)" + deepValue + "}]}}",
          "node 'R', component 0: field values nested deeper than 32 levels"},
-        {"a deep override", R"({"version":1,"root":{"name":"R","children":[{"template":"Props/Star","overrides":{"Sparkle:TestProbe":{"label":)" +
-                                deepValue + "}}}]}}",
+        {"a deep override", R"({"version":1,"root":{"name":"R","children":[{"template":"Props/Star","overrides":{"Sparkle:TestProbe":{"label":)" + deepValue + "}}}]}}",
          "field 'overrides': field values nested deeper than 32 levels"},
         {"a deep layer", R"({"version":1,"root":{"name":"R","layer":)" + hugeValue + "}}", "values nested deeper than 160 levels"},
         {"40,000 colliders on a node",
          R"({"version":1,"root":{"name":"R","components":[)" + Repeated(R"({"type":"BoxCollider"})", 40000) + "]}}",
          "node 'R', field 'components': 40000 components, at most 32 on one node"},
-        {"a huge list", R"({"version":1,"root":{"name":"R","components":[{"type":"TestProbe","inline":{"steps":[)" +
-                            Repeated("1", 5000) + "]}}]}}",
+        {"a huge list", R"({"version":1,"root":{"name":"R","components":[{"type":"TestProbe","inline":{"steps":[)" + Repeated("1", 5000) + "]}}]}}",
          "'steps': 5000 entries, at most 4096"},
         {"too many children", R"({"version":1,"root":{"name":"R","children":[)" + Repeated("{}", 1025) + "]}}",
          "node 'R', field 'children': 1025 children, at most 1024 under one node"},
@@ -322,8 +321,7 @@ TEST_F(TemplateTest, DeepOrHugeContentIsRefusedBeforeItCanExhaustStackMemoryOrTi
              Repeated(R"({"children":[)" + Repeated(R"({"name":"c","components":[)" + Repeated(R"({"type":"BoxCollider"})", 32) + "]}", 200) + "]}", 70) +
              "]}}",
          "field 'components': more than 4096 components in one file"},
-        {"too many nodes", R"({"version":1,"root":{"name":"R","children":[)" +
-                               Repeated(R"({"children":[)" + Repeated("{}", 1000) + "]}", 5) + "]}}",
+        {"too many nodes", R"({"version":1,"root":{"name":"R","children":[)" + Repeated(R"({"children":[)" + Repeated("{}", 1000) + "]}", 5) + "]}}",
          "more than 4096 nodes in one file"},
     };
     for (const Case& c : cases) {

@@ -187,12 +187,9 @@ class FriendAnimator : public ::testing::Test {
 protected:
     FriendAnimator() {
         auto c = std::make_shared<AnimatorController>();
-        c->states.push_back({"Idle", Clip("Idle", {Track("", AnimatedProperty::Position,
-                                                         {{0.0f, {0, 0, 0}}, {1.0f, {0, 1, 0}}})}), true, 1.0f});
-        c->states.push_back({"Happy", Clip("Jump", {Track("", AnimatedProperty::Position,
-                                                          {{0.0f, {0, 10, 0}}, {0.5f, {0, 20, 0}}})}), false, 1.0f});
-        c->states.push_back({"Rest", Clip("Rest", {Track("", AnimatedProperty::Position,
-                                                         {{0.0f, {0, -5, 0}}, {1.0f, {0, -5, 0}}})}), true, 1.0f});
+        c->states.push_back({"Idle", Clip("Idle", {Track("", AnimatedProperty::Position, {{0.0f, {0, 0, 0}}, {1.0f, {0, 1, 0}}})}), true, 1.0f});
+        c->states.push_back({"Happy", Clip("Jump", {Track("", AnimatedProperty::Position, {{0.0f, {0, 10, 0}}, {0.5f, {0, 20, 0}}})}), false, 1.0f});
+        c->states.push_back({"Rest", Clip("Rest", {Track("", AnimatedProperty::Position, {{0.0f, {0, -5, 0}}, {1.0f, {0, -5, 0}}})}), true, 1.0f});
         AnimatorTransition toHappy;
         toHappy.from = 0;
         toHappy.to = 1;

@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenCase{R"({ "version": 1, "blend": "multiply" })", "\"blend\""},
                       BrokenCase{R"({ "version": 1, "texture": "Textures/Missing" })", "Textures/Missing"},
                       BrokenCase{R"({ "version": 2 })", "version"},
-                      BrokenCase{R"({ "version": 4294967297 })", "version"},  // not 1 once wrapped to 32 bits
+                      BrokenCase{R"({ "version": 4294967297 })", "version"},      // not 1 once wrapped to 32 bits
                       BrokenCase{R"({ "version": 1, "rim": 1e39 })", "\"rim\""},  // infinity as a float
                       BrokenCase{R"({ "version": 1, "version": 1 })", "duplicate key \"version\""},
                       BrokenCase{R"({ "color": "#FFFFFF" })", "\"version\" is missing"},
@@ -134,7 +134,7 @@ TEST(TextureDecode, KeepsTheBottomRowFirstAsGlSamplesIt) {
     ASSERT_TRUE(texture) << error;
     const auto& px = texture->Pixels();
     ASSERT_EQ(px.size(), 8u);
-    EXPECT_EQ(px[0], 0);    // bottom row: blue
+    EXPECT_EQ(px[0], 0);  // bottom row: blue
     EXPECT_EQ(px[2], 255);
     EXPECT_EQ(px[4], 255);  // top row: red
     EXPECT_EQ(px[6], 0);
@@ -194,7 +194,8 @@ TEST_F(ContentFolder, ATemplatePlacesARendererWithItsShapeMaterialsAndShadowFlag
     std::shared_ptr<const Template> t = Template::Parse(runtime.GetResources(), "Props/Hill.json", R"({ "version": 1,
         "root": { "name": "Hill", "components": [ { "type": "MeshRenderer", "mesh": "roundedBox",
           "shape": { "size": [4, 1, 2], "cornerRadius": 0.25 }, "materials": ["Materials/Grass"],
-          "castShadows": false, "receiveShadows": false } ] } })", error);
+          "castShadows": false, "receiveShadows": false } ] } })",
+                                                        error);
     ASSERT_TRUE(t) << error;
     SceneNode& hill = runtime.GetScene().Instantiate(*t);
     MeshRenderer* r = hill.GetComponent<MeshRenderer>();
@@ -210,7 +211,8 @@ TEST_F(ContentFolder, ATemplatePlacesARendererWithItsShapeMaterialsAndShadowFlag
 
 TEST_F(ContentFolder, ATemplateNamingAnUnknownShapeIsRefused) {
     std::shared_ptr<const Template> t = Template::Parse(resources, "Props/Odd.json", R"({ "version": 1,
-        "root": { "name": "Odd", "components": [ { "type": "MeshRenderer", "mesh": "teapot" } ] } })", error);
+        "root": { "name": "Odd", "components": [ { "type": "MeshRenderer", "mesh": "teapot" } ] } })",
+                                                        error);
     EXPECT_FALSE(t);
     EXPECT_NE(error.find("mesh"), std::string::npos) << error;
 }

@@ -34,8 +34,7 @@ const ShapeCase kShapes[] = {
     {"cylinder", PrimitiveKind::Cylinder, Shape([](PrimitiveShape& s) { s.radius = 1; s.height = 2; }), {2, 2, 2}},
     {"cone", PrimitiveKind::Cone, Shape([](PrimitiveShape& s) { s.radius = 1; s.height = 3; }), {2, 3, 2}},
     {"quad", PrimitiveKind::Quad, Shape([](PrimitiveShape& s) { s.size = {2, 5, 0}; }), {2, 5, 0}},
-    {"roundedBox", PrimitiveKind::RoundedBox,
-     Shape([](PrimitiveShape& s) { s.size = {2, 1, 3}; s.cornerRadius = 0.3f; }), {2, 1, 3}},
+    {"roundedBox", PrimitiveKind::RoundedBox, Shape([](PrimitiveShape& s) { s.size = {2, 1, 3}; s.cornerRadius = 0.3f; }), {2, 1, 3}},
 };
 
 class PrimitiveShapes : public ::testing::TestWithParam<ShapeCase> {};

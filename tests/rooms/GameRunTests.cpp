@@ -4,14 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
 #include <signal.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <filesystem>
 #include <random>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "config/GameConfig.h"
@@ -146,7 +146,8 @@ TEST_F(GameRunTest, WinningRoomOneFromAFreshInstallSavesTheRoadAndTheNextRunStar
     const int64_t tap = WriteContinueScript(won, File("continue.json"));
     ASSERT_GT(tap, 0);
     const std::string moved = RunWithReport({"--replay", File("continue.json"), "--frames", std::to_string(tap + 30)});
-    EXPECT_NE(moved.find("\"room\": 2,"), std::string::npos) << "the scene reloaded with room 2\n" << moved;
+    EXPECT_NE(moved.find("\"room\": 2,"), std::string::npos) << "the scene reloaded with room 2\n"
+                                                             << moved;
 
     RuntimeOptions options;
     options.assetsRoot = JELLY_ASSETS_DIR;
@@ -383,7 +384,8 @@ TEST_F(GameRunTest, EveryRoomWonInTurnBringsProgressBackToRoomOneWithAllItsStars
         const std::string moved =
             RunWithReport({"--replay", File("continue.json"), "--frames", std::to_string(tap + 30)}, "moved.json");
         ASSERT_EQ(ReportNumber(moved, "room"), room == rooms ? 1 : room + 1)
-            << "Continue loads the next room\n" << moved;
+            << "Continue loads the next room\n"
+            << moved;
         const Progress saved = SavedProgress(Data());
         EXPECT_EQ(saved.coins, coins) << "the win on the real save paid what the report said";
         ASSERT_EQ(saved.stars.size(), static_cast<size_t>(room));
@@ -400,7 +402,8 @@ TEST_F(GameRunTest, EveryRoomWonInTurnBringsProgressBackToRoomOneWithAllItsStars
     std::string threes;
     for (int room = 1; room <= rooms; ++room) threes += room == 1 ? "3" : ",3";
     EXPECT_NE(saved.find("\"stars\":[" + threes + "]"), std::string::npos)
-        << "rooms whose solution took fewer stars:" << fewerStars << "\n" << saved;
+        << "rooms whose solution took fewer stars:" << fewerStars << "\n"
+        << saved;
     EXPECT_NE(saved.find("\"coins\":" + std::to_string(coins) + ","), std::string::npos) << saved;
 }
 

@@ -35,7 +35,7 @@ using OrvekGames::GamePlay::RoomOutcome;
 using OrvekGames::GamePlay::RoomTrial;
 using OrvekGames::GamePlay::RoomTrialResult;
 
-constexpr int64_t kTailFrames = 600;   // a solution gets ten seconds past its last drag
+constexpr int64_t kTailFrames = 600;  // a solution gets ten seconds past its last drag
 constexpr int64_t kAfterEnd = 30;
 
 RuntimeOptions Options() {
@@ -138,9 +138,36 @@ std::string RoomName(const ::testing::TestParamInfo<SolutionCase>& info) { retur
 
 // One row a room: its number, the stars its solution takes and the enemies it kills.
 const SolutionCase kSolutions[] = {
-    {1, 3},  {2, 3},  {3, 3},  {4, 3},  {5, 3},  {6, 3},  {7, 3},  {8, 3},  {9, 3},  {10, 3},
-    {11, 3, 1}, {12, 3}, {13, 3, 1}, {14, 3, 1}, {15, 3, 1}, {16, 3}, {17, 3}, {18, 3}, {19, 3, 1}, {20, 3, 1},
-    {21, 3}, {22, 3}, {23, 3}, {24, 3}, {25, 3}, {26, 3}, {27, 3}, {28, 3}, {29, 3}, {30, 3, 1},
+    {1, 3},
+    {2, 3},
+    {3, 3},
+    {4, 3},
+    {5, 3},
+    {6, 3},
+    {7, 3},
+    {8, 3},
+    {9, 3},
+    {10, 3},
+    {11, 3, 1},
+    {12, 3},
+    {13, 3, 1},
+    {14, 3, 1},
+    {15, 3, 1},
+    {16, 3},
+    {17, 3},
+    {18, 3},
+    {19, 3, 1},
+    {20, 3, 1},
+    {21, 3},
+    {22, 3},
+    {23, 3},
+    {24, 3},
+    {25, 3},
+    {26, 3},
+    {27, 3},
+    {28, 3},
+    {29, 3},
+    {30, 3, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rooms, RoomSolutionTest, ::testing::ValuesIn(kSolutions), RoomName);

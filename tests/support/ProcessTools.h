@@ -92,7 +92,7 @@ inline std::vector<std::string> MergedEnvironment(const std::vector<std::string>
 
 /// A child process this test started; only ever signalled and reaped by its own pid.
 class ChildProcess {
-  public:
+public:
     ChildProcess() = default;
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
@@ -193,7 +193,7 @@ class ChildProcess {
 
     pid_t Pid() const { return pid; }
 
-  private:
+private:
     bool Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                const posix_spawn_file_actions_t& actions) {
         if (argv.empty() || pid > 0) return false;
@@ -272,7 +272,7 @@ inline RunResult RunGame(const std::vector<std::string>& arguments) {
 /// An Xvfb server of this test's own, on a display number it picks itself (-displayfd), so parallel runs
 /// never collide; stopped when this goes away.
 class VirtualDisplay {
-  public:
+public:
     /// Starts Xvfb with one screen of `screen` ("WIDTHxHEIGHTxDEPTH"), its log in `folder`/xvfb.log; false if
     /// it did not come up within 10 s.
     bool Start(const std::filesystem::path& folder, const std::string& screen = "1080x1920x24") {
@@ -305,7 +305,7 @@ class VirtualDisplay {
         return RunProgram(argv, {"DISPLAY=" + name}, false, limit).output;
     }
 
-  private:
+private:
     ChildProcess server;
     std::string name;
 };

@@ -62,12 +62,18 @@ struct LinearCase {
 };
 
 const LinearCase kLinearCases[] = {
-    {Fill::Horizontal, 0, 0.25f, {-100, -50, 50, 100}},  {Fill::Horizontal, 0, 0.5f, {-100, -50, 100, 100}},
-    {Fill::Horizontal, 0, 1.0f, {-100, -50, 200, 100}},  {Fill::Horizontal, 1, 0.25f, {50, -50, 50, 100}},
-    {Fill::Horizontal, 1, 0.5f, {0, -50, 100, 100}},     {Fill::Horizontal, 1, 1.0f, {-100, -50, 200, 100}},
-    {Fill::Vertical, 0, 0.25f, {-100, -50, 200, 25}},    {Fill::Vertical, 0, 0.5f, {-100, -50, 200, 50}},
-    {Fill::Vertical, 0, 1.0f, {-100, -50, 200, 100}},    {Fill::Vertical, 1, 0.25f, {-100, 25, 200, 25}},
-    {Fill::Vertical, 1, 0.5f, {-100, 0, 200, 50}},       {Fill::Vertical, 1, 1.0f, {-100, -50, 200, 100}},
+    {Fill::Horizontal, 0, 0.25f, {-100, -50, 50, 100}},
+    {Fill::Horizontal, 0, 0.5f, {-100, -50, 100, 100}},
+    {Fill::Horizontal, 0, 1.0f, {-100, -50, 200, 100}},
+    {Fill::Horizontal, 1, 0.25f, {50, -50, 50, 100}},
+    {Fill::Horizontal, 1, 0.5f, {0, -50, 100, 100}},
+    {Fill::Horizontal, 1, 1.0f, {-100, -50, 200, 100}},
+    {Fill::Vertical, 0, 0.25f, {-100, -50, 200, 25}},
+    {Fill::Vertical, 0, 0.5f, {-100, -50, 200, 50}},
+    {Fill::Vertical, 0, 1.0f, {-100, -50, 200, 100}},
+    {Fill::Vertical, 1, 0.25f, {-100, 25, 200, 25}},
+    {Fill::Vertical, 1, 0.5f, {-100, 0, 200, 50}},
+    {Fill::Vertical, 1, 1.0f, {-100, -50, 200, 100}},
 };
 
 class LinearFill : public ::testing::TestWithParam<LinearCase> {};
@@ -160,9 +166,9 @@ TEST(ImageFill, SlicedKeepsBordersAndStretchesTheMiddle) {
     const SpriteBorder border{10, 20, 30, 40};
     const int count = ImageGeometry::Sliced({0, 0, 300, 200}, {0, 0, 1, 1}, {100, 100}, border, 1.0f, quads);
     ASSERT_EQ(count, 9);
-    UiTest::ExpectRect(Bounds(&quads[0], 1), {0, 0, 10, 20});     // lower-left corner keeps its size
-    UiTest::ExpectRect(Bounds(&quads[4], 1), {10, 20, 260, 140}); // the middle stretches
-    UiTest::ExpectRect(Bounds(&quads[8], 1), {270, 160, 30, 40}); // upper-right corner
+    UiTest::ExpectRect(Bounds(&quads[0], 1), {0, 0, 10, 20});      // lower-left corner keeps its size
+    UiTest::ExpectRect(Bounds(&quads[4], 1), {10, 20, 260, 140});  // the middle stretches
+    UiTest::ExpectRect(Bounds(&quads[8], 1), {270, 160, 30, 40});  // upper-right corner
     ExpectVec2(quads[4].uv[0], {0.1f, 0.2f});
     ExpectVec2(quads[4].uv[2], {0.7f, 0.6f});
     // Too small for its borders: they shrink in proportion, and the empty middle goes.

@@ -34,7 +34,7 @@ struct PhoneShape {
 
 const PhoneShape kShapes[] = {
     {"Ratio16by9", 1080, 1920}, {"Ratio19_5by9", 1080, 2340}, {"Ratio20by9", 1080, 2400}, {"Ratio22_5by9", 1080, 2700}};
-const int kRooms[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+const int kRooms[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
                       16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30};
 
 // Half the size of the box kept clear around the character's and the friend's centres, in world units

@@ -132,10 +132,10 @@ TEST_F(FacadeTest, AWinRaisesOnWinWithConfettiAtOnceThenShowsVictoryAfterTwoSeco
     journal.clear();
     levelResult.win = true;
     int ended = 0;
-    ui->OpenLevelEnd(levelResult, levelData, playerData, [&] {
+    ui->OpenLevelEnd(
+        levelResult, levelData, playerData, [&] {
         ++ended;
-        journal.push_back(std::string("endShow, victory ") + (Shown(victory) ? "shown" : "hidden"));
-    }, [] {});
+        journal.push_back(std::string("endShow, victory ") + (Shown(victory) ? "shown" : "hidden")); }, [] {});
     EXPECT_EQ(journal, (Journal{"OnWin, confetti off"})) << "OnWin comes first, then the confetti";
     EXPECT_TRUE(confetti->ActiveSelf());
     Seconds(1.9f);
@@ -154,7 +154,8 @@ TEST_F(FacadeTest, ALossShowsDefeatAfterTwoSecondsWithoutOnWinOrEndShow) {
     levelResult.win = false;
     int ended = 0;
     int next = 0;
-    ui->OpenLevelEnd(levelResult, levelData, playerData, [&] { ++ended; }, [&] { ++next; });
+    ui->OpenLevelEnd(
+        levelResult, levelData, playerData, [&] { ++ended; }, [&] { ++next; });
     Seconds(1.9f);
     EXPECT_FALSE(Shown(lost));
     Seconds(0.2f);

@@ -8,12 +8,12 @@
 #include "ads/IAdsManager.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
+#include "platform/ui/UiEventSystem.h"
 #include "ui/ButtonDown.h"
 #include "ui/FPSText.h"
 #include "ui/HandInfinity.h"
 #include "ui/PanelResizer.h"
 #include "ui/UIScaleWave.h"
-#include "platform/ui/UiEventSystem.h"
 
 namespace ScreensTest {
 namespace {

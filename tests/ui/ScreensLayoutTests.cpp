@@ -39,14 +39,13 @@ struct Phone {
     float notch;  // pixels lost at the top (and a third of it at the bottom) to the safe area
 };
 
-const Phone kPhones[] = {{"Small", 540, 960, 0}, {"Reference", 1080, 1920, 0}, {"Tall", 1080, 2400, 0},
-                         {"Notched", 1080, 2400, 120}};
+const Phone kPhones[] = {{"Small", 540, 960, 0}, {"Reference", 1080, 1920, 0}, {"Tall", 1080, 2400, 0}, {"Notched", 1080, 2400, 120}};
 
 constexpr float kMinTarget = 120.0f;  // layout units at the 1080 × 1920 reference
 
 struct ScreenCase {
     const char* file;
-    const char* open;  // a button to press first (a panel inside the screen), or ""
+    const char* open;                        // a button to press first (a panel inside the screen), or ""
     void (*fill)(Engine::Scene&) = nullptr;  // fills a screen whose content comes at run time
 };
 
@@ -248,7 +247,7 @@ TEST_P(ScreenLayoutTest, EveryLabelFitsItsBoxOnOneLine) {
         EXPECT_LE(need.x, rect->Size().x + 1.0f) << text->Node().Path() << " \"" << shown << "\" is cut off";
         EXPECT_LE(need.y, rect->Size().y * 1.35f) << text->Node().Path() << " is taller than its box";
         EXPECT_TRUE(Inside(rect->ScreenRect(), {0, 0, static_cast<float>(runtime.GetDevice().ScreenWidth()),
-                                                 static_cast<float>(runtime.GetDevice().ScreenHeight())}))
+                                                static_cast<float>(runtime.GetDevice().ScreenHeight())}))
             << text->Node().Path() << " leaves the screen";
     }
 }
@@ -265,14 +264,7 @@ TEST_P(ScreenLayoutTest, FullScreenPanelsMakeRoomForTheBanner) {
     }
 }
 
-const ScreenCase kScreens[] = {{"Screens/Start", ""},   {"Screens/Start", "SettingsButton"},
-                               {"Screens/Hud", ""},     {"Screens/Hud", "PauseButton"},
-                               {"Screens/Victory", ""}, {"Screens/Defeat", ""},
-                               {"Screens/Levels", "", FillLevels},
-                               {"Screens/Store", "", OpenStore}, {"Screens/Store", "Price", OpenStoreOnAPrice},
-                               {"Screens/Store", "Clothes", OpenClothes},
-                               {"Screens/Leaderboard", "WideName", ShowBoardWide},
-                               {"Screens/Leaderboard", "EmojiName", ShowBoardEmoji}};
+const ScreenCase kScreens[] = {{"Screens/Start", ""}, {"Screens/Start", "SettingsButton"}, {"Screens/Hud", ""}, {"Screens/Hud", "PauseButton"}, {"Screens/Victory", ""}, {"Screens/Defeat", ""}, {"Screens/Levels", "", FillLevels}, {"Screens/Store", "", OpenStore}, {"Screens/Store", "Price", OpenStoreOnAPrice}, {"Screens/Store", "Clothes", OpenClothes}, {"Screens/Leaderboard", "WideName", ShowBoardWide}, {"Screens/Leaderboard", "EmojiName", ShowBoardEmoji}};
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest, ::testing::Combine(::testing::ValuesIn(kScreens), ::testing::ValuesIn(kPhones)),
                          [](const ::testing::TestParamInfo<std::tuple<ScreenCase, Phone>>& info) {

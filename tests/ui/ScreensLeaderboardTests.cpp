@@ -210,9 +210,9 @@ INSTANTIATE_TEST_SUITE_P(
     Rule, RankRuleTest,
     ::testing::Values(RuleCase{1001, 10, kExample, 50}, RuleCase{951, 10, kExample, 50},
                       RuleCase{791, 10, kExample, 10}, RuleCase{2, 10, kExample, 1},
-                      RuleCase{802, 10, kExample, 3},    // nearer the aim than the smallest step
-                      RuleCase{700, 10, kExample, 50},   // better than the aim still climbs
-                      RuleCase{1001, 500, kExample, 50}, // past the top score aims at rank 1
+                      RuleCase{802, 10, kExample, 3},            // nearer the aim than the smallest step
+                      RuleCase{700, 10, kExample, 50},           // better than the aim still climbs
+                      RuleCase{1001, 500, kExample, 50},         // past the top score aims at rank 1
                       RuleCase{3, 0, Rule{1000, 5, 50, 50}, 2},  // never past rank 1
                       RuleCase{40, 10, Rule{1000, 0, 0, 50}, 0}));
 
@@ -240,12 +240,12 @@ TEST_F(LeaderboardScreen, TheClimbScrollsRecyclesSettlesAndStoresTheRank) {
     PlayNoting(layouts, scores);
     ASSERT_EQ(completions, 1);
     const std::vector<Layout> expected = {
-        {{18, 0}, {19, -140}, {21, -420}, {22, -560}},   // built: the player's 20 between 19 and 21
-        {{17, 0}, {18, -140}, {19, -280}, {21, -560}},   // step 1: down one, 22 came back on top as 17
-        {{16, 0}, {17, -140}, {18, -280}, {19, -420}},   // step 2
-        {{15, 0}, {16, -140}, {17, -280}, {18, -420}},   // step 3
-        {{15, 0}, {16, -140}, {18, -420}, {19, -560}},   // settled: 17 and below drop a place
-        {{14, 140}, {15, 0}, {16, -140}, {18, -420}},    // and the bottom row goes round once more
+        {{18, 0}, {19, -140}, {21, -420}, {22, -560}},  // built: the player's 20 between 19 and 21
+        {{17, 0}, {18, -140}, {19, -280}, {21, -560}},  // step 1: down one, 22 came back on top as 17
+        {{16, 0}, {17, -140}, {18, -280}, {19, -420}},  // step 2
+        {{15, 0}, {16, -140}, {17, -280}, {18, -420}},  // step 3
+        {{15, 0}, {16, -140}, {18, -420}, {19, -560}},  // settled: 17 and below drop a place
+        {{14, 140}, {15, 0}, {16, -140}, {18, -420}},   // and the bottom row goes round once more
     };
     ASSERT_EQ(layouts.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {

@@ -119,10 +119,8 @@ TEST_P(LevelsPanelTable, EntriesShowTheirStarsAndLocks) {
 INSTANTIATE_TEST_SUITE_P(
     Profiles, LevelsPanelTable,
     ::testing::Values(PanelCase{"NewPlayer", {}, {3, 3, 3, 3}, 4, 1, {3, 3, 3, 3}, {0, 0, 0, 0}, 2},
-                      PanelCase{"FifthRoom", {3, 2, 0, 1}, {3, 3, 3, 3, 3, 3, 3}, 7, 5, {3, 3, 3, 3, 3, 3, 3},
-                                {3, 2, 0, 1, 0, 0, 0}, 6},
-                      PanelCase{"RoomsPastTheStarTableHaveThreeSlots", {1}, {2, 1}, 4, 4, {2, 1, 3, 3},
-                                {1, 0, 0, 0}, 5},
+                      PanelCase{"FifthRoom", {3, 2, 0, 1}, {3, 3, 3, 3, 3, 3, 3}, 7, 5, {3, 3, 3, 3, 3, 3, 3}, {3, 2, 0, 1, 0, 0, 0}, 6},
+                      PanelCase{"RoomsPastTheStarTableHaveThreeSlots", {1}, {2, 1}, 4, 4, {2, 1, 3, 3}, {1, 0, 0, 0}, 5},
                       PanelCase{"MoreBestStarsThanSlotsFillEverySlot", {5, 2}, {2, 1}, 2, 2, {2, 1}, {2, 1}, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -113,7 +113,8 @@ TEST_P(ToggleTest, OpeningThePanelShowsTheRecordAsItIsNow) {
 
 INSTANTIATE_TEST_SUITE_P(Toggles, ToggleTest, ::testing::Values(0, 1, 2),
                          [](const ::testing::TestParamInfo<int>& info) {
-                             return std::string(info.param == 0 ? "Vibration" : info.param == 1 ? "Sound" : "Music");
+                             return std::string(info.param == 0 ? "Vibration" : info.param == 1 ? "Sound"
+                                                                                                : "Music");
                          });
 
 TEST_F(StartScreenTest, SetIsOnOfShowsTheStateWithoutRaising) {

@@ -60,9 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FitCase{"SixteenWideLettersShrink", "WWWWWWWWWWWWWWWW", 30, true, true, false},
                       FitCase{"LongerStillIsCut", "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", 30, true, true, true},
                       FitCase{"CutWithoutShrinking", "WWWWWWWWWWWWWWWW", 0, true, false, true},
-                      FitCase{"EmojiAreCutWhole", "\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80"
-                                                  "\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80"
-                                                  "\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80",
+                      FitCase{"EmojiAreCutWhole",
+                              "\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80"
+                              "\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80"
+                              "\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80",
                               0, true, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -133,7 +133,10 @@ TEST_F(TextLayoutTest, DecodesUtf8AndReplacesBrokenBytes) {
     ASSERT_EQ(layout.Glyphs().size(), 3u);
     EXPECT_EQ(layout.Glyphs()[0].codepoint, 0xE9u);
     EXPECT_EQ(layout.LineText(0), "\xC3\xA9t\xC3\xA9");
-    layout.Build(*font, "a\xFF" "b\xE2\x82", Settings(), {0, 0, 1000, 100});
+    layout.Build(*font,
+                 "a\xFF"
+                 "b\xE2\x82",
+                 Settings(), {0, 0, 1000, 100});
     ASSERT_EQ(layout.Glyphs().size(), 5u);
     EXPECT_EQ(layout.Glyphs()[1].codepoint, 0xFFFDu);
     EXPECT_EQ(layout.Glyphs()[3].codepoint, 0xFFFDu);

@@ -207,9 +207,10 @@ TEST_F(TweenTest, MoveInCurveLiftsWithAnOvershootWhileTheRunStopsAtItsDistance) 
     std::vector<float> progress;
     int moved = 0;
     int done = 0;
-    AnimationTransform::MoveInCurve(node, 1.0f, 1.0f, 2.0f, {1, 0, 0}, 0.0f, Engine::KeyCurve::Linear(0, 0, 2, 2),
-                                    Engine::KeyCurve::Linear(0, 0, 1, 1.5f), [&] { ++moved; }, [&] { ++done; },
-                                    [&](float k) { progress.push_back(k); }, 0.5f);
+    AnimationTransform::MoveInCurve(
+        node, 1.0f, 1.0f, 2.0f, {1, 0, 0}, 0.0f, Engine::KeyCurve::Linear(0, 0, 2, 2),
+        Engine::KeyCurve::Linear(0, 0, 1, 1.5f), [&] { ++moved; }, [&] { ++done; },
+        [&](float k) { progress.push_back(k); }, 0.5f);
     for (int i = 0; i < 3; ++i) Frame();  // t = 0.75: k = 1.125
     EXPECT_FLOAT_EQ(node.Position().x, 2.0f) << "the run is clamped at its distance";
     EXPECT_FLOAT_EQ(node.Position().y, 1.125f) << "the height follows the curve past 1";

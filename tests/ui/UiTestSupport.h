@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "core/GameManager.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiEventSystem.h"
-#include "core/GameManager.h"
 #include "ui/GloobMainUI.h"
 
 namespace UiTest {

@@ -37,7 +37,7 @@ int TubePixels(const fs::path& png, std::string& error) {
 }
 
 class PlayerWindowTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         if (FindOnPath("Xvfb").empty() || FindOnPath("xdotool").empty()) {
             SKIP_UNLESS_CI("Xvfb or xdotool is not installed (scripts/install-deps.sh brings both)");
@@ -69,7 +69,8 @@ TEST_F(PlayerWindowTest, DragsStretchTheArmsAcrossTheScreen) {
     }
     std::string error;
     const int resting = TubePixels(before, error);
-    ASSERT_GE(resting, 0) << error << "\n" << ReadFile(folder / "before.log");
+    ASSERT_GE(resting, 0) << error << "\n"
+                          << ReadFile(folder / "before.log");
 
     // Each drag shoots the arm of its side up across the room and lets go of the other. Where the
     // screenshot falls in a swing depends on the frame rate, so two runs that end at different
@@ -84,21 +85,23 @@ TEST_F(PlayerWindowTest, DragsStretchTheArmsAcrossTheScreen) {
             display.Run({"xdotool", "search", "--sync", "--pid", std::to_string(app.Pid())}, kXdotoolLimit));
         std::string id;
         ids >> id;
-        ASSERT_FALSE(id.empty()) << "no window appeared:\n" << ReadFile(folder / log);
+        ASSERT_FALSE(id.empty()) << "no window appeared:\n"
+                                 << ReadFile(folder / log);
         std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // the camera glides in meanwhile
         for (int i = 0; i < 20 && app.Running(); ++i) {
             const int dx = i % 2 == 0 ? 90 : -90;
-            display.Run({"xdotool",                                                            //
-                         "mousemove", "--window", id, "270", "560", "mousedown", "1", "sleep", "0.03",   //
-                         "mousemove", "--window", id, std::to_string(270 + dx / 2), "520",               //
-                         "sleep", "0.03",                                                                //
+            display.Run({"xdotool",                                                                     //
+                         "mousemove", "--window", id, "270", "560", "mousedown", "1", "sleep", "0.03",  //
+                         "mousemove", "--window", id, std::to_string(270 + dx / 2), "520",              //
+                         "sleep", "0.03",                                                               //
                          "mousemove", "--window", id, std::to_string(270 + dx), "480", "sleep", "0.3",  //
                          "mouseup", "1", "sleep", "0.25"},
                         kXdotoolLimit);
         }
         ASSERT_TRUE(app.WaitForExit(std::chrono::seconds(60))) << ReadFile(folder / log);
         const int pixels = TubePixels(shot, error);
-        ASSERT_GE(pixels, 0) << error << "\n" << ReadFile(folder / log);
+        ASSERT_GE(pixels, 0) << error << "\n"
+                             << ReadFile(folder / log);
         stretched = std::max(stretched, pixels);
     }
     EXPECT_GT(stretched, 3 * resting + 300) << "tube pixels at rest " << resting << ", swinging " << stretched

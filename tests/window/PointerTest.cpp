@@ -43,7 +43,7 @@ std::vector<LoggedEvent> ParseInputLog(const std::string& log) {
 bool Near(const LoggedEvent& e, float x, float y) { return std::fabs(e.x - x) <= 1.0f && std::fabs(e.y - y) <= 1.0f; }
 
 class PointerTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         folder = MakeTempFolder("jelly-pointer");
         ASSERT_FALSE(folder.empty());
@@ -78,7 +78,8 @@ TEST_F(PointerTest, XdotoolPressDragAndReleaseReachTheEngineWithABottomLeftOrigi
     std::stringstream ids(window);
     std::string id;
     ids >> id;
-    ASSERT_FALSE(id.empty()) << "no window appeared; the app said:\n" << ReadFile(appLog);
+    ASSERT_FALSE(id.empty()) << "no window appeared; the app said:\n"
+                             << ReadFile(appLog);
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // let the first frames run
 
     // Window-relative, top-left origin as X gives it: press at (100, 200), drag to (150, 300) and (200, 400).
@@ -91,7 +92,7 @@ TEST_F(PointerTest, XdotoolPressDragAndReleaseReachTheEngineWithABottomLeftOrigi
     EXPECT_EQ(height, 960);
 
     display.Run({"xdotool", "mousemove", "--window", id, "100", "200", "mousedown", "1", "sleep", "0.3",  //
-                 "mousemove", "--window", id, "150", "300", "sleep", "0.3",                          //
+                 "mousemove", "--window", id, "150", "300", "sleep", "0.3",                               //
                  "mousemove", "--window", id, "200", "400", "sleep", "0.3", "mouseup", "1", "sleep", "0.3"},
                 kXdotoolLimit);
 
@@ -113,19 +114,25 @@ TEST_F(PointerTest, XdotoolPressDragAndReleaseReachTheEngineWithABottomLeftOrigi
         return events.size();
     };
     const size_t down = find("down", 100, top - 200, 0);
-    ASSERT_LT(down, events.size()) << "no press at (100, " << top - 200 << ") in:\n" << log;
+    ASSERT_LT(down, events.size()) << "no press at (100, " << top - 200 << ") in:\n"
+                                   << log;
     const size_t heldAtPress = find("held", 100, top - 200, down);
     const size_t heldMid = find("held", 150, top - 300, down);
     const size_t heldEnd = find("held", 200, top - 400, down);
     const size_t up = find("up", 200, top - 400, down);
-    EXPECT_LT(heldAtPress, events.size()) << "not held at the press point:\n" << log;
-    EXPECT_LT(heldMid, events.size()) << "not held at (150, " << top - 300 << "):\n" << log;
-    EXPECT_LT(heldEnd, events.size()) << "not held at (200, " << top - 400 << "):\n" << log;
-    ASSERT_LT(up, events.size()) << "no release at (200, " << top - 400 << "):\n" << log;
+    EXPECT_LT(heldAtPress, events.size()) << "not held at the press point:\n"
+                                          << log;
+    EXPECT_LT(heldMid, events.size()) << "not held at (150, " << top - 300 << "):\n"
+                                      << log;
+    EXPECT_LT(heldEnd, events.size()) << "not held at (200, " << top - 400 << "):\n"
+                                      << log;
+    ASSERT_LT(up, events.size()) << "no release at (200, " << top - 400 << "):\n"
+                                 << log;
     EXPECT_LT(heldMid, heldEnd);
     EXPECT_LT(heldEnd, up);
     for (size_t i = up + 1; i < events.size(); ++i) {
-        EXPECT_NE(events[i].type, "held") << "still held after the release:\n" << log;
+        EXPECT_NE(events[i].type, "held") << "still held after the release:\n"
+                                          << log;
     }
 }
 

@@ -76,12 +76,12 @@ protected:
     std::string skipReason;
 };
 
-#define OPEN_OR_SKIP(es)                                  \
-    do {                                                  \
-        if (!Open(es)) {                                  \
+#define OPEN_OR_SKIP(es)                                         \
+    do {                                                         \
+        if (!Open(es)) {                                         \
             if (!skipReason.empty()) GTEST_SKIP() << skipReason; \
-            return;                                       \
-        }                                                 \
+            return;                                              \
+        }                                                        \
     } while (0)
 
 TEST_F(OffscreenRenderer, TheSameShadersRunOnAnEsContext) {
@@ -99,7 +99,8 @@ TEST_F(OffscreenRenderer, TheSameShadersRunOnAnEsContext) {
     EXPECT_GT(window->Presenter().Stats().drawCalls, 8);
     // The middle of the lower half is lit floor, the top is sky.
     const uint8_t* floor = image->Pixels().data() + (static_cast<size_t>(image->Height() / 8) * image->Width() +
-                                                     image->Width() / 2) * 4;
+                                                     image->Width() / 2) *
+                                                        4;
     const uint8_t* sky = image->Pixels().data() + (static_cast<size_t>(image->Height() - 2) * image->Width() + 2) * 4;
     EXPECT_GT(floor[1], floor[0]);
     EXPECT_GT(floor[1], floor[2]);

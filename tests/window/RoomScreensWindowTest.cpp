@@ -50,7 +50,7 @@ int Count(const Screenshot& shot, const Box& box, const std::function<bool(int, 
 }
 
 class RoomScreensWindowTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         if (FindOnPath("Xvfb").empty() || FindOnPath("xdotool").empty()) {
             SKIP_UNLESS_CI("Xvfb or xdotool is not installed (scripts/install-deps.sh brings both)");
@@ -103,7 +103,8 @@ class RoomScreensWindowTest : public ::testing::Test {
             std::stringstream ids(display.Run({"xdotool", "search", "--sync", "--pid", std::to_string(app.Pid())}, kXdotoolLimit));
             std::string window;
             ids >> window;
-            EXPECT_FALSE(window.empty()) << "no window appeared:\n" << ReadFile(log);
+            EXPECT_FALSE(window.empty()) << "no window appeared:\n"
+                                         << ReadFile(log);
             // A busy machine takes a while for the first frames.
             std::this_thread::sleep_for(std::chrono::milliseconds(3000));
             if (!window.empty()) drive(window);
@@ -184,8 +185,7 @@ bool Mint(int r, int g, int b) { return g > 170 && g > r + 25 && b > r && g >= b
 
 TEST_F(RoomScreensWindowTest, LevelsStoreAndLeaderboardAtPhoneSize) {
     constexpr int kW = 540, kH = 960;
-    Seed({{"LevelKey", R"({"number":2,"maxStars":3})"}, {"PlayerData", R"({"coins":800,"stars":[3]})"},
-          {"CountryName", "France"}});
+    Seed({{"LevelKey", R"({"number":2,"maxStars":3})"}, {"PlayerData", R"({"coins":800,"stars":[3]})"}, {"CountryName", "France"}});
     const Json start = Play(kW, kH, 3, "start");
     const Box levels = Where(start, kStart + "LevelsButton", kH);
     const Box skins = Where(start, kStart + "StoreButton", kH);
@@ -259,8 +259,7 @@ TEST_F(RoomScreensWindowTest, LevelsStoreAndLeaderboardAtPhoneSize) {
 
 TEST_F(RoomScreensWindowTest, TheScreensOnATallPhone) {
     constexpr int kW = 1080, kH = 2400;
-    Seed({{"LevelKey", R"({"number":3,"maxStars":3})"}, {"PlayerData", R"({"coins":1000,"stars":[3,1]})"},
-          {"CountryName", "Japan"}});
+    Seed({{"LevelKey", R"({"number":3,"maxStars":3})"}, {"PlayerData", R"({"coins":1000,"stars":[3,1]})"}, {"CountryName", "Japan"}});
     const Json start = Play(kW, kH, 3, "tallStart");
     for (const auto& [button, screen, frames] :
          {std::make_tuple("LevelsButton", kLevels, 60), std::make_tuple("StoreButton", kStore, 30),

@@ -85,7 +85,8 @@ protected:
             std::stringstream ids(Xdotool({"search", "--sync", "--pid", std::to_string(app.Pid())}));
             std::string window;
             ids >> window;
-            EXPECT_FALSE(window.empty()) << "no window appeared:\n" << ReadFile(log);
+            EXPECT_FALSE(window.empty()) << "no window appeared:\n"
+                                         << ReadFile(log);
             std::this_thread::sleep_for(std::chrono::milliseconds(1500));
             if (!window.empty()) drive(window);
         }
@@ -105,7 +106,7 @@ protected:
     /// A tap as a finger makes it: down, a moment, up.
     void Tap(const std::string& window, const Box& at) {
         Xdotool({"mousemove", "--window", window, std::to_string(at.CentreX()), std::to_string(at.CentreY()),
-                         "mousedown", "1", "sleep", "0.08", "mouseup", "1", "sleep", "0.4"});
+                 "mousedown", "1", "sleep", "0.08", "mouseup", "1", "sleep", "0.4"});
     }
 
     Box Where(const Json& dump, const std::string& path, int height) {
@@ -191,7 +192,7 @@ TEST_F(ScreensWindowTest, EveryStartControlIsOnScreenAndFingerSizedOnATallPhone)
     const Box level = Where(ui, std::string(kContent) + "LevelBadge/LevelText", kH);
     int inked = 0, between = 0;
     Census(shot, {level.x + level.width * 0.25, level.y + 20, level.width * 0.5, level.height - 40}, {0x2A, 0x1B, 0x47},
-                {255, 255, 255}, inked, between);
+           {255, 255, 255}, inked, between);
     EXPECT_GT(inked, 1500) << "\"Level 1\" is missing";
     EXPECT_LT(between, inked) << "\"Level 1\" is blurred";
 }

@@ -114,7 +114,8 @@ TEST_F(UiWindowTest, ClickTypingAndToggleReachTheSampleScreenAndTheScreenshotSho
         display.Run({"xdotool", "search", "--sync", "--pid", std::to_string(app.Pid())}, kXdotoolLimit));
     std::string window;
     ids >> window;
-    ASSERT_FALSE(window.empty()) << "no window appeared; the app said:\n" << ReadFile(folder / "app.log");
+    ASSERT_FALSE(window.empty()) << "no window appeared; the app said:\n"
+                                 << ReadFile(folder / "app.log");
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
 
     using Words = std::vector<std::string>;
@@ -128,8 +129,7 @@ TEST_F(UiWindowTest, ClickTypingAndToggleReachTheSampleScreenAndTheScreenshotSho
         for (const Words& step : steps) argv.insert(argv.end(), step.begin(), step.end());
         display.Run(argv, kXdotoolLimit);
     };
-    xdotool({at(playX, playY), click, at(fieldX, fieldY), click,
-             {"windowfocus", "--sync", window, "type", "--delay", "60", "Jelly"}});
+    xdotool({at(playX, playY), click, at(fieldX, fieldY), click, {"windowfocus", "--sync", window, "type", "--delay", "60", "Jelly"}});
     xdotool({{"key", "--window", window, "Return", "sleep", "0.3"}, at(toggleX, toggleY), click, at(10, 10)});
     ASSERT_TRUE(app.WaitForExit(std::chrono::seconds(90))) << "the app did not finish its frames";
     const std::string log = ReadFile(folder / "app.log");

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "platform/core/Runtime.h"
 #include "platform/render/RunWindowed.h"
@@ -48,8 +48,8 @@ protected:
     int framesStarted = 0;
 };
 
-#define OPEN_OR_SKIP(loop)                                                        \
-    std::unique_ptr<WindowedLoop> loop = OpenLoop();                              \
+#define OPEN_OR_SKIP(loop)                           \
+    std::unique_ptr<WindowedLoop> loop = OpenLoop(); \
     if (!loop) GTEST_SKIP() << "no OpenGL on SDL's offscreen driver here"
 
 TEST_F(WindowedLoopTest, EndsAtItsFrameCountAndStaysEnded) {

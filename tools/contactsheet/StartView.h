@@ -21,16 +21,16 @@ public:
     /// and what of the start screen hides it.
     struct Mark {
         std::string what;
-        float x = 0, y = 0;  // its centre in window pixels, from the top-left
-        float radius = 0;    // half its size on the screen, pixels
+        float x = 0, y = 0;    // its centre in window pixels, from the top-left
+        float radius = 0;      // half its size on the screen, pixels
         std::string hiddenBy;  // the start screen's control on top of it, "the screen's edge", or "" when clear
     };
 
     struct Settings {
         std::string assets;
-        int width = 540;   // the window, in pixels
+        int width = 540;  // the window, in pixels
         int height = 960;
-        int frames = 30;   // played before the picture (the screen's entrance has settled by then)
+        int frames = 30;  // played before the picture (the screen's entrance has settled by then)
     };
 
     /// Opens the window (SDL's offscreen driver needs no display); null with the reason otherwise.

@@ -247,9 +247,10 @@ int main(int argc, char** argv) {
     if (!Save(sheet, options.out)) return kExitBadArguments;
     if (!options.bare.empty() && !Save(bareSheet, options.bare)) return kExitBadArguments;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("contactsheet: rooms %d-%d (%d not drawn, %d figures hidden) on a %dx%d sheet, written to %s%s%s in "
-                "%.1f s\n",
-                options.firstRoom, options.lastRoom, broken, hidden, sheet.Width(), sheet.Height(), options.out.c_str(),
-                options.bare.empty() ? "" : " and ", options.bare.c_str(), seconds);
+    std::printf(
+        "contactsheet: rooms %d-%d (%d not drawn, %d figures hidden) on a %dx%d sheet, written to %s%s%s in "
+        "%.1f s\n",
+        options.firstRoom, options.lastRoom, broken, hidden, sheet.Width(), sheet.Height(), options.out.c_str(),
+        options.bare.empty() ? "" : " and ", options.bare.c_str(), seconds);
     return broken > 0 ? kExitBrokenRoom : kExitOk;
 }

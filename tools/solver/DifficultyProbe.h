@@ -13,8 +13,8 @@ namespace Solver {
 struct DifficultyFigures {
     int plans = 0;
     int wins = 0;
-    int allStars = 0;        // won with every star of the room
-    int lost = 0;            // the character died (an enemy, fire, spikes, goo)
+    int allStars = 0;         // won with every star of the room
+    int lost = 0;             // the character died (an enemy, fire, spikes, goo)
     float medianWinTime = 0;  // seconds on the room's clock, over the wins
 
     double WinRate() const { return plans > 0 ? static_cast<double>(wins) / plans : 0.0; }

@@ -63,8 +63,8 @@ private:
     const RoomRunner& runner;
     Engine::Random random;
     Settings settings;
-    std::vector<ScoredPlan> beam;       // best first
-    std::vector<ScoredPlan> byStars;    // [k]: the best plan that collected k stars (score 0: none yet)
+    std::vector<ScoredPlan> beam;     // best first
+    std::vector<ScoredPlan> byStars;  // [k]: the best plan that collected k stars (score 0: none yet)
     std::vector<bool> haveStars;
     ScoredPlan bestWin;
     bool hasWin = false;

@@ -64,8 +64,7 @@ struct Mechanisms {
 }  // namespace
 
 RoomRunner::RoomRunner(std::string assets, std::string room, uint32_t runtimeSeed)
-    : assetsRoot(std::move(assets)), roomPath(std::move(room)), seed(runtimeSeed),
-      resources(std::make_shared<Engine::Resources>(assetsRoot)) {
+    : assetsRoot(std::move(assets)), roomPath(std::move(room)), seed(runtimeSeed), resources(std::make_shared<Engine::Resources>(assetsRoot)) {
     resources->SetSoundSamplesWanted(false);
 }
 

@@ -196,10 +196,11 @@ int PlayScript(const Options& options) {
                                         }
                                         return true;
                                     });
-    std::printf("{\"room\": \"%s\", \"outcome\": \"%s\", \"stars\": %d, \"maxStars\": %d, \"timer\": %.3f, "
-                "\"killedEnemies\": %d, \"health\": %.1f, \"endFrame\": %lld}\n",
-                options.room.c_str(), OrvekGames::GamePlay::RoomTrialResult::OutcomeName(result.outcome), result.stars,
-                result.maxStars, result.timer, result.killedEnemies, result.health, static_cast<long long>(result.endFrame));
+    std::printf(
+        "{\"room\": \"%s\", \"outcome\": \"%s\", \"stars\": %d, \"maxStars\": %d, \"timer\": %.3f, "
+        "\"killedEnemies\": %d, \"health\": %.1f, \"endFrame\": %lld}\n",
+        options.room.c_str(), OrvekGames::GamePlay::RoomTrialResult::OutcomeName(result.outcome), result.stars,
+        result.maxStars, result.timer, result.killedEnemies, result.health, static_cast<long long>(result.endFrame));
     return result.outcome == OrvekGames::GamePlay::RoomOutcome::Won ? 0 : 3;
 }
 
@@ -283,9 +284,10 @@ int RoomNumberOf(const std::string& room) {
 }
 
 void PrintFigures(const std::string& room, const Solver::DifficultyFigures& f) {
-    std::printf("{\"room\": \"%s\", \"plans\": %d, \"winRate\": %.3f, \"threeStarRate\": %.3f, \"lostRate\": %.3f, "
-                "\"medianWinTime\": %.2f}\n",
-                room.c_str(), f.plans, f.WinRate(), f.AllStarsRate(), f.LostRate(), f.medianWinTime);
+    std::printf(
+        "{\"room\": \"%s\", \"plans\": %d, \"winRate\": %.3f, \"threeStarRate\": %.3f, \"lostRate\": %.3f, "
+        "\"medianWinTime\": %.2f}\n",
+        room.c_str(), f.plans, f.WinRate(), f.AllStarsRate(), f.LostRate(), f.medianWinTime);
     std::fflush(stdout);
 }
 
@@ -377,12 +379,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "solver: %s\n", error.c_str());
         return 1;
     }
-    std::printf("{\"room\": \"%s\", \"trials\": %d, \"wins\": %d, \"winnable\": %s, \"bestStars\": %d, \"maxStars\": %d, "
-                "\"bestTime\": %.3f, \"bestKills\": %d, \"lost\": %d, \"robust\": %s, \"closest\": %.2f, \"worked\": %d}\n",
-                options.room.c_str(), search.TrialsRun(), search.Wins(), best ? "true" : "false",
-                best ? best->trial.result.stars : 0, nearest ? nearest->trial.result.maxStars : 0,
-                best ? best->trial.result.timer : 0.0f, best ? best->trial.result.killedEnemies : 0, search.Losses(),
-                best && best->trial.robust ? "true" : "false", nearest ? nearest->trial.closest : 0.0f,
-                nearest ? nearest->trial.worked : 0);
+    std::printf(
+        "{\"room\": \"%s\", \"trials\": %d, \"wins\": %d, \"winnable\": %s, \"bestStars\": %d, \"maxStars\": %d, "
+        "\"bestTime\": %.3f, \"bestKills\": %d, \"lost\": %d, \"robust\": %s, \"closest\": %.2f, \"worked\": %d}\n",
+        options.room.c_str(), search.TrialsRun(), search.Wins(), best ? "true" : "false",
+        best ? best->trial.result.stars : 0, nearest ? nearest->trial.result.maxStars : 0,
+        best ? best->trial.result.timer : 0.0f, best ? best->trial.result.killedEnemies : 0, search.Losses(),
+        best && best->trial.robust ? "true" : "false", nearest ? nearest->trial.closest : 0.0f,
+        nearest ? nearest->trial.worked : 0);
     return best ? 0 : 3;
 }

@@ -220,8 +220,7 @@ std::shared_ptr<AudioClip> ClipFromHeaders(const std::string& path, const std::s
 
 // "Sounds/Coin" is Sounds/Coin.wav, or Sounds/Coin.ogg when there is no WAV.
 static const bool kAudioClipLoaderRegistered = [] {
-    Resources::RegisterLoader(typeid(AudioClip), [](Resources& resources, const std::string& path,
-                                                     std::string& error) -> std::shared_ptr<const void> {
+    Resources::RegisterLoader(typeid(AudioClip), [](Resources& resources, const std::string& path, std::string& error) -> std::shared_ptr<const void> {
         const bool hasWav = resources.Exists(path, ".wav");
         if (!hasWav && !resources.Exists(path, ".ogg")) {
             error = "no sound file " + resources.FilePath(path, ".wav") + " or .ogg";

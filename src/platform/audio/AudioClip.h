@@ -11,8 +11,9 @@ namespace Engine {
 /// .ogg when there is no .wav). The length comes from the file's headers, so it is known with no audio
 /// device at all and is the same on every machine.
 class AudioClip {
-  public:
-    enum class Encoding { Wav, OggVorbis };
+public:
+    enum class Encoding { Wav,
+                          OggVorbis };
 
     /// A clip from the whole contents of a WAV or Ogg Vorbis file; null with the reason in `error` when the
     /// bytes are neither or their headers are damaged. `name` is what sources are looked up by.
@@ -38,7 +39,7 @@ class AudioClip {
     const std::string& FileBytes() const { return bytes; }
     bool HasSound() const { return !bytes.empty(); }
 
-  private:
+private:
     AudioClip() = default;
 
     std::string name;

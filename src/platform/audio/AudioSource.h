@@ -15,7 +15,7 @@ class TypeBuilder;
 /// on a real device, on the dummy driver and with no mixer at all alike. Switching the component off or
 /// destroying it stops the sound.
 class AudioSource : public Component {
-  public:
+public:
     Asset<AudioClip> clip;
     bool loop = false;
     /// 0 to 1, times the system's sound or music volume.
@@ -43,13 +43,13 @@ class AudioSource : public Component {
     /// Seconds into the current pass of the clip; 0 when not playing.
     float PlaybackTime() const;
 
-  protected:
+protected:
     void OnStart() override;
     void OnUpdate() override;
     void OnDisable() override;
     void OnDestroy() override;
 
-  private:
+private:
     AudioSystem& System() const;
     double ClipLength() const;
     /// Clears the playing flag when a one-shot pass has run out.

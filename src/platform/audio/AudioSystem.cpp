@@ -35,9 +35,11 @@ void HaltSlot(int slot) {
 
 void PauseSlot(int slot, bool pause) {
     if (slot == kMusicSlot) {
-        if (pause) Mix_PauseMusic(); else Mix_ResumeMusic();
+        if (pause) Mix_PauseMusic();
+        else Mix_ResumeMusic();
     } else {
-        if (pause) Mix_Pause(slot); else Mix_Resume(slot);
+        if (pause) Mix_Pause(slot);
+        else Mix_Resume(slot);
     }
 }
 

@@ -16,7 +16,7 @@ class FrameClock;
 /// Whether a source is playing is decided on the audio clock (Now), never by asking the device, so game
 /// logic that waits for a sound behaves the same on every driver and repeats exactly in headless runs.
 class AudioSystem {
-  public:
+public:
     /// `clock` is the runtime's frame clock (without one, sounds never end on their own); headless systems
     /// use the dummy driver. A system without `sound` never opens the mixer at all: sources keep their
     /// timing on the audio clock and make no sound (headless runs that are not about audio).
@@ -49,7 +49,7 @@ class AudioSystem {
     void SetMusicVolume(float volume);
     float MusicVolume() const { return musicVolume; }
 
-  private:
+private:
     friend class AudioSource;
 
     /// A sound on one mixer channel; the token tells it from a later sound on the same channel.

@@ -60,11 +60,11 @@ void Runtime::Frame(double realElapsed) {
     clock_.BeginFrame(realElapsed, NextRealTime(realElapsed));
     Scene& scene = *scene_;
 
-    input_->BeginFrame();                       // 1. this frame's pointer and keys
-    onInputRead_.Raise(*this);                  //    the UI takes the presses that land on it
-    scene.RunPendingStarts();                   // 2. components created since the last frame
+    input_->BeginFrame();       // 1. this frame's pointer and keys
+    onInputRead_.Raise(*this);  //    the UI takes the presses that land on it
+    scene.RunPendingStarts();   // 2. components created since the last frame
 
-    while (clock_.NextFixedStep()) {            // 3. fixed steps, zero or more
+    while (clock_.NextFixedStep()) {  // 3. fixed steps, zero or more
         scene.RunFixedStep();
         physics_->Step(static_cast<float>(FrameClock::kFixedStep));
         physics_->DispatchTriggers();
@@ -72,19 +72,19 @@ void Runtime::Frame(double realElapsed) {
     }
     clock_.EndFixedSteps();
 
-    scene.RunUpdate();                          // 4. every frame
-    tasks_->ResumeFrameWaiters(clock_);         // 5. tasks on the next frame or on a time
+    scene.RunUpdate();                   // 4. every frame
+    tasks_->ResumeFrameWaiters(clock_);  // 5. tasks on the next frame or on a time
     scene.RunTimedDestroys(clock_.TimeExact());
     RunSafePoint();
 
-    scene.RunAfterFrame();                      // 6. camera follow and the like
+    scene.RunAfterFrame();  // 6. camera follow and the like
     RunSafePoint();
 
-    if (presenter_) presenter_->Present(*this); // 7. the scene, then the UI
+    if (presenter_) presenter_->Present(*this);  // 7. the scene, then the UI
 
-    tasks_->ResumeEndOfFrame();                 // 8. tasks on the end of the frame
+    tasks_->ResumeEndOfFrame();  // 8. tasks on the end of the frame
 
-    scene.FreeDestroyed();                      // 9. destroyed objects go; a reload happens
+    scene.FreeDestroyed();  // 9. destroyed objects go; a reload happens
     if (scene.ReloadRequested()) scene.Reload();
 }
 

@@ -45,7 +45,8 @@ double SolveBezierParameter(double a, double b, double s) {
     for (int i = 0; i < 32; ++i) {
         double err = BezierTime(a, b, u) - s;
         if (std::fabs(err) < 1e-9) break;
-        if (err > 0.0) hi = u; else lo = u;
+        if (err > 0.0) hi = u;
+        else lo = u;
         double slope = BezierTimeSlope(a, b, u);
         double next = slope > 1e-12 ? u - err / slope : -1.0;
         u = (next > lo && next < hi) ? next : 0.5 * (lo + hi);

@@ -6,7 +6,10 @@
 namespace Engine {
 
 /// Which sides of a key use their weight; an unweighted side behaves as weight 1/3.
-enum class WeightedMode { None = 0, In = 1, Out = 2, Both = 3 };
+enum class WeightedMode { None = 0,
+                          In = 1,
+                          Out = 2,
+                          Both = 3 };
 
 /// One control point of a KeyCurve. Tangents are slopes (value per unit time); weights are fractions of the
 /// neighbouring segment's length and only count on the sides named by weightedMode.

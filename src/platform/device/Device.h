@@ -24,7 +24,7 @@ struct PixelRect {
 /// SetHeadless(false) and SetScreenSize when it opens. Every URL and vibration request is recorded so tests
 /// can read them.
 class Device {
-  public:
+public:
     static constexpr int kHeadlessWidth = 1080;
     static constexpr int kHeadlessHeight = 1920;
 
@@ -81,7 +81,7 @@ class Device {
     /// "de_DE@euro" -> "DE", "C" or "en" -> "".
     static std::string CountryFromLocaleName(const std::string& localeName);
 
-  private:
+private:
     bool headless = true;
     int screenWidth = kHeadlessWidth;
     int screenHeight = kHeadlessHeight;

@@ -11,7 +11,9 @@
 
 namespace Engine {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Info,
+                      Warning,
+                      Error };
 
 /// "info", "warning" or "error": the tag written in front of each line.
 const char* LogLevelName(LogLevel level);
@@ -19,7 +21,7 @@ const char* LogLevelName(LogLevel level);
 /// The process-wide platform log. Lines go to stderr as "[info] text", "[warning] text", "[error] text",
 /// and to every live LogCapture. Safe to call from any thread (a mutex guards the sink).
 class Log {
-  public:
+public:
     Log() = delete;
 
     /// Writes one line at the given level.

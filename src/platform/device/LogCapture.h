@@ -15,7 +15,7 @@ struct LogLine {
 /// Records every log line written while it lives (for tests and tools). Captures may nest; each live
 /// capture sees every line. While any live capture is silent, nothing reaches stderr.
 class LogCapture {
-  public:
+public:
     explicit LogCapture(bool silenceStderr = true);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -35,7 +35,7 @@ class LogCapture {
     /// Called by the log sink (under its lock).
     void Record(LogLevel level, const std::string& text);
 
-  private:
+private:
     bool silenceStderr;
     std::vector<LogLine> lines;
 };

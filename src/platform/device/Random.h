@@ -7,7 +7,7 @@ namespace Engine {
 /// A uniform pseudo-random generator (xorshift128). Game rules must not depend on its exact sequence,
 /// only on the ranges below; the same seed gives the same sequence on every platform.
 class Random {
-  public:
+public:
     /// Seeded from the clock, so two runs differ unless Seed is called.
     Random();
     explicit Random(uint32_t seed) { Seed(seed); }
@@ -28,7 +28,7 @@ class Random {
     /// The next raw 32-bit draw.
     uint32_t NextUInt();
 
-  private:
+private:
     /// A draw in [0, bound) without modulo bias; bound must be non-zero.
     uint32_t Below(uint32_t bound);
 

@@ -11,7 +11,7 @@ class Device;
 /// game controller that rumbles. Without either the device keeps recording requests and nothing moves.
 /// Bind it in windowed runs only; headless runs and tests record without shaking anything.
 class Haptics {
-  public:
+public:
     /// Looks for a rumble device and, when one is found, becomes the device's vibration backend until
     /// destroyed. Never fails: check HasRumble.
     explicit Haptics(Device& device);
@@ -24,7 +24,7 @@ class Haptics {
     /// Its name as SDL reports it; empty without one.
     const std::string& RumbleName() const { return name; }
 
-  private:
+private:
     struct Impl;
     void Rumble(int milliseconds);
 

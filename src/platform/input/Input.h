@@ -11,7 +11,9 @@ namespace Engine {
 
 /// One pointer event as the event pump queued it; positions in pixels, origin at the bottom-left.
 struct PointerEvent {
-    enum class Type { Down, Move, Up };
+    enum class Type { Down,
+                      Move,
+                      Up };
     Type type = Type::Move;
     Vec2 position;
 };
@@ -32,7 +34,7 @@ struct PointerEvent {
 /// claim lasts until the next press goes down (BeginFrame clears it on the down), so the drag and release
 /// of a claimed press stay claimed too.
 class Input {
-  public:
+public:
     /// Key codes for QueueKey and KeyPressed (the keys input fields act on).
     static constexpr int kKeyEnter = 1;
     static constexpr int kKeyBackspace = 2;
@@ -106,7 +108,7 @@ class Input {
     static void SetLogEvents(bool enabled);
     static bool LogEvents();
 
-  private:
+private:
     bool Apply(const PointerEvent& event);
     void LogFrame() const;
 

@@ -11,7 +11,7 @@ class Input;
 /// Writes down what Input saw, frame by frame, as an input script that replays to the same frames.
 /// Call CaptureFrame once every frame after Input::BeginFrame (any time before the next one).
 class InputRecorder {
-  public:
+public:
     explicit InputRecorder(double frameTime = InputScript::kDefaultFrameTime);
 
     /// The screen the positions are on, in pixels (1080 × 1920 until set); written into the script.
@@ -25,7 +25,7 @@ class InputRecorder {
     /// Writes the script; false with the reason when the file cannot be written.
     bool Save(const std::string& filePath, std::string& error) const { return script.Save(filePath, error); }
 
-  private:
+private:
     InputScript script;
     int64_t frame = 0;
 };

@@ -17,7 +17,7 @@ class Input;
 /// direction; on a taller or wider one the taps keep their distance from the bottom edge (where PLAY
 /// and the main buttons sit) and the drags their direction.
 class InputReplayer {
-  public:
+public:
     explicit InputReplayer(InputScript script);
 
     /// The screen the events are played into, in pixels; until set, the script's own.
@@ -32,7 +32,7 @@ class InputReplayer {
     bool Finished() const { return next >= script.events.size(); }
     const InputScript& Script() const { return script; }
 
-  private:
+private:
     InputScript script;
     Vec2 target;  // the screen played into
     size_t next = 0;

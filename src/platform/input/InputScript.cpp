@@ -41,7 +41,7 @@ const char* NameOf(Type type) {
 
 // Reads the fields of one event, naming "events[i].field" in every complaint.
 class EventReader {
-  public:
+public:
     EventReader(const Json& object, size_t index, std::string& error)
         : object(object), prefix("events[" + std::to_string(index) + "]"), error(error) {}
 
@@ -116,7 +116,7 @@ class EventReader {
         return Fail("key", "expected \"enter\", \"backspace\", \"escape\" or a key number");
     }
 
-  private:
+private:
     const Json& object;
     std::string prefix;
     std::string& error;

@@ -10,7 +10,11 @@ namespace Engine {
 
 /// One recorded or scripted input event, queued into Input just before the frame it belongs to.
 struct InputScriptEvent {
-    enum class Type { Down, Move, Up, Text, Key };
+    enum class Type { Down,
+                      Move,
+                      Up,
+                      Text,
+                      Key };
 
     int64_t frame = 0;
     Type type = Type::Move;
@@ -39,7 +43,7 @@ struct InputScriptEvent {
 /// there `hold` more frames (default 0) and goes up on the frame after. Keys are "enter", "backspace",
 /// "escape" or a number. Events are kept sorted by frame, in file order within a frame.
 class InputScript {
-  public:
+public:
     static constexpr int kVersion = 1;
     static constexpr double kDefaultFrameTime = 1.0 / 60.0;
     static constexpr Vec2 kDefaultScreen = {1080.0f, 1920.0f};

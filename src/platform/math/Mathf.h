@@ -41,12 +41,14 @@ constexpr float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
 /// a + b, held at the int range's ends instead of wrapping (a balance near the top stays at the top).
 constexpr int SaturatingAdd(int a, int b) {
     const long long sum = static_cast<long long>(a) + b;
-    return sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : static_cast<int>(sum);
+    return sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN
+                                                   : static_cast<int>(sum);
 }
 /// a · b, held at the int range's ends instead of wrapping.
 constexpr int SaturatingMultiply(int a, int b) {
     const long long product = static_cast<long long>(a) * b;
-    return product > INT_MAX ? INT_MAX : product < INT_MIN ? INT_MIN : static_cast<int>(product);
+    return product > INT_MAX ? INT_MAX : product < INT_MIN ? INT_MIN
+                                                           : static_cast<int>(product);
 }
 
 /// a + (b − a)·t with t clamped to [0, 1].

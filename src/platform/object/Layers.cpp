@@ -9,10 +9,10 @@ namespace {
 // The game's layers. Keep indices stable: content files and saved masks refer to them.
 const std::array<std::string, Layers::kCount>& LayerNames() {
     static const std::array<std::string, Layers::kCount> names = {
-        "Default", "Other", "IgnoreRaycast", "UI",      "Player", "ArmTip", "Solid",  "Movable",
-        "Trigger", "Enemy", "Mine",          "Pickup",  "Ragdoll", "Decor", "Hazard", "",
-        "",        "",      "",              "",        "",       "",       "",       "",
-        "",        "",      "",              "",        "",       "",       "",       ""};
+        "Default", "Other", "IgnoreRaycast", "UI", "Player", "ArmTip", "Solid", "Movable",
+        "Trigger", "Enemy", "Mine", "Pickup", "Ragdoll", "Decor", "Hazard", "",
+        "", "", "", "", "", "", "", "",
+        "", "", "", "", "", "", "", ""};
     return names;
 }
 

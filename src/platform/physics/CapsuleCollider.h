@@ -8,7 +8,9 @@ namespace Engine {
 /// lying along one local axis.
 class CapsuleCollider final : public Collider {
 public:
-    enum class Direction { X = 0, Y = 1, Z = 2 };
+    enum class Direction { X = 0,
+                           Y = 1,
+                           Z = 2 };
 
     float Radius() const { return radius_; }
     void SetRadius(float radius);

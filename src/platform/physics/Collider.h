@@ -15,7 +15,9 @@ struct ColliderProxy;
 
 /// The geometry a collider stands for, in its node's space before the node's scale.
 struct ColliderShape {
-    enum class Kind { Box, Sphere, Capsule };
+    enum class Kind { Box,
+                      Sphere,
+                      Capsule };
     Kind kind = Kind::Box;
     Vec3 size = {1, 1, 1};  // box: full edge lengths
     float radius = 0.5f;    // sphere and capsule

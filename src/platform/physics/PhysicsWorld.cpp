@@ -201,15 +201,18 @@ void PhysicsWorld::PurgeDead() {
     // the world must not simulate them meanwhile.
     for (size_t i = 0; i < state_->Hinges().size();) {
         HingeJoint& hinge = *state_->Hinges()[i]->component;
-        if (hinge.IsAlive()) ++i; else RemoveHinge(hinge);
+        if (hinge.IsAlive()) ++i;
+        else RemoveHinge(hinge);
     }
     for (size_t i = 0; i < state_->Bodies().size();) {
         RigidBody& body = *state_->Bodies()[i]->component;
-        if (body.IsAlive()) ++i; else RemoveBody(body);
+        if (body.IsAlive()) ++i;
+        else RemoveBody(body);
     }
     for (size_t i = 0; i < state_->Colliders().size();) {
         Collider& collider = *state_->Colliders()[i]->component;
-        if (collider.IsAlive()) ++i; else RemoveCollider(collider);
+        if (collider.IsAlive()) ++i;
+        else RemoveCollider(collider);
     }
 }
 

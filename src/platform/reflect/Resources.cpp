@@ -1,10 +1,10 @@
 #include "platform/reflect/Resources.h"
 
+#include <strings.h>
+#include <sys/stat.h>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <strings.h>
-#include <sys/stat.h>
 
 #include "platform/device/Log.h"
 

@@ -17,9 +17,21 @@ class TypeInfo;
 /// What kind of value a reflected field holds. Content files and saved records are read and
 /// written through this one table.
 enum class FieldKind {
-    Bool, Int, Int64, Float, Double, String,
-    Vec2, Vec3, Quat, Rgba, Curve, LayerMask,
-    Enum, List, Record,
+    Bool,
+    Int,
+    Int64,
+    Float,
+    Double,
+    String,
+    Vec2,
+    Vec3,
+    Quat,
+    Rgba,
+    Curve,
+    LayerMask,
+    Enum,
+    List,
+    Record,
     NodeRef,       // Ref<SceneNode>: a node of the same file, by path
     ComponentRef,  // Ref<T>: a component of the same file, by "node/path" or "node/path:Type"
     Asset          // Asset<T>: another file, by resource path
@@ -33,9 +45,9 @@ struct EnumName {
 /// A value type with the operations the loader needs, erased to plain function pointers.
 struct FieldType {
     FieldKind kind = FieldKind::Int;
-    const TypeInfo* record = nullptr;           // Record: its type; ComponentRef: the target type
-    std::shared_ptr<const FieldType> element;   // List: the element type
-    std::vector<EnumName> enumNames;            // Enum: optional names for content files
+    const TypeInfo* record = nullptr;          // Record: its type; ComponentRef: the target type
+    std::shared_ptr<const FieldType> element;  // List: the element type
+    std::vector<EnumName> enumNames;           // Enum: optional names for content files
     // Int, Int64, Float, Double: the values the field accepts (counts get bounds a phone can draw)
     double minimum = -1.0e300;
     double maximum = 1.0e300;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include <typeinfo>
 #include "platform/reflect/ContentJson.h"
 #include "platform/reflect/detail/FieldCodec.h"
-#include <typeinfo>
 
 #include "platform/math/Mathf.h"
 #include "platform/reflect/Resources.h"

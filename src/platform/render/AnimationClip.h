@@ -10,9 +10,13 @@ namespace Engine {
 
 /// Which part of a node's local pose a track drives. Rotation keys are Euler angles in degrees
 /// (turned into a rotation after blending, so a key of 360 makes a full turn).
-enum class AnimatedProperty { Position, Rotation, Scale };
+enum class AnimatedProperty { Position,
+                              Rotation,
+                              Scale };
 /// How a track moves between two keys: straight, eased in and out, or jumping at the next key.
-enum class KeyInterpolation { Linear, Smooth, Step };
+enum class KeyInterpolation { Linear,
+                              Smooth,
+                              Step };
 
 struct AnimationKey {
     float time = 0.0f;

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "platform/core/Runtime.h"
-#include "platform/math/Mathf.h"
 #include "platform/device/Device.h"
+#include "platform/math/Mathf.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"

@@ -14,7 +14,8 @@ namespace Engine {
 class Scene;
 
 /// What a camera paints before the scene: one colour, or a vertical gradient sky.
-enum class CameraClear { Color, Sky };
+enum class CameraClear { Color,
+                         Sky };
 
 /// A perspective camera at its node, looking along the node's forward (+Z) axis. The game's
 /// camera is turned 180° about Y, so it looks along world −Z and screen right is world −X.

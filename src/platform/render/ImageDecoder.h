@@ -10,7 +10,8 @@ namespace Engine {
 /// The engine's one image decoder (over stb_image), shared by textures and sprites.
 class ImageDecoder {
 public:
-    enum class Formats { Png, PngOrJpeg };
+    enum class Formats { Png,
+                         PngOrJpeg };
     /// Receives the decoded pixels: RGBA, 8 bits a channel, top row first, valid during the call.
     using PixelsUser = std::function<void(int width, int height, const uint8_t* rgba)>;
 

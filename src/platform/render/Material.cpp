@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <typeinfo>
 #include "platform/reflect/ContentJson.h"
 #include "platform/reflect/detail/FieldCodec.h"
-#include <typeinfo>
 
 #include "platform/reflect/Resources.h"
 

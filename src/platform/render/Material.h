@@ -13,7 +13,9 @@ namespace Engine {
 class Resources;
 
 /// How a material's pixels combine with what is behind them.
-enum class BlendMode { Opaque, Transparent, Additive };
+enum class BlendMode { Opaque,
+                       Transparent,
+                       Additive };
 
 /// What a surface looks like: a colour (times an optional texture), lit with the soft-toy model
 /// (wrapped diffuse, hemisphere ambient, a rim glow) or unlit, plus an emissive colour for flames
@@ -34,8 +36,8 @@ public:
     Rgba emissive = Rgba::Black();  // added after lighting; alpha unused
     float rim = 0.35f;              // strength of the glow along silhouettes
     Rgba rimColor = Rgba::White();
-    float wrap = 0.5f;              // how far light wraps round the form: 0 hard, 1 very soft
-    float gloss = 0.0f;             // strength of a broad soft highlight
+    float wrap = 0.5f;   // how far light wraps round the form: 0 hard, 1 very soft
+    float gloss = 0.0f;  // strength of a broad soft highlight
     BlendMode blend = BlendMode::Opaque;
     bool doubleSided = false;
 

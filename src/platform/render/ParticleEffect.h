@@ -27,11 +27,19 @@ struct ParticleBurst {
 /// Where new particles start and which way they fly, in the node's local axes: a cone around +Y
 /// (flames, fountains), a sphere or upper half sphere of `radius` (bursts), or a box (confetti
 /// falling from a sheet).
-enum class EmitShape { Cone, Sphere, Hemisphere, Box };
+enum class EmitShape { Cone,
+                       Sphere,
+                       Hemisphere,
+                       Box };
 /// How one particle is drawn: a soft round dot, a hard disc, a square (confetti), a five-point
 /// star or a spark stretched along its velocity.
-enum class ParticleLook { Soft, Disc, Square, Star, Spark };
-enum class ParticleBlend { Alpha, Additive };
+enum class ParticleLook { Soft,
+                          Disc,
+                          Square,
+                          Star,
+                          Spark };
+enum class ParticleBlend { Alpha,
+                           Additive };
 
 /// One live particle (world space, or node space when the effect is not in world space).
 struct Particle {
@@ -61,9 +69,9 @@ public:
     bool playOnStart = true;  // plays whenever the component becomes active and enabled
     bool looping = false;
     float duration = 1.0f;
-    Vec2 lifetime = {1.0f, 1.0f};  // seconds, random in [x, y]
-    Vec2 speed = {2.0f, 4.0f};     // units per second
-    Vec2 size = {0.5f, 1.0f};      // world units
+    Vec2 lifetime = {1.0f, 1.0f};     // seconds, random in [x, y]
+    Vec2 speed = {2.0f, 4.0f};        // units per second
+    Vec2 size = {0.5f, 1.0f};         // world units
     std::vector<Rgba> colors;         // start colour picked at random; white when empty
     std::vector<Rgba> colorOverLife;  // tint over life, keys evenly spaced; none: constant
     std::vector<float> sizeOverLife;  // size factor over life, keys evenly spaced; none: 1

@@ -86,8 +86,12 @@ struct Face {
 };
 // The six box faces with the axis that reads as "up" on each; right = normal × up.
 constexpr Face kFaces[6] = {
-    {{1, 0, 0}, {0, 1, 0}},  {{-1, 0, 0}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 1}},
-    {{0, -1, 0}, {0, 0, -1}}, {{0, 0, 1}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}},
+    {{1, 0, 0}, {0, 1, 0}},
+    {{-1, 0, 0}, {0, 1, 0}},
+    {{0, 1, 0}, {0, 0, 1}},
+    {{0, -1, 0}, {0, 0, -1}},
+    {{0, 0, 1}, {0, 1, 0}},
+    {{0, 0, -1}, {0, 1, 0}},
 };
 
 float Along(const Vec3& axis, const Vec3& v) { return std::fabs(Vec3::Dot(axis, v)); }

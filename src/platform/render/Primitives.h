@@ -10,7 +10,14 @@
 namespace Engine {
 
 /// The procedural shapes content can place without a modelling tool.
-enum class PrimitiveKind { None, Box, Sphere, Capsule, Cylinder, Cone, Quad, RoundedBox };
+enum class PrimitiveKind { None,
+                           Box,
+                           Sphere,
+                           Capsule,
+                           Cylinder,
+                           Cone,
+                           Quad,
+                           RoundedBox };
 
 /// The finest a procedural shape may be divided (a 256 × 256 sphere is already 66,000 vertices).
 constexpr int kMaxSegments = 256;
@@ -18,13 +25,13 @@ constexpr int kMaxSegments = 256;
 /// The parameters of a procedural shape. Defaults give a unit box, a sphere of diameter 1,
 /// capsules, cylinders and cones 2 tall and 1 wide along Y, and a 1×1 quad in the XY plane.
 struct PrimitiveShape {
-    Vec3 size = {1, 1, 1};     // box, rounded box; quad uses x and y
-    float radius = 0.5f;       // sphere, capsule, cylinder, cone (base)
-    float height = 2.0f;       // capsule (end to end), cylinder, cone
-    int segments = 24;         // around the Y axis
-    int rings = 12;            // sphere and capsule, pole to pole
-    float cornerRadius = 0.1f; // rounded box
-    int cornerSegments = 4;    // rounded box, per quarter turn
+    Vec3 size = {1, 1, 1};      // box, rounded box; quad uses x and y
+    float radius = 0.5f;        // sphere, capsule, cylinder, cone (base)
+    float height = 2.0f;        // capsule (end to end), cylinder, cone
+    int segments = 24;          // around the Y axis
+    int rings = 12;             // sphere and capsule, pole to pole
+    float cornerRadius = 0.1f;  // rounded box
+    int cornerSegments = 4;     // rounded box, per quarter turn
 
     static void DescribeFields(TypeBuilder<PrimitiveShape>& b);
     bool operator<(const PrimitiveShape& o) const;

@@ -5,15 +5,17 @@
 namespace Engine {
 
 /// How much the renderer spends on a frame. Each tier trades looks for speed on a weaker device.
-enum class QualityTier { Low, Medium, High };
+enum class QualityTier { Low,
+                         Medium,
+                         High };
 
 /// What one tier draws with.
 struct TierSettings {
-    int msaaSamples = 0;     // multisampling of the 3D scene's target (0: none)
-    int shadowMapSize = 0;   // texels a side of the light's depth map
-    bool softShadows = true; // four filtered taps per pixel (one on the low tier)
-    float minScale = 1.0f;   // the 3D scene's resolution, as a share of the window's, at least ...
-    float maxScale = 1.0f;   // ... and at most
+    int msaaSamples = 0;      // multisampling of the 3D scene's target (0: none)
+    int shadowMapSize = 0;    // texels a side of the light's depth map
+    bool softShadows = true;  // four filtered taps per pixel (one on the low tier)
+    float minScale = 1.0f;    // the 3D scene's resolution, as a share of the window's, at least ...
+    float maxScale = 1.0f;    // ... and at most
 };
 
 /// The settings of a tier: high has 4x multisampling and soft 1024 shadows at full resolution;
@@ -29,7 +31,7 @@ bool ParseQualityTier(const std::string& text, QualityTier& tier);
 struct QualityRequest {
     bool tierForced = false;
     QualityTier tier = QualityTier::High;  // when forced; left alone, the controller starts at medium
-    float forcedScale = 0.0f;  // 0: chosen by the controller within the tier's range
+    float forcedScale = 0.0f;              // 0: chosen by the controller within the tier's range
 };
 
 }  // namespace Engine

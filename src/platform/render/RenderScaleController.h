@@ -39,10 +39,10 @@ private:
     TierSettings settings_;
     float scale_;
     double smoothed_ = 0.0;
-    int samples_ = 0;       // frames since the last change (the smoothing restarts there)
-    int slowFrames_ = 0;    // in a row above the upper edge of the dead band
-    int roomyFrames_ = 0;   // in a row below its lower edge
-    int drops_[3] = {};     // times each tier was left for being too slow
+    int samples_ = 0;      // frames since the last change (the smoothing restarts there)
+    int slowFrames_ = 0;   // in a row above the upper edge of the dead band
+    int roomyFrames_ = 0;  // in a row below its lower edge
+    int drops_[3] = {};    // times each tier was left for being too slow
 };
 
 }  // namespace Engine

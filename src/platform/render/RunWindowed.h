@@ -13,8 +13,8 @@ class Runtime;
 /// How the desktop main loop runs the game in a window.
 struct WindowedRun {
     WindowOptions window;
-    int frames = 0;              // stop after this many frames; 0 runs until quit
-    std::string screenshotPath;  // written after the last frame when set (needs frames > 0)
+    int frames = 0;                       // stop after this many frames; 0 runs until quit
+    std::string screenshotPath;           // written after the last frame when set (needs frames > 0)
     std::function<void(Window&)> onOpen;  // after the window opens (the UI installs its draw hook)
     /// When above 0, every frame steps exactly this long whatever the wall clock says, so that a
     /// recording made in the window replays headless to the bit; 0 steps the real elapsed time.

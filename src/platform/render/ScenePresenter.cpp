@@ -92,7 +92,7 @@ void ScenePresenter::DrawOverlay(Runtime& runtime, int width, int height) {
         lineData_.clear();
         for (const DebugLine& l : lines_) {
             const float v[14] = {l.from.x, l.from.y, l.from.z, l.colour.r, l.colour.g, l.colour.b, l.colour.a,
-                                 l.to.x,   l.to.y,   l.to.z,   l.colour.r, l.colour.g, l.colour.b, l.colour.a};
+                                 l.to.x, l.to.y, l.to.z, l.colour.r, l.colour.g, l.colour.b, l.colour.a};
             lineData_.insert(lineData_.end(), v, v + 14);
         }
         renderer_.DrawLines(lineData_.data(), static_cast<int>(lineData_.size() / 7));
@@ -108,7 +108,7 @@ void ScenePresenter::DrawOverlay(Runtime& runtime, int width, int height) {
     for (int i = 0; i < kFrameHistory; ++i) {
         float ms = frameTimes_[(frameCursor_ + i) % kFrameHistory] * 1000.0f;
         Rgba c = ms < 17.5f ? Rgba{0.3f, 0.9f, 0.4f, 0.9f} : ms < 34.0f ? Rgba{1.0f, 0.8f, 0.2f, 0.9f}
-                                                                     : Rgba{1.0f, 0.3f, 0.3f, 0.9f};
+                                                                        : Rgba{1.0f, 0.3f, 0.3f, 0.9f};
         float h = std::min(ms, 40.0f) * kPixelsPerMillisecond;
         rect(left + static_cast<float>(i) * kBarWidth, bottom, kBarWidth - 1.0f, h, c);
     }

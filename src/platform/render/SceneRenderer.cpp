@@ -57,14 +57,14 @@ bool BuildMeshProgram(RendererState& s, bool softShadows, std::string& error) {
     if (!s.overlayProgram.Build("overlay", kOverlayVertexShader, kOverlayFragmentShader, error)) return false;
 
     const GlProgram& m = s.meshProgram;
-    s.mesh = {m.Uniform("uModel"),          m.Uniform("uNormalMatrix"),  m.Uniform("uViewProjection"),
-              m.Uniform("uShadowMatrix"),   m.Uniform("uShadowNormalOffset"), m.Uniform("uUvScale"),
-              m.Uniform("uColor"),          m.Uniform("uTexture"),       m.Uniform("uEmissive"),
-              m.Uniform("uRim"),            m.Uniform("uRimColor"),      m.Uniform("uWrap"),
-              m.Uniform("uGloss"),          m.Uniform("uLit"),           m.Uniform("uLightDirection"),
-              m.Uniform("uLightColor"),     m.Uniform("uAmbientSky"),    m.Uniform("uAmbientGround"),
-              m.Uniform("uCameraPosition"), m.Uniform("uFogColor"),      m.Uniform("uFogParams"),
-              m.Uniform("uShadowMap"),      m.Uniform("uShadowStrength"), m.Uniform("uShadowTexel"),
+    s.mesh = {m.Uniform("uModel"), m.Uniform("uNormalMatrix"), m.Uniform("uViewProjection"),
+              m.Uniform("uShadowMatrix"), m.Uniform("uShadowNormalOffset"), m.Uniform("uUvScale"),
+              m.Uniform("uColor"), m.Uniform("uTexture"), m.Uniform("uEmissive"),
+              m.Uniform("uRim"), m.Uniform("uRimColor"), m.Uniform("uWrap"),
+              m.Uniform("uGloss"), m.Uniform("uLit"), m.Uniform("uLightDirection"),
+              m.Uniform("uLightColor"), m.Uniform("uAmbientSky"), m.Uniform("uAmbientGround"),
+              m.Uniform("uCameraPosition"), m.Uniform("uFogColor"), m.Uniform("uFogParams"),
+              m.Uniform("uShadowMap"), m.Uniform("uShadowStrength"), m.Uniform("uShadowTexel"),
               m.Uniform("uShadowBias")};
     // Samplers never move: texture unit 0 for colour, 1 for the shadow map.
     s.meshProgram.Use();
@@ -84,7 +84,7 @@ bool BuildPrograms(RendererState& s, std::string& error) {
 
     const GlProgram& p = s.particleProgram;
     s.particle = {p.Uniform("uViewProjection"), p.Uniform("uCameraRight"), p.Uniform("uCameraUp"),
-                  p.Uniform("uLook"),           p.Uniform("uTexture"),     p.Uniform("uUseTexture")};
+                  p.Uniform("uLook"), p.Uniform("uTexture"), p.Uniform("uUseTexture")};
     s.depthLightMatrix = s.depthProgram.Uniform("uLightMatrix");
     s.skyTop = s.skyProgram.Uniform("uTop");
     s.skyBottom = s.skyProgram.Uniform("uBottom");

@@ -71,10 +71,10 @@ private:
     SceneNode* node_ = nullptr;
     const TypeInfo* type_ = nullptr;
     bool enabled_ = true;
-    bool created_ = false;     // OnCreate has run
-    bool live_ = false;        // OnEnable ran and OnDisable has not (what "active and enabled" tracks)
-    bool started_ = false;     // OnStart has run
-    bool startQueued_ = false; // waiting in the scene's start queue
+    bool created_ = false;      // OnCreate has run
+    bool live_ = false;         // OnEnable ran and OnDisable has not (what "active and enabled" tracks)
+    bool started_ = false;      // OnStart has run
+    bool startQueued_ = false;  // waiting in the scene's start queue
     bool destroyQueued_ = false;
 };
 

@@ -17,7 +17,8 @@ namespace Engine {
 
 class Scene;
 
-enum class Space { Self, World };
+enum class Space { Self,
+                   World };
 
 /// A node of the scene graph: a name, a layer, an active flag, a local pose under its parent,
 /// children in order and the components that give it behaviour. Nodes are owned by their Scene;

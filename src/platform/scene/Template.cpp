@@ -25,13 +25,13 @@ std::set<std::string>& TemplatesInProgress() {
 
 // Bounds on what one content file may ask for, far above any room we build and low enough that
 // a phone neither runs out of stack nor spends seconds in setup.
-constexpr int kMaxNodeDepth = 64;           // node levels from the root
-constexpr int kMaxFieldDepth = 32;          // nesting inside one component's field values
+constexpr int kMaxNodeDepth = 64;   // node levels from the root
+constexpr int kMaxFieldDepth = 32;  // nesting inside one component's field values
 constexpr size_t kMaxComponentsPerNode = 32;
 constexpr size_t kMaxChildrenPerNode = 1024;
 constexpr size_t kMaxNodesPerFile = 4096;
 constexpr size_t kMaxComponentsPerFile = 4096;  // colliders by the ten thousand take Bullet seconds to pair
-constexpr size_t kMaxInstancingDepth = 16;  // a template instancing one that instances another...
+constexpr size_t kMaxInstancingDepth = 16;      // a template instancing one that instances another...
 
 std::string NodeWhere(const std::string& file, const std::string& nodePath) {
     return file + ": node '" + nodePath + "'";
@@ -156,8 +156,8 @@ bool TemplateParser::ParseNode(const json& j, TemplateNode& out, const std::stri
     const std::string path = parentPath.empty() ? out.name : parentPath + "/" + out.name;
     const std::string where = NodeWhere(file_, path);
 
-    static const std::set<std::string> kKeys = {"name",       "active",    "layer",     "position", "rotation",
-                                                "scale",      "template",  "components", "overrides", "children"};
+    static const std::set<std::string> kKeys = {"name", "active", "layer", "position", "rotation",
+                                                "scale", "template", "components", "overrides", "children"};
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (!kKeys.count(it.key())) {
             error = where + ", field '" + it.key() + "': unknown node field";

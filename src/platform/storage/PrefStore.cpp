@@ -31,7 +31,7 @@ bool IsDamageCode(int code) {
 }
 
 class Statement {
-  public:
+public:
     Statement(sqlite3* db, const char* sql) { code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr); }
     ~Statement() { sqlite3_finalize(statement); }
     Statement(const Statement&) = delete;
@@ -66,7 +66,7 @@ class Statement {
                    : std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column)));
     }
 
-  private:
+private:
     sqlite3_stmt* statement = nullptr;
     int code = SQLITE_OK;
 };

@@ -16,7 +16,7 @@ namespace Engine {
 /// transaction, so after a crash the file holds exactly the state of the last successful flush. The
 /// destructor flushes; the runtime also flushes when the app goes to the background. Main thread only.
 class PrefStore {
-  public:
+public:
     PrefStore();
     ~PrefStore();
     PrefStore(const PrefStore&) = delete;
@@ -63,11 +63,13 @@ class PrefStore {
     /// environment's rule.
     static std::string DefaultDataFolder(const std::string& fromFlag = "");
 
-  private:
+private:
     using Value = std::variant<int32_t, float, std::string>;
     struct Connection;
     /// Only a file that is not a valid save is moved aside; a locked or unreadable one is left alone.
-    enum class OpenOutcome { Ok, Damaged, Failed };
+    enum class OpenOutcome { Ok,
+                             Damaged,
+                             Failed };
 
     OpenOutcome OpenConnection(const std::string& target);
     bool Reconnect();

@@ -14,10 +14,10 @@ struct UiQuadStyle;
 
 /// What a graphic needs to draw itself this frame.
 struct UiEmitContext {
-    UiAffine toPixels;  // the node's own space to framebuffer pixels
-    UiRect rect;        // the node's rect in its own space
-    float alpha = 1.0f; // the opacity of the canvas groups above
-    double time = 0.0;  // real seconds, for blinking
+    UiAffine toPixels;   // the node's own space to framebuffer pixels
+    UiRect rect;         // the node's rect in its own space
+    float alpha = 1.0f;  // the opacity of the canvas groups above
+    double time = 0.0;   // real seconds, for blinking
 };
 
 /// Something a UI node shows: a picture, a shape or text. Its colour is multiplied by a state tint

@@ -10,7 +10,9 @@ namespace Engine {
 /// inner width (Flexible), or a fixed number of columns or rows.
 class GridLayoutGroup : public LayoutGroup {
 public:
-    enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
+    enum class Constraint { Flexible,
+                            FixedColumnCount,
+                            FixedRowCount };
 
     Vec2 cellSize{100.0f, 100.0f};
     Vec2 spacing;

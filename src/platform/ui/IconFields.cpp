@@ -73,8 +73,7 @@ const unsigned char* IconFields::Field(uint32_t codepoint, uint64_t fontHash, in
 }
 
 static const bool kIconFieldsLoaderRegistered = [] {
-    Resources::RegisterLoader(typeid(IconFields), [](Resources& resources, const std::string& path,
-                                                     std::string& error) -> std::shared_ptr<const void> {
+    Resources::RegisterLoader(typeid(IconFields), [](Resources& resources, const std::string& path, std::string& error) -> std::shared_ptr<const void> {
         std::string bytes;
         const std::string file = resources.FilePath(path, ".bin");
         if (!ReadTextFile(file, bytes)) {

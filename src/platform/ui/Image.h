@@ -14,7 +14,9 @@ namespace Engine {
 /// `cornerRadius` (a signed-distance shape, crisp at any size) and ignores the fill.
 class Image : public Graphic {
 public:
-    enum class Type { Simple, Sliced, Filled };
+    enum class Type { Simple,
+                      Sliced,
+                      Filled };
     using FillMethod = ImageGeometry::FillMethod;
 
     const Asset<Sprite>& GetSprite() const { return sprite; }

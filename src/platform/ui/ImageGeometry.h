@@ -17,7 +17,9 @@ struct UiQuad {
 /// can be checked without drawing.
 class ImageGeometry {
 public:
-    enum class FillMethod { Horizontal, Vertical, Radial360 };
+    enum class FillMethod { Horizontal,
+                            Vertical,
+                            Radial360 };
 
     /// Amounts below this draw nothing.
     static constexpr float kMinFill = 0.001f;

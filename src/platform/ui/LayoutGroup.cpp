@@ -12,8 +12,7 @@ void LayoutGroup::DescribeFields(TypeBuilder<LayoutGroup>& t) {
     t.Field("paddingTop", &LayoutGroup::paddingTop);
     t.Field("paddingBottom", &LayoutGroup::paddingBottom);
     t.Enum("childAlignment", &LayoutGroup::childAlignment,
-           {{"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2}, {"MiddleLeft", 3}, {"MiddleCenter", 4},
-            {"MiddleRight", 5}, {"LowerLeft", 6}, {"LowerCenter", 7}, {"LowerRight", 8}});
+           {{"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2}, {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5}, {"LowerLeft", 6}, {"LowerCenter", 7}, {"LowerRight", 8}});
     t.Field("fitWidth", &LayoutGroup::fitWidth);
     t.Field("fitHeight", &LayoutGroup::fitHeight);
 }

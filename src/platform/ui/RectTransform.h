@@ -31,7 +31,8 @@ struct UiFrame {
 /// A node without a RectTransform inside a canvas takes its parent's rect unchanged.
 class RectTransform : public Component {
 public:
-    enum class Axis { Horizontal = 0, Vertical = 1 };
+    enum class Axis { Horizontal = 0,
+                      Vertical = 1 };
 
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};

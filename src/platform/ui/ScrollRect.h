@@ -19,16 +19,18 @@ class RectTransform;
 /// is expected to be a child of the viewport (the usual list: viewport, content, items).
 class ScrollRect : public Component, public PointerTarget {
 public:
-    enum class Movement { Unrestricted, Elastic, Clamped };
+    enum class Movement { Unrestricted,
+                          Elastic,
+                          Clamped };
 
     Ref<RectTransform> content;
     Ref<RectTransform> viewport;  // empty: the list's own rect
     bool horizontal = false;
     bool vertical = true;
     Movement movementType = Movement::Elastic;
-    float elasticity = 0.1f;        // seconds the rubber band takes to spring back
+    float elasticity = 0.1f;  // seconds the rubber band takes to spring back
     bool inertia = true;
-    float decelerationRate = 0.135f; // the part of the speed left after one second
+    float decelerationRate = 0.135f;  // the part of the speed left after one second
     bool clipContent = true;
 
     RectTransform* Viewport() const;

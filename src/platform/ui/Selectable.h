@@ -15,7 +15,9 @@ namespace Engine {
 /// A control is interactable when its flag is set and no canvas group above it says otherwise.
 class Selectable : public Component, public PointerTarget {
 public:
-    enum class State { Normal, Pressed, Disabled };
+    enum class State { Normal,
+                       Pressed,
+                       Disabled };
 
     void SetInteractable(bool value) { interactable = value; }
     /// The flag, and every canvas group above allowing interaction.

@@ -106,8 +106,9 @@ std::shared_ptr<const Sprite> LoadFlag(Resources& resources, const std::string& 
     }
     const std::string folder = CountryFlags::PictureFolder(resources.Root());
     if (folder.empty()) {
-        error = "the flag pictures are not in the content folder's Flags/ (run scripts/install-deps.sh, which installs "
-                "svg-country-flags, then build again)";
+        error =
+            "the flag pictures are not in the content folder's Flags/ (run scripts/install-deps.sh, which installs "
+            "svg-country-flags, then build again)";
         return nullptr;
     }
     const std::string file = folder + "/" + code + ".png";

@@ -15,7 +15,8 @@ class Resources;
 
 /// How a sprite's pixels are read: colours as they are, or a signed-distance mask (icons) whose inside
 /// takes the image's colour and stays crisp at any size.
-enum class SpriteShading { Colour, Distance };
+enum class SpriteShading { Colour,
+                           Distance };
 
 /// The sprite's nine-slice border in its own pixels: the bands that keep their size when a sliced
 /// image stretches.

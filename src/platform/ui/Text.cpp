@@ -33,8 +33,7 @@ void Text::DescribeFields(TypeBuilder<Text>& t) {
     t.Field("font", &Text::font);
     t.Field("fontSize", &Text::fontSize);
     t.Enum("alignment", &Text::alignment,
-           {{"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2}, {"MiddleLeft", 3}, {"MiddleCenter", 4},
-            {"MiddleRight", 5}, {"LowerLeft", 6}, {"LowerCenter", 7}, {"LowerRight", 8}});
+           {{"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2}, {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5}, {"LowerLeft", 6}, {"LowerCenter", 7}, {"LowerRight", 8}});
     t.Field("wrap", &Text::wrap);
     t.Field("lineSpacing", &Text::lineSpacing);
     t.Field("truncate", &Text::truncate);
@@ -185,8 +184,7 @@ void Text::Emit(UiDrawList& out, const UiEmitContext& context) {
         const float width = Mathf::Max(2.0f, shownFontSize_ * 0.06f);
         UiQuadStyle style;
         style.color = colour;
-        EmitRect(out, context, {caret.x, caret.y - face->Descent(shownFontSize_), width,
-                                face->Ascent(shownFontSize_) + face->Descent(shownFontSize_)}, {}, style);
+        EmitRect(out, context, {caret.x, caret.y - face->Descent(shownFontSize_), width, face->Ascent(shownFontSize_) + face->Descent(shownFontSize_)}, {}, style);
     }
 }
 

@@ -86,7 +86,7 @@ private:
 
     // The cached layout and what it was built from.
     TextLayout layout_;
-    std::string shownText_;       // the text as drawn (cut when it does not fit)
+    std::string shownText_;        // the text as drawn (cut when it does not fit)
     float shownFontSize_ = 40.0f;  // the size drawn at (shrunk when it does not fit)
     std::string laidText_;
     const Font* laidFont_ = nullptr;

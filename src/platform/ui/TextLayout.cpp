@@ -51,7 +51,6 @@ uint32_t TextLayout::NextCodepoint(const std::string& utf8, size_t& index) {
     return value;
 }
 
-
 float TextLayout::MeasureWidth(const Font& font, const std::string& utf8, float fontSize) {
     float width = 0.0f;
     float widest = 0.0f;

@@ -34,8 +34,8 @@ struct TextGlyph {
 struct TextLine {
     int firstGlyph = 0;
     int glyphCount = 0;
-    float left = 0.0f;      // where the line starts (after alignment)
-    float width = 0.0f;     // without trailing spaces
+    float left = 0.0f;   // where the line starts (after alignment)
+    float width = 0.0f;  // without trailing spaces
     float baseline = 0.0f;
 };
 

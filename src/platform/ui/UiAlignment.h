@@ -6,9 +6,15 @@ namespace Engine {
 
 /// Where content sits inside a rect: a row (upper, middle, lower) and a column (left, centre, right).
 enum class UiAlignment {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 /// The alignment as fractions of the rect: x 0 left, 0.5 centre, 1 right; y 0 bottom, 0.5 middle, 1 top.

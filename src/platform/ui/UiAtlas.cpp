@@ -130,7 +130,8 @@ void UiAtlas::WriteRgbaTopDown(const UiAtlasRegion& region, const uint8_t* rgba,
     for (int row = 0; row < region.height; ++row) {
         const int pageRow = region.y + region.height - 1 - row;
         uint8_t* dst = &page.pixels_[(static_cast<size_t>(pageRow) * static_cast<size_t>(page.width_) +
-                                      static_cast<size_t>(region.x)) * 4];
+                                      static_cast<size_t>(region.x)) *
+                                     4];
         std::memcpy(dst, rgba + static_cast<size_t>(row) * static_cast<size_t>(strideBytes),
                     static_cast<size_t>(region.width) * 4);
     }
@@ -142,7 +143,8 @@ void UiAtlas::WriteAlphaTopDown(const UiAtlasRegion& region, const uint8_t* alph
     for (int row = 0; row < region.height; ++row) {
         const int pageRow = region.y + region.height - 1 - row;
         uint8_t* dst = &page.pixels_[(static_cast<size_t>(pageRow) * static_cast<size_t>(page.width_) +
-                                      static_cast<size_t>(region.x)) * 4];
+                                      static_cast<size_t>(region.x)) *
+                                     4];
         const uint8_t* src = alpha + static_cast<size_t>(row) * static_cast<size_t>(strideBytes);
         for (int col = 0; col < region.width; ++col) {
             dst[col * 4 + 0] = 255;

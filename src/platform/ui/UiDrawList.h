@@ -21,15 +21,15 @@ enum class UiShade : uint8_t {
 
 /// One corner of a UI quad as the GPU reads it.
 struct UiVertex {
-    float x, y;                    // framebuffer pixels, origin at the bottom-left
-    float u, v;                    // atlas coordinates
-    uint8_t color[4];              // tint, straight alpha
-    uint8_t outline[4];            // outline colour (distance shading)
-    float shapeX, shapeY;          // position from the shape's centre, pixels (rounded rects)
-    float halfWidth, halfHeight;   // the shape's half size, pixels
-    float shade;                   // a UiShade
-    float param;                   // rounded rects: corner radius in pixels; distance: outline width (field units)
-    float clip[4];                 // the clip rect in framebuffer pixels: min x, min y, max x, max y
+    float x, y;                   // framebuffer pixels, origin at the bottom-left
+    float u, v;                   // atlas coordinates
+    uint8_t color[4];             // tint, straight alpha
+    uint8_t outline[4];           // outline colour (distance shading)
+    float shapeX, shapeY;         // position from the shape's centre, pixels (rounded rects)
+    float halfWidth, halfHeight;  // the shape's half size, pixels
+    float shade;                  // a UiShade
+    float param;                  // rounded rects: corner radius in pixels; distance: outline width (field units)
+    float clip[4];                // the clip rect in framebuffer pixels: min x, min y, max x, max y
 };
 
 /// A run of triangles drawn with one atlas page: one draw call.

@@ -25,7 +25,7 @@ struct PageState {
     std::string report;
     double lastFrameMs = 0.0;
     int framesRun = 0;
-    bool held = false;      // a test steps the frames itself
+    bool held = false;  // a test steps the frames itself
     bool hidden = false;
 };
 

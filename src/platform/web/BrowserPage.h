@@ -24,7 +24,6 @@ public:
 
     /// What the page's report hook answers.
     static void SetReportSource(ReportSource source);
-
 };
 
 }  // namespace Engine

@@ -24,7 +24,7 @@ private:
     size_t attackSamples;
     size_t sustainSamples;
     size_t decaySamples;
-    double attackStep;   // 1 / attackSamples, and so on: no division per sample
+    double attackStep;  // 1 / attackSamples, and so on: no division per sample
     double sustainStep;
     double decayStep;
     double punch;

@@ -4,7 +4,8 @@
 
 namespace OrvekGames::Audio::Synth {
 
-enum class Scale { Major, Minor };
+enum class Scale { Major,
+                   Minor };
 
 /// Note numbers count semitones with middle C (C4) at 60 and A4 = 440 Hz at 69.
 class MusicTheory {

@@ -12,7 +12,11 @@ namespace OrvekGames::Audio::Synth {
 /// One step of a pattern: a rest, a hold of the note before, a scale degree, a chord on a degree
 /// (three or four scale notes stacked in thirds) or a hit of the instrument's own pitch.
 struct Step {
-    enum class Kind { Rest, Hold, Note, Chord, Hit };
+    enum class Kind { Rest,
+                      Hold,
+                      Note,
+                      Chord,
+                      Hit };
     Kind kind = Kind::Rest;
     int degree = 1;
     int octave = 0;      // octaves above the instrument's register
@@ -55,7 +59,8 @@ struct Section {
 /// A parsed recipe file: either an effect (layers mixed together) or a song (instruments, patterns,
 /// sections and the order they play in). The song loops as a whole.
 struct Recipe {
-    enum class Kind { Effect, Song };
+    enum class Kind { Effect,
+                      Song };
     Kind kind = Kind::Effect;
     std::string source;  // the file it came from, for messages
     int sampleRate = 22050;

@@ -47,7 +47,13 @@ constexpr RangeField kVoiceFields[] = {
 // Longer than any tune needs, and short enough that a slip in a recipe cannot eat the memory.
 constexpr double kLongestSongSeconds = 600.0;
 
-enum class Block { None, Effect, Song, Layer, Instrument, Pattern, Section };
+enum class Block { None,
+                   Effect,
+                   Song,
+                   Layer,
+                   Instrument,
+                   Pattern,
+                   Section };
 
 std::vector<std::string> SplitWords(const std::string& line) {
     std::vector<std::string> words;
@@ -72,8 +78,7 @@ bool ParseWave(const std::string& text, Waveform& wave) {
     static const struct {
         const char* name;
         Waveform wave;
-    } kWaves[] = {{"square", Waveform::Square}, {"saw", Waveform::Saw},       {"sine", Waveform::Sine},
-                  {"triangle", Waveform::Triangle}, {"noise", Waveform::Noise}};
+    } kWaves[] = {{"square", Waveform::Square}, {"saw", Waveform::Saw}, {"sine", Waveform::Sine}, {"triangle", Waveform::Triangle}, {"noise", Waveform::Noise}};
     for (const auto& w : kWaves) {
         if (text == w.name) {
             wave = w.wave;

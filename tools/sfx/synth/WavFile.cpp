@@ -39,13 +39,13 @@ std::string WavFile::Encode(const std::vector<float>& samples, int sampleRate) {
     out += "RIFF";
     Put32(out, 36 + dataBytes);
     out += "WAVEfmt ";
-    Put32(out, 16);                                      // format chunk size
-    Put16(out, 1);                                       // PCM
-    Put16(out, 1);                                       // mono
+    Put32(out, 16);  // format chunk size
+    Put16(out, 1);   // PCM
+    Put16(out, 1);   // mono
     Put32(out, static_cast<uint32_t>(sampleRate));
     Put32(out, static_cast<uint32_t>(sampleRate) * 2);  // bytes per second
-    Put16(out, 2);                                       // bytes per frame
-    Put16(out, 16);                                      // bits per sample
+    Put16(out, 2);                                      // bytes per frame
+    Put16(out, 16);                                     // bits per sample
     out += "data";
     Put32(out, dataBytes);
     for (float s : samples) {

@@ -153,9 +153,7 @@ void PhysicsState::JudgeSleep(float dt) {
         const btVector3 w = rb.getWorldTransform().getBasis().transpose() * rb.getAngularVelocity();
         const float mass = std::max(body->component->Mass(), 1e-6f);
         const float energy = 0.5f * static_cast<float>(v.length2()) +
-                             0.5f * (body->inertia.x * static_cast<float>(w.x() * w.x()) +
-                                     body->inertia.y * static_cast<float>(w.y() * w.y()) +
-                                     body->inertia.z * static_cast<float>(w.z() * w.z())) / mass;
+                             0.5f * (body->inertia.x * static_cast<float>(w.x() * w.x()) + body->inertia.y * static_cast<float>(w.y() * w.y()) + body->inertia.z * static_cast<float>(w.z() * w.z())) / mass;
         body->sleepTimer = energy < body->component->SleepThreshold() ? body->sleepTimer + dt : 0.0f;
         // Bullet puts a whole island to sleep once every body in it asks to.
         if (body->sleepTimer >= kSleepDelay) rb.setActivationState(WANTS_DEACTIVATION);

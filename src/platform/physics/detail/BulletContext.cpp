@@ -53,7 +53,7 @@ BulletContext::BulletContext()
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                        configuration_.get())) {
+                                                       configuration_.get())) {
     world_->setGravity(btVector3(0, -9.81f, 0));
     // Static colliders and sleeping bodies keep their boxes; whoever moves one refreshes it.
     world_->setForceUpdateAllAabbs(false);

@@ -16,8 +16,8 @@ namespace Engine::detail {
 
 namespace {
 
-constexpr int kHingeAxis = 3;  // rotational X in Bullet's numbering (0–2 are linear)
-constexpr int kHingeAngle = 0; // the same axis in getAngle's numbering
+constexpr int kHingeAxis = 3;   // rotational X in Bullet's numbering (0–2 are linear)
+constexpr int kHingeAngle = 0;  // the same axis in getAngle's numbering
 // Bullet's angle of frame B relative to frame A turns against Quat::AngleAxis; a test pins this.
 // Every angle, limit and target passes through this one sign.
 constexpr float kAngleSign = -1.0f;

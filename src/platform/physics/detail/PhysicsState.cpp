@@ -383,8 +383,8 @@ void PhysicsState::ApplyMassProperties(BodyProxy& body) {
     rb.updateInertiaTensor();
     rb.setLinearFactor(ToBullet(component.LinearFactor()));
     rb.setAngularFactor(ToBullet(component.AngularFactor()));
-    rb.setDamping(0, 0);                // drag is ours (ApplyDrag)
-    rb.setSleepingThresholds(0, 0);     // so is sleep (JudgeSleep)
+    rb.setDamping(0, 0);             // drag is ours (ApplyDrag)
+    rb.setSleepingThresholds(0, 0);  // so is sleep (JudgeSleep)
     rb.setFriction(kFrictionPerObject);
     rb.setRestitution(0);
     rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);

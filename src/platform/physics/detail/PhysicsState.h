@@ -92,7 +92,10 @@ public:
     void ForEachRay(F&& f) const {
         for (int i = 0; i < rayCount_; ++i) f(rays_[static_cast<size_t>(i)]);
     }
-    void ClearRays() { rayCount_ = 0; rayNext_ = 0; }
+    void ClearRays() {
+        rayCount_ = 0;
+        rayNext_ = 0;
+    }
 
 private:
     // PhysicsState.cpp

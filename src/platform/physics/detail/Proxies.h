@@ -28,7 +28,9 @@ namespace Engine::detail {
 struct BodyProxy;
 
 /// What a Bullet collision object stands for (its user index); the user pointer is the proxy.
-enum ObjectRole : int { kRoleNone = 0, kRoleBody = 1, kRoleCollider = 2 };
+enum ObjectRole : int { kRoleNone = 0,
+                        kRoleBody = 1,
+                        kRoleCollider = 2 };
 
 /// Broadphase groups. Static and kinematic solids never pair with each other; a trigger riding
 /// on a body pairs with everything, a static trigger with everything that moves.
@@ -73,19 +75,19 @@ struct BodyProxy {
     std::vector<ColliderProxy*> solids;    // compound children, in order
     std::vector<ColliderProxy*> triggers;  // triggers riding on the body
 
-    Vec3 comOffset;   // centre of mass in the node's unscaled frame
-    Vec3 inertia;     // principal moments used for the sleep test
+    Vec3 comOffset;     // centre of mass in the node's unscaled frame
+    Vec3 inertia;       // principal moments used for the sleep test
     Vec3 nodePosition;  // the node's pose as last read or written, to notice code moving it
     Quat nodeRotation;
-    int depth = 0;      // hierarchy depth: parents write their poses before their children
+    int depth = 0;  // hierarchy depth: parents write their poses before their children
     float sleepTimer = 0;
     bool wasSleeping = false;
     bool kinematicInWorld = false;
     bool inWorld = false;
-    bool dirty = true;        // compound, mass and world membership must be rebuilt
-    bool massDirty = true;    // mass, inertia or centre of mass must be recomputed
-    bool freshPose = true;    // next sync places the body without deriving a velocity
-    bool movedByNode = false; // a kinematic body whose node moved since the last step
+    bool dirty = true;         // compound, mass and world membership must be rebuilt
+    bool massDirty = true;     // mass, inertia or centre of mass must be recomputed
+    bool freshPose = true;     // next sync places the body without deriving a velocity
+    bool movedByNode = false;  // a kinematic body whose node moved since the last step
 };
 
 struct HingeProxy {
@@ -94,9 +96,9 @@ struct HingeProxy {
     std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
     BodyProxy* own = nullptr;
     BodyProxy* connected = nullptr;
-    Vec3 ownCom;        // centre-of-mass offsets the frames were built with
+    Vec3 ownCom;  // centre-of-mass offsets the frames were built with
     Vec3 connectedCom;
-    Vec3 worldAxis;     // the hinge axis in world space, refreshed each step
+    Vec3 worldAxis;  // the hinge axis in world space, refreshed each step
     bool rebuild = true;
     bool settingsDirty = true;
     bool warnedNoBody = false;

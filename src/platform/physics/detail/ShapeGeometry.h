@@ -16,10 +16,10 @@ namespace Engine::detail {
 /// A shape's dimensions after the node's scale, in world units.
 struct ShapeDims {
     ColliderShape::Kind kind = ColliderShape::Kind::Box;
-    Vec3 halfExtents;        // box
-    float radius = 0;        // sphere, capsule
-    float halfSegment = 0;   // capsule: half the distance between the two cap centres
-    int axis = 1;            // capsule
+    Vec3 halfExtents;       // box
+    float radius = 0;       // sphere, capsule
+    float halfSegment = 0;  // capsule: half the distance between the two cap centres
+    int axis = 1;           // capsule
 };
 
 /// A shape placed in the world (or in any frame the caller chooses).

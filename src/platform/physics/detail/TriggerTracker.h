@@ -13,7 +13,9 @@ namespace Engine::detail {
 
 struct ColliderProxy;
 
-enum class TriggerPhase { Enter, Stay, Exit };
+enum class TriggerPhase { Enter,
+                          Stay,
+                          Exit };
 
 /// One callback due to both colliders of a pair. The serials tell whether each collider is
 /// still the same registration when the event is delivered.

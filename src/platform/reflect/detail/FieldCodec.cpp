@@ -38,7 +38,7 @@ bool ReadNumbers(const json& value, float* out, size_t count, std::string& error
 
 std::string FormatBound(double bound) {
     return std::floor(bound) == bound && std::fabs(bound) < 1e15 ? std::to_string(static_cast<long long>(bound))
-                                                                   : FormatDouble(bound);
+                                                                 : FormatDouble(bound);
 }
 
 /// The field's own bounds (a mesh's segment count, a particle count).

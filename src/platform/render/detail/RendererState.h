@@ -150,5 +150,4 @@ void RenderShadowMap(RendererState& s, const DirectionalLight& light, const Rend
 void RenderParticles(RendererState& s, Scene& scene);
 void UploadOverlay(RendererState& s, const float* data, size_t floatCount);
 
-
 }  // namespace Engine::detail

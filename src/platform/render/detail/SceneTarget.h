@@ -33,7 +33,7 @@ private:
     int height_ = 0;
     int samples_ = -1;
     GLuint drawFramebuffer_ = 0;  // the scene draws here: multisampled when samples_ > 0
-    GLuint drawColor_ = 0;  // a renderbuffer when multisampled, else the picture texture itself
+    GLuint drawColor_ = 0;        // a renderbuffer when multisampled, else the picture texture itself
     GLuint drawDepth_ = 0;
     GLuint resolveFramebuffer_ = 0;  // single-sampled copy of a multisampled picture
     GLuint picture_ = 0;             // the texture stretched over the window
