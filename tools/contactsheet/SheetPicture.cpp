@@ -3,20 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-// Private copy of the PNG writer, as the window's screenshots have.
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wshadow"
-#endif
-#include <stb_image_write.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+#include "platform/render/ImageEncoder.h"
 
 namespace ContactSheet {
 
@@ -205,11 +192,7 @@ void SheetPicture::Glyph(int x, int y, char c, int scale, Rgb colour) {
 }
 
 bool SheetPicture::Save(const std::string& path, std::string& error) const {
-    if (!stbi_write_png(path.c_str(), width, height, 3, pixels.data(), width * 3)) {
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    return Engine::ImageEncoder::WritePng(path, width, height, pixels.data(), error);
 }
 
 }  // namespace ContactSheet

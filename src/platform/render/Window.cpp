@@ -11,23 +11,9 @@
 #include "platform/device/Device.h"
 #include "platform/device/Log.h"
 #include "platform/input/Input.h"
+#include "platform/render/ImageEncoder.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/device/detail/BrowserDevice.h"
-#endif
-
-// Private copy of the PNG writer, like the reader in Texture.cpp.
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wshadow"
-#endif
-#include <stb_image_write.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
 #endif
 
 namespace Engine {
@@ -350,11 +336,10 @@ bool Window::SaveScreenshot(const std::string& pngPath, std::string* error) {
     std::vector<uint8_t> rgb;
     if (!ReadPixels(rgb, error)) return false;
     const int w = state_->pixelWidth, h = state_->pixelHeight;
-    if (!stbi_write_png(pngPath.c_str(), w, h, 3, rgb.data(), w * 3)) {
-        if (error) *error = "cannot write " + pngPath;
-        return false;
-    }
-    return true;
+    std::string reason;
+    if (ImageEncoder::WritePng(pngPath, w, h, rgb.data(), reason)) return true;
+    if (error) *error = reason;
+    return false;
 }
 
 }  // namespace Engine
