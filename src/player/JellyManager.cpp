@@ -61,6 +61,19 @@ void JellyManager::OnCreate() {
 
 Vec3 JellyManager::GetPivot() const { return point1Follower->Position(); }
 
+Vec3 JellyManager::ShotOrigin(Engine::LayerMask solids) const {
+    const Vec3 pivot = GetPivot();
+    const Vec3 centre = bodyHead->Node().Position();
+    const Vec3 outward = pivot - centre;
+    const float length = outward.Magnitude();
+    if (length <= kShotOriginGap) return pivot;
+    const Vec3 along = outward / length;
+    Engine::RayHit wall;
+    if (!GetRuntime().Physics().Raycast(centre, along, wall, length, solids)) return pivot;
+    const float before = wall.distance > kShotOriginGap ? wall.distance - kShotOriginGap : 0.0f;
+    return centre + along * before;
+}
+
 Vec3 JellyManager::GetFollowerDirection() const {
     return (lastPointFollower->Node().Position() - GetPivot()).Normalized();
 }
@@ -295,7 +308,7 @@ void JellyManager::OnFixedStep() {
 
 void JellyManager::Pull() {
     const Vec3 grab = lastPointFollower->Node().Position();
-    const Vec3 shoulder = point1Follower->Position();
+    const Vec3 shoulder = ShotOrigin(mask);
     const Vec3 stretch = grab - shoulder;
     if (stretch.SqrMagnitude() < MaxDistance * MaxDistance) {
         const Vec3 pull = stretch * force;
@@ -312,7 +325,7 @@ void JellyManager::Pull() {
 void JellyManager::CheckLineOfSight() {
     if (raycastTimer > kLineOfSightPeriod) {
         raycastTimer = 0.0f;
-        const Vec3 shoulder = point1Follower->Position();
+        const Vec3 shoulder = ShotOrigin(mask);
         const Vec3 toGrab = lastPointFollower->Node().Position() - shoulder;
         const float reach = kLineOfSightShare * toGrab.Magnitude();
         if (GetRuntime().Physics().Raycast(shoulder, toGrab, reach, mask)) RessetFollower();

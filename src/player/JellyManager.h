@@ -41,6 +41,7 @@ public:
     static constexpr float kLineOfSightShare = 0.75f;  // of the way to the grab point that must be clear
     static constexpr float kEaseHomeRate = 5.0f;       // per second, the idle grab point's return
     static constexpr float kBindTolerance = 0.1f;      // height gap within which a vertex joins a ring
+    static constexpr float kShotOriginGap = 0.05f;     // how far on the body's side of a wall a shot starts
 
     // --- set in the editor
     Engine::Asset<Engine::Template> quadTemplate;  // a node whose mesh renderer shows a unit quad in its XY plane
@@ -94,8 +95,13 @@ public:
 
     /// The arm's natural pointing direction (taken when it was created).
     Engine::Vec3 GetDirection() const { return naturalDirection; }
-    /// The shoulder anchor's world position: the origin of every shot and check.
+    /// The shoulder anchor's world position.
     Engine::Vec3 GetPivot() const;
+    /// Where the arm's shots and line-of-sight checks start: the pivot, or, when a surface of `solids`
+    /// lies between the body's centre and the pivot (the toy pressed into a wall puts the pivot inside
+    /// it, and a ray that starts inside a shape does not see it), a point just on the body's side of
+    /// that surface, so the wall is what the arm meets first.
+    Engine::Vec3 ShotOrigin(Engine::LayerMask solids) const;
     PointFollower* GetFollower() const { return lastPointFollower.Get(); }
     /// Unit direction from the pivot to the grab point.
     Engine::Vec3 GetFollowerDirection() const;

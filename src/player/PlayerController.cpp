@@ -111,7 +111,7 @@ void PlayerController::OnControl(Vec2 delta) {
 
 bool PlayerController::CastShotFan(const JellyManager& arm, Vec3 aim, Vec3 side, RayHit& best) {
     Engine::PhysicsWorld& physics = GetRuntime().Physics();
-    const Vec3 pivot = arm.GetPivot();
+    const Vec3 pivot = arm.ShotOrigin(mask);
     bool found = false;
     float bestDistance = 0.0f;
     for (int k = -kFanHalfCount; k <= kFanHalfCount; ++k) {
@@ -133,7 +133,7 @@ bool PlayerController::CastShotFan(const JellyManager& arm, Vec3 aim, Vec3 side,
 
 bool PlayerController::TryKeyObjects(JellyManager& arm) {
     Engine::PhysicsWorld& physics = GetRuntime().Physics();
-    const Vec3 pivot = arm.GetPivot();
+    const Vec3 pivot = arm.ShotOrigin(mask);
     const float reach = JellyManager::MaxDistance;
     for (const Engine::Ref<KeyJellyObject>& handle : keyJellyObjects) {
         KeyJellyObject* key = handle.Get();
