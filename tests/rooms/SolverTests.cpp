@@ -120,6 +120,38 @@ TEST_F(SolverTest, TheDifficultyOfARoomIsTheSameEachTimeItIsMeasured) {
     EXPECT_EQ(DifficultyLine(again.output, "Levels/Room_01"), line);
 }
 
+/// The JSON line of one room's hand trial in the solver's output ("" when there is none).
+std::string HandLine(const std::string& output, const std::string& room) {
+    const size_t at = output.find("{\"room\": \"" + room + "\", \"trials\"");
+    return at == std::string::npos ? "" : output.substr(at, output.find('\n', at) - at);
+}
+
+// Room 1's recorded solution in a thumb's hands: it wins as recorded with no shot beyond one a drag,
+// a hand wins it often, and the figures are the same for the same seed however many rooms run at once.
+TEST_F(SolverTest, TheHandTrialOfARoomsSolutionIsRepeatableAndCountsEveryOutcome) {
+    const RunResult run = RunSolver({"--hand", "--room", "1", "--trials", "40", "--drag-trials", "8"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string line = HandLine(run.output, "Levels/Room_01");
+    ASSERT_NE(line, "") << run.output;
+    EXPECT_NE(line.find("\"trials\": 40,"), std::string::npos) << line;
+    EXPECT_NE(line.find("\"solutionWon\": true"), std::string::npos) << line;
+    EXPECT_NE(line.find("\"solutionExtraShots\": 0,"), std::string::npos) << line;
+    EXPECT_EQ(line.find("\"fragileDrag\": 0,"), std::string::npos) << "a fragile drag is named: " << line;
+    const RunResult again = RunSolver({"--hand", "hand", "--room", "1", "--trials", "40", "--drag-trials", "8", "--jobs", "2"});
+    EXPECT_EQ(HandLine(again.output, "Levels/Room_01"), line);
+    const RunResult otherSeed = RunSolver({"--hand", "--room", "1", "--trials", "40", "--drag-trials", "8", "--seed", "2"});
+    EXPECT_NE(HandLine(otherSeed.output, "Levels/Room_01"), line);
+}
+
+TEST_F(SolverTest, TheHandTrialRefusesAnUnknownLevelAndAMissingSolution) {
+    const RunResult level = RunSolver({"--hand", "wobbly", "--room", "1"});
+    EXPECT_EQ(level.exitCode, 2);
+    EXPECT_NE(level.output.find("steady, hand, shaky, late"), std::string::npos) << level.output;
+    const RunResult missing = RunSolver({"--hand", "--room", "1", "--solution", "/nonexistent/solution.json"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.output.find("/nonexistent/solution.json"), std::string::npos) << missing.output;
+}
+
 TEST_F(SolverTest, ARoomThatDoesNotExistIsRefusedByName) {
     const RunResult run = RunSolver({"--room", "99", "--trials", "1"});
     EXPECT_EQ(run.exitCode, 1);

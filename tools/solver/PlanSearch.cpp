@@ -43,16 +43,14 @@ ShotPlan PlanSearch::Mutate(const ShotPlan& source) {
     return plan;
 }
 
-bool PlanSearch::SurvivesNudges(const ShotPlan& plan, int& stars, std::string& error) {
-    for (float nudge : kNudges) {
-        ShotPlan nudged = plan;
-        for (Shot& shot : nudged.shots) shot.angle += nudge;
-        TrialScore trial;
-        if (!runner.Run(nudged, trial, error)) return false;
-        ++trialsRun;
-        if (!trial.Won()) return false;
-        stars = std::min(stars, trial.result.stars);
-    }
+bool PlanSearch::HandWinRate(const ShotPlan& plan, double& winRate, std::string& error) {
+    const Engine::InputScript script = plan.ToScript();
+    HandNoise noise;
+    HandNoise::Level("hand", noise);
+    HandFigures figures;
+    if (!HandTrial(runner, script, noise, random.NextUInt()).Measure(settings.handTrials, 0, figures, error)) return false;
+    trialsRun += figures.trials + 1;
+    winRate = figures.WinRate();
     return true;
 }
 
@@ -70,6 +68,15 @@ void PlanSearch::Keep(const ScoredPlan& candidate) {
     std::stable_sort(beam.begin(), beam.end(),
                      [](const ScoredPlan& a, const ScoredPlan& b) { return a.trial.score > b.trial.score; });
     if (static_cast<int>(beam.size()) > settings.beamWidth) beam.resize(static_cast<size_t>(settings.beamWidth));
+}
+
+bool PlanSearch::StartFrom(const ShotPlan& plan, std::string& error) {
+    ScoredPlan start;
+    start.plan = plan;
+    if (!runner.Run(plan, start.trial, error)) return false;
+    ++trialsRun;
+    Keep(start);
+    return true;
 }
 
 bool PlanSearch::Run(int trials, const std::function<void(int, const ScoredPlan&)>& onImproved, std::string& error) {
@@ -94,17 +101,16 @@ bool PlanSearch::Run(int trials, const std::function<void(int, const ScoredPlan&
         if (candidate.trial.result.outcome == OrvekGames::GamePlay::RoomOutcome::Lost) ++losses;
         if (candidate.trial.Won()) {
             ++wins;
-            if (settings.robust && (!hasWin || candidate.trial.score > bestWin.trial.score)) {
-                int kept = candidate.trial.result.stars;
-                error.clear();
-                if (!SurvivesNudges(candidate.plan, kept, error)) {
-                    if (!error.empty()) return false;
-                    candidate.trial.score -= 5000.0;  // a fragile win ranks below every robust one
-                } else {
-                    candidate.trial.robust = true;
-                    candidate.trial.score -= 1000.0 * (candidate.trial.result.stars - kept);
-                    candidate.trial.result.stars = kept;
-                }
+            // The extra shot of the re-arm timer is never part of a line: no player sees it coming.
+            if (candidate.trial.extraShots > 0) candidate.trial.score -= 5000.0;
+            if (settings.robust && candidate.trial.extraShots == 0 && (!hasWin || candidate.trial.score > bestWin.trial.score)) {
+                double handRate = 0.0;
+                if (!HandWinRate(candidate.plan, handRate, error)) return false;
+                candidate.trial.handWinRate = static_cast<float>(handRate);
+                candidate.trial.robust = handRate >= settings.handFloor;
+                // A line a hand repeats beats a faster one it does not; below the floor it ranks under
+                // every robust win.
+                candidate.trial.score += 3000.0 * handRate - (candidate.trial.robust ? 0.0 : 5000.0);
             }
             if (!hasWin || candidate.trial.score > bestWin.trial.score) {
                 bestWin = candidate;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "HandTrial.h"
 #include "RoomRunner.h"
 #include "ShotPlan.h"
 #include "platform/device/Random.h"
@@ -27,16 +28,17 @@ public:
         float freshShare = 0.3f;   // share of steps that try a brand-new plan
         float towardGoal = 90.0f;  // aim angle the random plans lean toward (degrees)
         float aimSpread = 120.0f;  // and how far either side of it they aim
-        bool robust = true;        // a win counts only with the stars it keeps when every aim is nudged
+        bool robust = true;        // a win counts only when a hand repeats it (see handTrials)
+        int handTrials = 16;       // shaken replays a contending win is played in
+        float handFloor = 0.6f;    // share of them it must win to count as robust
     };
-
-    /// Aim nudges (degrees, to every drag) a robust win must survive with its stars: the swing is
-    /// chaotic, so a plan that only works to the last bit may fail on another compiler's rounding.
-    static constexpr float kNudges[] = {-0.3f, -0.1f, 0.1f, 0.3f};
 
     PlanSearch(const RoomRunner& runner, uint32_t seed, Settings settings)
         : runner(runner), random(seed), settings(settings) {}
 
+    /// Plays `plan` and keeps it in the beam, so the search starts from it. False only when the room
+    /// cannot be played.
+    bool StartFrom(const ShotPlan& plan, std::string& error);
     /// Runs `trials` plans; `onImproved` hears of each new best winning plan. False with the reason
     /// when the room cannot be played at all.
     bool Run(int trials, const std::function<void(int trial, const ScoredPlan&)>& onImproved, std::string& error);
@@ -56,9 +58,9 @@ private:
     ShotPlan Mutate(const ShotPlan& plan);
     static float RandomAim(Engine::Random& random, const Settings& settings);
     void Keep(const ScoredPlan& candidate);
-    /// Plays the nudged copies of a winning plan; false when one loses or runs on. `stars` becomes
-    /// the fewest any of them collected.
-    bool SurvivesNudges(const ShotPlan& plan, int& stars, std::string& error);
+    /// Plays a winning plan in a hand's noise (each drag turned and moved on its own, as a thumb
+    /// would); `winRate` is the share of those replays won. False only when the room cannot be played.
+    bool HandWinRate(const ShotPlan& plan, double& winRate, std::string& error);
 
     const RoomRunner& runner;
     Engine::Random random;

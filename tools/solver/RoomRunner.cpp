@@ -1,5 +1,7 @@
 #include "RoomRunner.h"
 
+#include "HandNoise.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -13,6 +15,8 @@
 #include "platform/reflect/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
+#include "player/PlayerInputManager.h"
+#include "player/PlayerManager.h"
 
 namespace Solver {
 
@@ -69,6 +73,10 @@ RoomRunner::RoomRunner(std::string assets, std::string room, uint32_t runtimeSee
 }
 
 bool RoomRunner::Run(const ShotPlan& plan, TrialScore& out, std::string& error) const {
+    return Run(plan.ToScript(), plan.LastFrame() + kSettleFrames, out, error);
+}
+
+bool RoomRunner::Run(const Engine::InputScript& script, int64_t lastFrame, TrialScore& out, std::string& error) const {
     Engine::RuntimeOptions options;
     options.headless = true;
     options.assetsRoot = assetsRoot;
@@ -82,8 +90,27 @@ bool RoomRunner::Run(const ShotPlan& plan, TrialScore& out, std::string& error) 
     const Engine::Vec3 goal = pal ? pal->Node().Position() : Engine::Vec3{};
     out = TrialScore{};
     const Mechanisms mechanisms(runtime.GetScene());
-    const int64_t lastFrame = plan.LastFrame() + kSettleFrames;
-    out.result = trial->Play(plan.ToScript(), lastFrame, 0, [&](const OrvekGames::GamePlay::RoomTrial& t) {
+
+    // Every aim the controls fire, credited to the drag whose press and release it falls between.
+    const std::vector<ScriptDrag> drags = FindDrags(script);
+    std::vector<int> aimsPerDrag(drags.size(), 0);
+    int aims = 0;
+    int aimsCredited = 0;
+    Engine::ScopedConnection aimsHeard;
+    if (auto* input = trial->GetPlayer().Node().GetComponentInChildren<OrvekGames::Player::PlayerInputManager>(true)) {
+        aimsHeard = input->OnControl.SubscribeScoped([&aims](Engine::Vec2) { ++aims; });
+    }
+    out.result = trial->Play(script, lastFrame, 0, [&](const OrvekGames::GamePlay::RoomTrial& t) {
+        if (aims > aimsCredited) {
+            const int64_t frame = t.Result().frames - 1;
+            for (size_t d = 0; d < drags.size(); ++d) {
+                if (script.events[drags[d].press].frame <= frame && frame <= script.events[drags[d].release].frame) {
+                    aimsPerDrag[d] += aims - aimsCredited;
+                    break;
+                }
+            }
+            aimsCredited = aims;
+        }
         const Engine::SceneNode* body = t.GetBody();
         if (!body) return false;
         out.worked = std::max(out.worked, mechanisms.Worked());
@@ -92,6 +119,7 @@ bool RoomRunner::Run(const ShotPlan& plan, TrialScore& out, std::string& error) 
         if (distance < out.closest) out.closest = distance;
         return at.y > kFallLine;
     });
+    for (int count : aimsPerDrag) out.extraShots += std::max(count - 1, 0);
     out.score = Score(out);
     return true;
 }

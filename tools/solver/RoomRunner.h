@@ -16,10 +16,12 @@ namespace Solver {
 /// How one plan fared in its room.
 struct TrialScore {
     OrvekGames::GamePlay::RoomTrialResult result;
-    float closest = 1e9f;  // nearest the body came to the friend
-    int worked = 0;        // the room's mechanisms worked on the way: mines taken and set, walls, buttons, levers
-    double score = 0.0;    // higher is better: wins first, then stars, then speed; else mechanisms worked, nearness
-    bool robust = false;   // the win and its stars survive nudged aims (judged only for contenders)
+    float closest = 1e9f;      // nearest the body came to the friend
+    int worked = 0;            // the room's mechanisms worked on the way: mines taken and set, walls, buttons, levers
+    double score = 0.0;        // higher is better: wins first, then stars, then speed; else mechanisms worked, nearness
+    bool robust = false;       // the win and its stars survive nudged aims (judged only for contenders)
+    int extraShots = 0;        // aims the controls fired beyond one a drag (the re-arm timer's second shot)
+    float handWinRate = 0.0f;  // share of shaken replays won (judged only for contenders)
 
     bool Won() const { return result.outcome == OrvekGames::GamePlay::RoomOutcome::Won; }
 };
@@ -35,6 +37,8 @@ public:
 
     /// Plays `plan`; false with the reason when the room cannot be built.
     bool Run(const ShotPlan& plan, TrialScore& out, std::string& error) const;
+    /// Plays `script` until `lastFrame` (or the room has ended, or the body has fallen out of it).
+    bool Run(const Engine::InputScript& script, int64_t lastFrame, TrialScore& out, std::string& error) const;
     const std::string& RoomPath() const { return roomPath; }
 
 private:

@@ -1,5 +1,7 @@
 #include "ShotPlan.h"
 
+#include "HandNoise.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -33,6 +35,20 @@ Engine::InputScript ShotPlan::ToScript() const {
         script.AddDrag(shot.frame, {kPressX, kPressY}, aim, kDragLength, kDragFrames);
     }
     return script;
+}
+
+ShotPlan ShotPlan::FromScript(const Engine::InputScript& script) {
+    ShotPlan plan;
+    for (const ScriptDrag& drag : FindDrags(script)) {
+        const Engine::InputScriptEvent& press = script.events[drag.press];
+        const Engine::InputScriptEvent& first = script.events[drag.press + 1];
+        const Engine::Vec2 moved = first.position - press.position;
+        // The screen movement mirrors the aim's x (see InputScript::ScreenDirectionForAim).
+        const float degrees = std::atan2(moved.y, -moved.x) * 180.0f / 3.14159265358979f;
+        plan.shots.push_back({press.frame, degrees});
+    }
+    plan.Normalise();
+    return plan;
 }
 
 }  // namespace Solver

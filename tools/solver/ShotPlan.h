@@ -17,7 +17,10 @@ struct Shot {
 /// input script the game and the room tests replay.
 struct ShotPlan {
     static constexpr int64_t kStartTapFrame = 30;  // half a second on the start screen
-    static constexpr int kDragFrames = 4;
+    // A drag as a thumb makes it: pressed, moved over three frames, let go on the fourth; the next
+    // press at least ten frames after that release (no thumb flicks twice in a sixth of a second).
+    static constexpr int kDragFrames = 3;
+    static constexpr int64_t kRestFrames = 10;
     static constexpr float kDragLength = 150.0f;  // pixels
     static constexpr float kPressX = 540.0f;      // where drags press: the middle of the screen
     static constexpr float kPressY = 1100.0f;
@@ -28,12 +31,15 @@ struct ShotPlan {
 
     /// Earliest frame a drag may start: after the start tap has been let go.
     static int64_t FirstShotFrame() { return kStartTapFrame + 10; }
-    /// Frames a drag takes from press to release; the next one starts after it.
-    static int64_t DragSpan() { return kDragFrames + 2; }
+    /// Frames from a drag's press to the earliest press of the next: the drag itself and the rest.
+    static int64_t DragSpan() { return kDragFrames + 1 + kRestFrames; }
 
     /// Sorts the shots and pushes apart any that would overlap.
     void Normalise();
     Engine::InputScript ToScript() const;
+    /// The drags of a script as a plan: each press's frame and the aim of its first move (the aim
+    /// the controls take), normalised to the plan's drag shape.
+    static ShotPlan FromScript(const Engine::InputScript& script);
     int64_t LastFrame() const { return shots.empty() ? kStartTapFrame : shots.back().frame + DragSpan(); }
 };
 

@@ -3,6 +3,7 @@
 //
 //   solver --room 1 [--trials 400] [--seed 1] [--max-shots 6] [--out Solutions/Room_01.json]
 //   solver --difficulty [--room N] [--trials 400] [--jobs 4]
+//   solver --hand [LEVEL] [--room N] [--trials 200] [--solution FILE] [--jobs 4]
 //
 // Each candidate plays in a fresh in-process runtime, exactly as the room tests replay solutions.
 
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "DifficultyProbe.h"
+#include "HandTrial.h"
 #include "PlanSearch.h"
 #include "RoomRunner.h"
 #include "config/GameConfig.h"
@@ -35,20 +37,29 @@ struct Options {
     std::string room;  // resource path
     std::string assets;
     std::string out;
-    std::string play;  // replay this script instead of searching, printing the body's path
+    std::string play;      // replay this script instead of searching, printing the body's path
+    std::string solution;  // --hand: the script to shake (default: the room's recorded solution)
+    Solver::HandNoise noise;
     int trials = 400;
+    int dragTrials = -1;  // --hand: trials for each drag alone (-1: a quarter of --trials)
+    int handTrials = 16;
+    float handFloor = 0.6f;
+    std::string from;  // search: start from this script's drags
     uint32_t seed = 1;
     uint32_t runtimeSeed = 1;
     int maxShots = 6;
     int jobs = 0;  // difficulty: rooms measured at once (0: one per core)
     bool robust = true;
     bool difficulty = false;
+    bool hand = false;
+    bool trialsGiven = false;
     bool help = false;
 };
 
 const char* kUsage =
     "Usage: solver --room N|Levels/Room_NN [options]\n"
     "       solver --difficulty [--room N] [options]\n"
+    "       solver --hand [steady|hand|shaky|late] [--room N] [options]\n"
     "\n"
     "Searches drag sequences that win the room (random restarts and a beam of the best plans),\n"
     "prints each better winning plan and a JSON summary line.\n"
@@ -56,13 +67,26 @@ const char* kUsage =
     "  --trials N       plans to play (default 400)\n"
     "  --seed N         seed of the search (default 1)\n"
     "  --max-shots N    drags per plan at most (default 6)\n"
-    "  --fragile        also accept wins that a 0.1-degree nudge of the aims would spoil\n"
+    "  --fragile        also accept wins a hand does not repeat (by default a win counts only when\n"
+    "                   --hand-floor of --hand-trials shaken replays of it win too)\n"
+    "  --hand-trials N  shaken replays a contending win is judged by (default 16)\n"
+    "  --hand-floor X   share of them it must win (default 0.6)\n"
+    "  --from FILE      start the search from this script's drags (a solution to improve)\n"
     "  --out FILE       write the best winning plan there as an input script\n"
     "  --play FILE      no search: replay an input script, printing the body's path every 1/6 s\n"
     "  --difficulty     no search: play --trials random plans (fixed --seed) in the room, or in\n"
     "                   every room of the game without --room, and print each room's win rate,\n"
     "                   three-star rate, lost rate and median winning time, then a table\n"
-    "  --jobs N         rooms measured at once by --difficulty (default: one per core)\n"
+    "  --hand [LEVEL]   no search: replay the room's recorded solution --trials times (default 200)\n"
+    "                   with a thumb's noise on every drag, each drawing its own from --seed, in the\n"
+    "                   room or every room; print the win, three-star, lost and still-running rates,\n"
+    "                   the aims fired beyond one a drag and the most fragile drag, then a table.\n"
+    "                   LEVEL: steady (aim 1 degree), hand (2 degrees, press and release +-3 frames;\n"
+    "                   the default), shaky (3 degrees), late (+-4 frames, no aim noise)\n"
+    "  --solution FILE  --hand: shake this script instead of Solutions/Room_NN.json\n"
+    "  --drag-trials N  --hand: trials for each drag shaken alone (default: a quarter of --trials;\n"
+    "                   0 skips the fragile-drag search)\n"
+    "  --jobs N         rooms measured at once by --difficulty and --hand (default: one per core)\n"
     "  --assets DIR     content folder (default: the build's, next to the game)\n";
 
 std::string RoomPathOf(const std::string& text) {
@@ -108,6 +132,19 @@ bool Parse(int argc, char** argv, Options& options, std::string& error) {
             options.difficulty = true;
             continue;
         }
+        if (arg == "--hand") {
+            options.hand = true;
+            // The level is optional: a following word that is not an option names it.
+            if (i + 1 < argc && argv[i + 1][0] != '-') {
+                if (!Solver::HandNoise::Level(argv[i + 1], options.noise)) {
+                    error = std::string("--hand: unknown level '") + argv[i + 1] + "' (" +
+                            Solver::HandNoise::LevelNames() + ")";
+                    return false;
+                }
+                ++i;
+            }
+            continue;
+        }
         if (i + 1 >= argc) {
             error = arg + " needs a value (see --help)";
             return false;
@@ -122,8 +159,24 @@ bool Parse(int argc, char** argv, Options& options, std::string& error) {
             options.out = value;
         } else if (arg == "--play") {
             options.play = value;
+        } else if (arg == "--solution") {
+            options.solution = value;
+        } else if (arg == "--from") {
+            options.from = value;
+        } else if (arg == "--hand-trials" && ParseNumber(value, 1, 100000, number)) {
+            options.handTrials = static_cast<int>(number);
+        } else if (arg == "--hand-floor") {
+            char* end = nullptr;
+            options.handFloor = std::strtof(value, &end);
+            if (!end || *end != '\0' || !(options.handFloor >= 0.0f && options.handFloor <= 1.0f)) {
+                error = std::string("--hand-floor needs a share from 0 to 1, not '") + value + "'";
+                return false;
+            }
         } else if (arg == "--trials" && ParseNumber(value, 1, 10000000, number)) {
             options.trials = static_cast<int>(number);
+            options.trialsGiven = true;
+        } else if (arg == "--drag-trials" && ParseNumber(value, 0, 10000000, number)) {
+            options.dragTrials = static_cast<int>(number);
         } else if (arg == "--seed" && ParseNumber(value, 0, 4294967295L, number)) {
             options.seed = static_cast<uint32_t>(number);
         } else if (arg == "--max-shots" && ParseNumber(value, 1, 40, number)) {
@@ -135,7 +188,11 @@ bool Parse(int argc, char** argv, Options& options, std::string& error) {
             return false;
         }
     }
-    if (!options.help && !options.difficulty && options.room.empty()) {
+    if (!options.solution.empty() && options.room.empty()) {
+        error = "--solution needs --room (see --help)";
+        return false;
+    }
+    if (!options.help && !options.difficulty && !options.hand && options.room.empty()) {
         error = "--room is needed (see --help)";
         return false;
     }
@@ -161,8 +218,9 @@ bool GoalAngle(const std::string& assets, const std::string& room, float& angle,
 
 void PrintPlan(int trial, const Solver::ScoredPlan& best) {
     const auto& r = best.trial.result;
-    std::printf("trial %d: won with %d/%d stars and %d kills in %.2f s, %zu drags, health %.1f%s\n", trial + 1, r.stars,
-                r.maxStars, r.killedEnemies, r.timer, best.plan.shots.size(), r.health, best.trial.robust ? "" : " (fragile: a nudged aim fails)");
+    std::printf("trial %d: won with %d/%d stars and %d kills in %.2f s, %zu drags, health %.1f, a hand wins %.0f %%%s\n",
+                trial + 1, r.stars, r.maxStars, r.killedEnemies, r.timer, best.plan.shots.size(), r.health,
+                100.0 * best.trial.handWinRate, best.trial.robust ? "" : " (fragile)");
     std::fflush(stdout);
 }
 
@@ -229,14 +287,33 @@ bool MeasureRoom(const Options& options, const std::string& room, Solver::Diffic
     return Solver::DifficultyProbe(runner, options.seed, settings).Measure(options.trials, figures, error);
 }
 
+/// The recorded solution of `room` ("Levels/Room_07" → Solutions/Room_07.json), or --solution.
+std::string SolutionPathOf(const Options& options, const std::string& room) {
+    if (!options.solution.empty()) return options.solution;
+    const std::string name = room.substr(room.find_last_of('/') + 1);
+    return options.assets + "/Solutions/" + name + ".json";
+}
+
+/// One room's solution in a person's hands, measured in this process.
+bool MeasureHand(const Options& options, const std::string& room, Solver::HandFigures& figures, std::string& error) {
+    Engine::InputScript solution;
+    if (!Engine::InputScript::Load(SolutionPathOf(options, room), solution, error)) return false;
+    const int trials = options.trialsGiven ? options.trials : 200;
+    const int dragTrials = options.dragTrials >= 0 ? options.dragTrials : std::max(trials / 4, 1);
+    Solver::RoomRunner runner(options.assets, room, options.runtimeSeed);
+    return Solver::HandTrial(runner, solution, options.noise, options.seed).Measure(trials, dragTrials, figures, error);
+}
+
 /// A room being measured in a child process, so that rooms run on several cores without sharing a
-/// runtime. The child writes its figures to the pipe, or prints its error and writes nothing.
+/// runtime. The child writes its figures (plain numbers) to the pipe, or prints its error and writes
+/// nothing.
 struct Measuring {
     pid_t pid = -1;
     int pipe = -1;
 };
 
-Measuring StartMeasuring(const Options& options, const std::string& room) {
+template <class Figures, class Measure>
+Measuring StartMeasuring(const Measure& measure) {
     int ends[2];
     if (::pipe(ends) != 0) return {};
     std::fflush(stdout);
@@ -244,9 +321,9 @@ Measuring StartMeasuring(const Options& options, const std::string& room) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(ends[0]);
-        Solver::DifficultyFigures figures;
+        Figures figures;
         std::string error;
-        if (MeasureRoom(options, room, figures, error)) {
+        if (measure(figures, error)) {
             if (::write(ends[1], &figures, sizeof figures) != static_cast<ssize_t>(sizeof figures)) _exit(1);
         } else {
             std::fprintf(stderr, "solver: %s\n", error.c_str());
@@ -263,7 +340,8 @@ Measuring StartMeasuring(const Options& options, const std::string& room) {
 }
 
 /// Waits for the child; false when it handed over no figures.
-bool FinishMeasuring(const Measuring& measuring, Solver::DifficultyFigures& figures) {
+template <class Figures>
+bool FinishMeasuring(const Measuring& measuring, Figures& figures) {
     if (measuring.pid < 0) return false;
     size_t got = 0;
     auto* bytes = reinterpret_cast<char*>(&figures);
@@ -278,10 +356,37 @@ bool FinishMeasuring(const Measuring& measuring, Solver::DifficultyFigures& figu
     return got == sizeof figures;
 }
 
+/// Measures every room of `rooms` with `measure(room, figures, error)`, `jobs` rooms at once, printing
+/// each room's figures in room order as they come; `measured[i]` says which rooms handed some over.
+template <class Figures, class Measure, class Print>
+void MeasureRooms(const std::vector<std::string>& rooms, size_t jobs, const Measure& measure, const Print& print,
+                  std::vector<Figures>& figures, std::vector<bool>& measured) {
+    figures.assign(rooms.size(), Figures{});
+    measured.assign(rooms.size(), false);
+    std::vector<Measuring> running(rooms.size());
+    size_t started = 0;
+    for (size_t next = 0; next < rooms.size(); ++next) {
+        while (started < rooms.size() && started < next + jobs) {
+            const std::string& room = rooms[started];
+            running[started] = StartMeasuring<Figures>(
+                [&](Figures& out, std::string& error) { return measure(room, out, error); });
+            ++started;
+        }
+        measured[next] = FinishMeasuring(running[next], figures[next]);
+        if (measured[next]) print(rooms[next], figures[next]);
+    }
+}
+
+size_t JobsOf(const Options& options) {
+    return options.jobs > 0 ? static_cast<size_t>(options.jobs) : std::max<size_t>(1, std::thread::hardware_concurrency());
+}
+
 int RoomNumberOf(const std::string& room) {
     const size_t digits = room.find_last_not_of("0123456789");
     return digits + 1 < room.size() ? std::atoi(room.c_str() + digits + 1) : 0;
 }
+
+constexpr int kRoomsPerPack = 5;  // the game's packs hold five rooms each
 
 void PrintFigures(const std::string& room, const Solver::DifficultyFigures& f) {
     std::printf(
@@ -294,7 +399,6 @@ void PrintFigures(const std::string& room, const Solver::DifficultyFigures& f) {
 /// The figures of every room measured, as a Markdown table for the README and the designers.
 void PrintTable(const std::vector<std::string>& rooms, const std::vector<Solver::DifficultyFigures>& figures,
                 const std::vector<bool>& measured) {
-    constexpr int kRoomsPerPack = 5;  // the game's packs hold five rooms each
     std::printf("\n| room | pack | wins | three stars | lost | median win |\n|---:|---:|---:|---:|---:|---:|\n");
     for (size_t i = 0; i < rooms.size(); ++i) {
         const int number = RoomNumberOf(rooms[i]);
@@ -313,6 +417,38 @@ void PrintTable(const std::vector<std::string>& rooms, const std::vector<Solver:
     }
 }
 
+void PrintHandFigures(const std::string& room, const Solver::HandFigures& f) {
+    std::printf(
+        "{\"room\": \"%s\", \"trials\": %d, \"winRate\": %.3f, \"threeStarRate\": %.3f, \"lostRate\": %.3f, "
+        "\"runningRate\": %.3f, \"extraShots\": %d, \"solutionWon\": %s, \"solutionStars\": %d, \"maxStars\": %d, "
+        "\"solutionExtraShots\": %d, \"drags\": %d, \"fragileDrag\": %d, \"fragileWinRate\": %.3f}\n",
+        room.c_str(), f.trials, f.WinRate(), f.AllStarsRate(), f.LostRate(), f.RunningRate(), f.extraShots,
+        f.solutionWon ? "true" : "false", f.solutionStars, f.maxStars, f.solutionExtraShots, f.drags, f.fragileDrag,
+        f.fragileWinRate);
+    std::fflush(stdout);
+}
+
+void PrintHandTable(const std::vector<std::string>& rooms, const std::vector<Solver::HandFigures>& figures,
+                    const std::vector<bool>& measured, const Solver::HandNoise& noise) {
+    std::printf("\n%s level (aim %.1f degrees, timing +-%d frames)\n\n", noise.name, noise.aimSpread, noise.timing);
+    std::printf("| room | pack | won | three stars | lost | running | most fragile drag |\n|---:|---:|---:|---:|---:|---:|---|\n");
+    for (size_t i = 0; i < rooms.size(); ++i) {
+        const int number = RoomNumberOf(rooms[i]);
+        if (!measured[i]) {
+            std::printf("| %d | %d | — | — | — | — | — |\n", number, (number - 1) / kRoomsPerPack + 1);
+            continue;
+        }
+        const Solver::HandFigures& f = figures[i];
+        std::printf("| %d | %d | %.0f %% | %.0f %% | %.0f %% | %.0f %% | ", number, (number - 1) / kRoomsPerPack + 1,
+                    100.0 * f.WinRate(), 100.0 * f.AllStarsRate(), 100.0 * f.LostRate(), 100.0 * f.RunningRate());
+        if (f.fragileDrag > 0) {
+            std::printf("%d of %d (%.0f %% won) |\n", f.fragileDrag, f.drags, 100.0 * f.fragileWinRate);
+        } else {
+            std::printf("— |\n");
+        }
+    }
+}
+
 /// --difficulty: random plans in each room, several rooms at once, the results printed in room order.
 int MeasureDifficulty(const Options& options) {
     std::vector<std::string> rooms;
@@ -321,25 +457,36 @@ int MeasureDifficulty(const Options& options) {
         std::fprintf(stderr, "solver: %s\n", error.c_str());
         return 1;
     }
-    const size_t jobs = options.jobs > 0 ? static_cast<size_t>(options.jobs)
-                                         : std::max<size_t>(1, std::thread::hardware_concurrency());
-    std::vector<Solver::DifficultyFigures> figures(rooms.size());
-    std::vector<bool> measured(rooms.size(), false);
-    std::vector<Measuring> running(rooms.size());
-    size_t started = 0;
-    for (size_t next = 0; next < rooms.size(); ++next) {
-        while (started < rooms.size() && started < next + jobs) {
-            running[started] = StartMeasuring(options, rooms[started]);
-            ++started;
-        }
-        measured[next] = FinishMeasuring(running[next], figures[next]);
-        if (measured[next]) PrintFigures(rooms[next], figures[next]);
-    }
+    std::vector<Solver::DifficultyFigures> figures;
+    std::vector<bool> measured;
+    MeasureRooms(
+        rooms, JobsOf(options),
+        [&](const std::string& room, Solver::DifficultyFigures& out, std::string& why) {
+            return MeasureRoom(options, room, out, why);
+        },
+        PrintFigures, figures, measured);
     if (rooms.size() > 1) PrintTable(rooms, figures, measured);
-    for (bool ok : measured) {
-        if (!ok) return 1;
+    return std::all_of(measured.begin(), measured.end(), [](bool ok) { return ok; }) ? 0 : 1;
+}
+
+/// --hand: each room's solution shaken by a thumb's noise, several rooms at once.
+int MeasureHands(const Options& options) {
+    std::vector<std::string> rooms;
+    std::string error;
+    if (!DifficultyRooms(options, rooms, error)) {
+        std::fprintf(stderr, "solver: %s\n", error.c_str());
+        return 1;
     }
-    return 0;
+    std::vector<Solver::HandFigures> figures;
+    std::vector<bool> measured;
+    MeasureRooms(
+        rooms, JobsOf(options),
+        [&](const std::string& room, Solver::HandFigures& out, std::string& why) {
+            return MeasureHand(options, room, out, why);
+        },
+        PrintHandFigures, figures, measured);
+    if (rooms.size() > 1) PrintHandTable(rooms, figures, measured, options.noise);
+    return std::all_of(measured.begin(), measured.end(), [](bool ok) { return ok; }) ? 0 : 1;
 }
 
 }  // namespace
@@ -358,16 +505,26 @@ int main(int argc, char** argv) {
     if (options.assets.empty()) options.assets = DefaultAssets();
     if (!options.play.empty()) return PlayScript(options);
     if (options.difficulty) return MeasureDifficulty(options);
+    if (options.hand) return MeasureHands(options);
 
     Solver::PlanSearch::Settings settings;
     settings.maxShots = options.maxShots;
     settings.robust = options.robust;
+    settings.handTrials = options.handTrials;
+    settings.handFloor = options.handFloor;
     if (!GoalAngle(options.assets, options.room, settings.towardGoal, error)) {
         std::fprintf(stderr, "solver: %s\n", error.c_str());
         return 1;
     }
     Solver::RoomRunner runner(options.assets, options.room, options.runtimeSeed);
     Solver::PlanSearch search(runner, options.seed, settings);
+    if (!options.from.empty()) {
+        Engine::InputScript start;
+        if (!Engine::InputScript::Load(options.from, start, error) || !search.StartFrom(Solver::ShotPlan::FromScript(start), error)) {
+            std::fprintf(stderr, "solver: %s\n", error.c_str());
+            return 1;
+        }
+    }
     if (!search.Run(options.trials, PrintPlan, error)) {
         std::fprintf(stderr, "solver: %s\n", error.c_str());
         return 1;
@@ -381,11 +538,13 @@ int main(int argc, char** argv) {
     }
     std::printf(
         "{\"room\": \"%s\", \"trials\": %d, \"wins\": %d, \"winnable\": %s, \"bestStars\": %d, \"maxStars\": %d, "
-        "\"bestTime\": %.3f, \"bestKills\": %d, \"lost\": %d, \"robust\": %s, \"closest\": %.2f, \"worked\": %d}\n",
+        "\"bestTime\": %.3f, \"bestKills\": %d, \"lost\": %d, \"robust\": %s, \"handWinRate\": %.3f, \"closest\": %.2f, "
+        "\"worked\": %d}\n",
         options.room.c_str(), search.TrialsRun(), search.Wins(), best ? "true" : "false",
         best ? best->trial.result.stars : 0, nearest ? nearest->trial.result.maxStars : 0,
         best ? best->trial.result.timer : 0.0f, best ? best->trial.result.killedEnemies : 0, search.Losses(),
-        best && best->trial.robust ? "true" : "false", nearest ? nearest->trial.closest : 0.0f,
+        best && best->trial.robust ? "true" : "false", best ? best->trial.handWinRate : 0.0f,
+        nearest ? nearest->trial.closest : 0.0f,
         nearest ? nearest->trial.worked : 0);
     return best ? 0 : 3;
 }
