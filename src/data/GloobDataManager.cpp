@@ -90,6 +90,14 @@ void GloobDataManager::SaveTutorialState(const TutorialStateData& tutorialState)
     WriteRecord(PrefKeys::kTutorialState, tutorialState);
 }
 
+std::shared_ptr<HelpData> GloobDataManager::GetHelpData() {
+    auto helpData = std::make_shared<HelpData>();
+    ReadRecord(PrefKeys::kHelp, *helpData);
+    return helpData;
+}
+
+void GloobDataManager::SaveHelpData(const HelpData& helpData) { WriteRecord(PrefKeys::kHelp, helpData); }
+
 void GloobDataManager::StartTimer(const std::string& key) {
     WriteRecord(PrefKeys::kTimerPrefix + key, TimeSpanDataDay::From(GetRuntime().GetDevice().UtcNow()));
 }

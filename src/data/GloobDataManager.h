@@ -26,6 +26,8 @@ public:
     void SaveStoreData(const StoreData& storeData) override;
     std::shared_ptr<TutorialStateData> GetTutorialState() override;
     void SaveTutorialState(const TutorialStateData& tutorialState) override;
+    std::shared_ptr<HelpData> GetHelpData() override;
+    void SaveHelpData(const HelpData& helpData) override;
     void StartTimer(const std::string& key) override;
     Engine::UtcDateTime GetTimer(const std::string& key, const Engine::UtcDateTime& defoultValue) override;
 

@@ -5,6 +5,7 @@
 
 #include "config/GameConfig.h"
 #include "config/StoreConfig.h"
+#include "data/HelpData.h"
 #include "data/LevelData.h"
 #include "data/PlayerData.h"
 #include "data/SettingsData.h"
@@ -40,6 +41,9 @@ public:
     /// The saved tutorial progress, or group 0 with no completed steps.
     virtual std::shared_ptr<TutorialStateData> GetTutorialState() = 0;
     virtual void SaveTutorialState(const TutorialStateData& tutorialState) = 0;
+    /// The saved help switches, or the defaults (aim guide off, no room introduced).
+    virtual std::shared_ptr<HelpData> GetHelpData() = 0;
+    virtual void SaveHelpData(const HelpData& helpData) = 0;
     /// Stores the current UTC reading under the timer's name.
     virtual void StartTimer(const std::string& key) = 0;
     /// The reading stored by StartTimer(key), or `defoultValue` unchanged when there is none.

@@ -16,5 +16,6 @@ inline constexpr const char* kLeaderboardPlayerRank = "LeaderboardPlayerRank";  
 inline constexpr const char* kUserId = "UserID";                                // text of eight digits
 inline constexpr const char* kUserCreated = "UserCreated2";                     // JSON {year, month, day}
 inline constexpr const char* kSpinCount = "SpinCount";                          // integer: rooms counted by the ad pacing
+inline constexpr const char* kHelp = "HelpKey";                                 // HelpData JSON
 
 }  // namespace OrvekGames::Data::PrefKeys

@@ -83,30 +83,45 @@ void PlayerController::TriggerControll(bool isOn) {
 
 void PlayerController::OnControl(Vec2 delta) {
     if (isStoped) return;
-    const Vec3 aim = Vec3::FromXY(delta).Normalized();
-    const Vec3 side = Vec3::Cross(aim, Vec3::Forward());
+    const Vec3 aim = AimOf(delta);
     vibroTimer += kVibroPerDrag;
 
     for (const Engine::Ref<JellyManager>& handle : jellyManagers) {
         JellyManager* arm = handle.Get();
         if (!arm || !arm->isStart) continue;  // not built (or broken content): nothing to shoot
-        if (TryKeyObjects(*arm)) continue;
-        const Vec3 pivot = arm->GetPivot();
-        const float along = Vec3::Dot(aim, arm->GetDirection());
-        const Vec3 hold = (arm->GetFollower()->Node().Position() - pivot).Normalized();
-        if (along <= kReleaseDot) {
+        const ArmAim decided = Decide(*arm, aim);
+        if (decided.act == ArmAim::Act::Release) {
             const bool held = arm->IsConnected();
             arm->RessetFollower();
             if (held) OnArmReleased.Raise();
-            continue;
+        } else if (decided.act == ArmAim::Act::Shoot) {
+            if (decided.atKeyObject && arm->IsConnected()) arm->RessetFollower();
+            RayCast(*arm, decided.hit);
         }
-        // The current hold is at least as well aligned with the arm's side as the new aim: keep it.
-        if (arm->IsConnected() && along <= Vec3::Dot(arm->GetDirection(), hold)) continue;
-        RayHit best;
-        if (!CastShotFan(*arm, aim, side, best)) continue;
-        const float reach = JellyManager::MaxDistance;
-        if ((best.point - pivot).SqrMagnitude() < reach * reach) RayCast(*arm, best);
     }
+}
+
+PlayerController::ArmAim PlayerController::Decide(const JellyManager& arm, Vec3 aim) {
+    ArmAim decided;
+    if (FindKeyShot(arm, decided.hit)) {
+        decided.act = ArmAim::Act::Shoot;
+        decided.atKeyObject = true;
+        return decided;
+    }
+    const Vec3 pivot = arm.GetPivot();
+    const float along = Vec3::Dot(aim, arm.GetDirection());
+    if (along <= kReleaseDot) {
+        decided.act = ArmAim::Act::Release;
+        return decided;
+    }
+    // The current hold is at least as well aligned with the arm's side as the new aim: keep it.
+    const Vec3 hold = (arm.GetFollower()->Node().Position() - pivot).Normalized();
+    if (arm.IsConnected() && along <= Vec3::Dot(arm.GetDirection(), hold)) return decided;
+    const Vec3 side = Vec3::Cross(aim, Vec3::Forward());
+    if (!CastShotFan(arm, aim, side, decided.hit)) return decided;
+    const float reach = JellyManager::MaxDistance;
+    if ((decided.hit.point - pivot).SqrMagnitude() < reach * reach) decided.act = ArmAim::Act::Shoot;
+    return decided;
 }
 
 bool PlayerController::CastShotFan(const JellyManager& arm, Vec3 aim, Vec3 side, RayHit& best) {
@@ -131,7 +146,7 @@ bool PlayerController::CastShotFan(const JellyManager& arm, Vec3 aim, Vec3 side,
     return found;
 }
 
-bool PlayerController::TryKeyObjects(JellyManager& arm) {
+bool PlayerController::FindKeyShot(const JellyManager& arm, RayHit& hit) {
     Engine::PhysicsWorld& physics = GetRuntime().Physics();
     const Vec3 pivot = arm.ShotOrigin(mask);
     const float reach = JellyManager::MaxDistance;
@@ -141,11 +156,8 @@ bool PlayerController::TryKeyObjects(JellyManager& arm) {
         const Vec3 toKey = key->Node().Position() - pivot;
         if (toKey.SqrMagnitude() >= kKeyReachSqr) continue;
         // The ray takes whatever it meets first: a wall in the way is grabbed instead.
-        RayHit hit;
         if (!physics.Raycast(pivot, toKey, hit, reach, mask)) continue;
         if ((hit.point - pivot).SqrMagnitude() >= reach * reach) continue;
-        if (arm.IsConnected()) arm.RessetFollower();
-        RayCast(arm, hit);
         return true;
     }
     return false;

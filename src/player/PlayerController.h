@@ -61,6 +61,22 @@ public:
     /// The drag handler: offers the direction to every arm.
     void OnControl(Engine::Vec2 delta);
 
+    /// What an arm does with a drag direction: nothing (no reachable surface, or it holds on),
+    /// let go, or shoot at `hit` (a free key object's line of sight when `atKeyObject`).
+    struct ArmAim {
+        enum class Act { Nothing,
+                         Release,
+                         Shoot };
+        Act act = Act::Nothing;
+        bool atKeyObject = false;
+        Engine::RayHit hit;
+    };
+    /// The world aim of a drag direction (unit, in the XY plane).
+    static Engine::Vec3 AimOf(Engine::Vec2 delta) { return Engine::Vec3::FromXY(delta).Normalized(); }
+    /// What `arm` would do with `aim` now, shooting nothing: the one decision both the drag handler
+    /// and the aim guide read, so the guide shows exactly where a shot goes.
+    ArmAim Decide(const JellyManager& arm, Engine::Vec3 aim);
+
     static void DescribeFields(Engine::TypeBuilder<PlayerController>& t);
 
 protected:
@@ -68,7 +84,7 @@ protected:
     void OnStart() override;
 
 private:
-    bool TryKeyObjects(JellyManager& arm);
+    bool FindKeyShot(const JellyManager& arm, Engine::RayHit& hit);
     bool CastShotFan(const JellyManager& arm, Engine::Vec3 aim, Engine::Vec3 side, Engine::RayHit& best);
     void RayCast(JellyManager& arm, const Engine::RayHit& hit);
     /// What an arm's flying shot carries: the arm, the mine it takes on (if any) and the hit.

@@ -27,22 +27,39 @@ void PlayerInputManager::OnUpdate() {
 
 void PlayerInputManager::Press(Vec2 position) {
     control = true;
+    aiming = false;
     mousePosition = Vec3::FromXY(position);
     OnStartControl.Raise(position);
 }
 
 void PlayerInputManager::Release() {
     control = false;
+    // The aim shown while the finger was down is the one shot, once for the press.
+    if (aiming) {
+        aiming = false;
+        OnControl.Raise(aimDirection);
+    }
     OnEndControl.Raise(mousePosition.XY());
 }
 
+bool PlayerInputManager::DragDirection(Vec2 position, Vec2& direction) const {
+    const Vec3 moved = Vec3::FromXY(position) - mousePosition;
+    if (moved.SqrMagnitude() < kArmDistanceSqr) return false;
+    const Vec3 n = moved.Normalized();
+    direction = Vec2{-n.x, n.y};
+    return true;
+}
+
 void PlayerInputManager::Hold(Vec2 position, float frameTime) {
+    if (aimOnRelease) {
+        Aim(position);
+        return;
+    }
     if (control) {
-        const Vec3 moved = Vec3::FromXY(position) - mousePosition;
-        if (moved.SqrMagnitude() < kArmDistanceSqr) return;
+        Vec2 direction;
+        if (!DragDirection(position, direction)) return;
         control = false;
-        const Vec3 n = moved.Normalized();
-        OnControl.Raise(Vec2{-n.x, n.y});
+        OnControl.Raise(direction);
         return;
     }
     timer += frameTime;
@@ -51,6 +68,9 @@ void PlayerInputManager::Hold(Vec2 position, float frameTime) {
         timer = 0.0f;
     }
 }
+
+// Back within 10 px of the press point the aim is put down: letting go there shoots nothing.
+void PlayerInputManager::Aim(Vec2 position) { aiming = control && DragDirection(position, aimDirection); }
 
 JELLY_COMPONENT(PlayerInputManager, "PlayerInputManager");
 

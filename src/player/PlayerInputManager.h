@@ -11,6 +11,10 @@ namespace OrvekGames::Player {
 /// Turns the primary pointer into a press, a rate-limited drag direction and a release. It knows
 /// nothing of arms: the controller subscribes while a room is played and switches this component
 /// off to lock the controls (switched off it reads nothing and raises nothing).
+///
+/// With `aimOnRelease` (the aim guide) a press aims instead: while the finger is 10 px or more from
+/// its press point the direction is only shown (`IsAiming`, `AimDirection`), and the release raises
+/// it as the press's one drag direction.
 class PlayerInputManager : public Engine::Component {
 public:
     /// Re-arm delay in seconds: a finger held away from its press point aims about three times a second.
@@ -29,6 +33,12 @@ public:
     Engine::Vec3 mousePosition;  // press point in pixels (z always 0); the reference of every drag of the press
     bool control = false;        // armed: the next 10 px movement from the press point raises OnControl
     float timer = 0.0f;          // re-arm clock; runs only while held and disarmed
+    bool aimOnRelease = false;   // the aim guide's mode; off, drags shoot as they are made
+
+    /// The finger is down and far enough from its press point to aim (aim-on-release mode only).
+    bool IsAiming() const { return aiming; }
+    /// The direction the release would raise, in the form `OnControl` carries.
+    Engine::Vec2 AimDirection() const { return aimDirection; }
 
     static void DescribeFields(Engine::TypeBuilder<PlayerInputManager>& t);
 
@@ -39,6 +49,12 @@ private:
     void Press(Engine::Vec2 position);
     void Release();
     void Hold(Engine::Vec2 position, float frameTime);
+    void Aim(Engine::Vec2 position);
+    /// The unit movement from the press point with x negated, or false within 10 px of it.
+    bool DragDirection(Engine::Vec2 position, Engine::Vec2& direction) const;
+
+    bool aiming = false;
+    Engine::Vec2 aimDirection;
 };
 
 }  // namespace OrvekGames::Player
