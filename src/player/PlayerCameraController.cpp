@@ -4,6 +4,7 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/device/Log.h"
+#include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
 #include "platform/reflect/TypeRegistry.h"
 
@@ -28,6 +29,8 @@ void PlayerCameraController::Init(const Engine::SceneNode& pivot) {
 void PlayerCameraController::StartControl() {
     Engine::Log::Info("StartControl");
     if (!playerCamera || !player) return;
+    // An opening view already running ends in this glide itself.
+    if (IsIntroducing()) return;
     glide = StartTask(Glide());
 }
 
@@ -44,6 +47,32 @@ Engine::TimedTask PlayerCameraController::Glide() {
         co_await Engine::EndOfFrame();
     }
     isInited = true;
+}
+
+void PlayerCameraController::Introduce(Engine::SceneNode& sight) {
+    if (!playerCamera || !player) return;
+    if (glide) glide.Stop();
+    if (intro) intro.Stop();
+    isInited = false;
+    intro = StartTask(Intro(Engine::Ref<Engine::SceneNode>(sight)));
+}
+
+bool PlayerCameraController::Touched() const {
+    const Engine::Input& input = GetRuntime().GetInput();
+    return input.PointerWentDown() && !input.PointerClaimed();
+}
+
+Engine::TimedTask PlayerCameraController::Intro(Engine::Ref<Engine::SceneNode> sight) {
+    const Vec3 start = playerCamera->Node().Position();
+    float timer = 0.0f;
+    const float total = kIntroMoveTime + kIntroHoldTime;
+    while (timer < total && sight && playerCamera && !Touched()) {
+        const float share = Engine::Mathf::SmoothStep(0.0f, 1.0f, Engine::Mathf::Clamp01(timer / kIntroMoveTime));
+        playerCamera->Node().SetPosition(start + (sight->Position() + deltaPosition - start) * share);
+        timer += GetRuntime().Clock().DeltaTime();
+        co_await Engine::EndOfFrame();
+    }
+    if (playerCamera && player) glide = StartTask(Glide());
 }
 
 void PlayerCameraController::Shake() {

@@ -16,6 +16,8 @@ namespace OrvekGames::Player {
 class PlayerCameraController : public Engine::Component {
 public:
     static constexpr float kGlideTime = 1.5f;
+    static constexpr float kIntroMoveTime = 0.6f;   // from the vantage point to the view of the friend
+    static constexpr float kIntroHoldTime = 1.0f;   // the friend in view before the glide to the toy
     static constexpr float kFollowRate = 20.0f;     // share of the gap closed per second (clamped per frame)
     static constexpr float kShakeTime = 0.3f;       // seconds a hit shakes the view
     static constexpr float kShakeAmplitude = 0.8f;  // world units at the start of a shake
@@ -29,6 +31,11 @@ public:
     void Init(const Engine::SceneNode& pivot);
     /// Starts the glide from wherever the camera is to its place behind the character.
     void StartControl();
+    /// Shows `sight` (the friend) first: the camera moves to frame it as it frames the character,
+    /// holds there, then glides to the character as StartControl does. A touch on the game (not one
+    /// the UI takes) cuts it short to that glide. Only the camera moves: control is not delayed.
+    void Introduce(Engine::SceneNode& sight);
+    bool IsIntroducing() const { return intro && !intro.Done(); }
     /// A short, gentle shake of the view (a hit), fading out over kShakeTime; a new one restarts it.
     /// It rides on top of the following and never moves where the camera follows to.
     void Shake();
@@ -41,11 +48,14 @@ protected:
 
 private:
     Engine::TimedTask Glide();
+    Engine::TimedTask Intro(Engine::Ref<Engine::SceneNode> sight);
+    bool Touched() const;
     Engine::Vec3 Target() const;
 
     Engine::Vec3 NextShakeOffset(float frameTime);
 
     Engine::TimedTask glide;
+    Engine::TimedTask intro;
     Engine::Vec3 shakeOffset;  // what the shake added to the camera's position last frame
     float shakeLeft = 0.0f;
     float shakePhase = 0.0f;

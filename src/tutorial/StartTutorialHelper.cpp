@@ -5,7 +5,9 @@
 namespace OrvekGames::Tutorial {
 
 void StartTutorialHelper::DescribeFields(Engine::TypeBuilder<StartTutorialHelper>& t) {
-    t.Field("target", &StartTutorialHelper::target);
+    t.Field("target", &StartTutorialHelper::target)
+        .Field("hint", &StartTutorialHelper::hint)
+        .Field("demoDrag", &StartTutorialHelper::demoDrag);
 }
 
 JELLY_COMPONENT(StartTutorialHelper, "StartTutorialHelper");

@@ -1,7 +1,10 @@
 #include "ui/HandInfinity.h"
 
+#include <cmath>
+
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
+#include "platform/math/Mathf.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/scene/SceneNode.h"
 
@@ -9,10 +12,30 @@ namespace OrvekGames::UI {
 
 JELLY_COMPONENT(HandInfinity, "HandInfinity");
 
+void HandInfinity::DescribeFields(Engine::TypeBuilder<HandInfinity>& t) { t.Field("picture", &HandInfinity::picture); }
+
+void HandInfinity::OnCreate() {
+    if (picture) rest = picture->anchoredPosition;
+}
+
+void HandInfinity::Slide(Engine::Vec2 screenDirection) {
+    slide = screenDirection;
+    slideTimer = 0.0f;
+    if (picture) picture->anchoredPosition = rest;
+}
+
 // The tap on the start button that shows the hint must not also take it away.
 void HandInfinity::OnUpdate() {
     const Engine::Input& input = GetRuntime().GetInput();
-    if (input.PointerWentDown() && !input.PointerClaimed()) Node().SetActive(false);
+    if (input.PointerWentDown() && !input.PointerClaimed()) {
+        Node().SetActive(false);
+        return;
+    }
+    if (!picture || (slide.x == 0.0f && slide.y == 0.0f)) return;
+    slideTimer += GetRuntime().Clock().DeltaTime();
+    const float share = std::fmod(slideTimer, kSlideTime) / kSlideTime;
+    // The shown drag ends where the hand rests, so it never climbs over what the hint sits under.
+    picture->anchoredPosition = rest + slide * (kSlideLength * (Engine::Mathf::SmoothStep(0.0f, 1.0f, share) - 1.0f));
 }
 
 }  // namespace OrvekGames::UI

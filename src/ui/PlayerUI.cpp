@@ -5,6 +5,7 @@
 
 #include "data/PlayerData.h"
 #include "platform/reflect/TypeRegistry.h"
+#include "ui/HandInfinity.h"
 
 namespace OrvekGames::UI {
 
@@ -20,7 +21,8 @@ void PlayerUI::DescribeFields(Engine::TypeBuilder<PlayerUI>& t) {
         .Field("helthGroup", &PlayerUI::helthGroup)
         .Field("mineGroup", &PlayerUI::mineGroup)
         .Field("starGroup", &PlayerUI::starGroup)
-        .Field("coinsGroup", &PlayerUI::coinsGroup);
+        .Field("coinsGroup", &PlayerUI::coinsGroup)
+        .Field("hintText", &PlayerUI::hintText);
 }
 
 void PlayerUI::SetData(const Data::PlayerData& playerData, int32_t stars, float maxHealt) {
@@ -34,6 +36,11 @@ void PlayerUI::SetData(const Data::PlayerData& playerData, int32_t stars, float 
 
 void PlayerUI::ShowInfinityHand(bool show) {
     if (infinityHand) infinityHand->SetActive(show);
+}
+
+void PlayerUI::SetHint(const std::string& line, Engine::Vec2 screenDrag) {
+    if (!line.empty() && hintText) hintText->SetText(line);
+    if (HandInfinity* hand = infinityHand ? infinityHand->GetComponent<HandInfinity>() : nullptr) hand->Slide(screenDrag);
 }
 
 void PlayerUI::ShowOnlyCoins(bool show) {

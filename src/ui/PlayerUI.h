@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
+#include "platform/math/Vec2.h"
 #include "platform/object/Ref.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Component.h"
@@ -29,12 +31,15 @@ public:
     Engine::Ref<Engine::SceneNode> mineGroup;
     Engine::Ref<Engine::SceneNode> starGroup;
     Engine::Ref<Engine::SceneNode> coinsGroup;
+    Engine::Ref<Engine::Text> hintText;  // optional: the hint's line
 
     /// Redraws every counter: the heart's fill, the health rounded half away from zero, mines, the
     /// room's `stars` and coins. A maximum of 0 or less shows an empty heart.
     void SetData(const Data::PlayerData& playerData, int32_t stars, float maxHealt);
     /// Shows or hides the hint that play has started.
     void ShowInfinityHand(bool show);
+    /// The hint's line and the drag its hand shows (zero: none); an empty line keeps the laid-out one.
+    void SetHint(const std::string& line, Engine::Vec2 screenDrag);
     /// With `show`, hides the health and mine groups (the store is open); the star and coin groups stay.
     void ShowOnlyCoins(bool show);
 

@@ -21,6 +21,7 @@ void SettingUI::DescribeFields(Engine::TypeBuilder<SettingUI>& t) {
         .Field("vibrationToggle", &SettingUI::vibrationToggle)
         .Field("soundToggle", &SettingUI::soundToggle)
         .Field("musicToggle", &SettingUI::musicToggle)
+        .Field("aimGuideToggle", &SettingUI::aimGuideToggle)
         .Field("niknameInputField", &SettingUI::niknameInputField)
         .Field("flafImage", &SettingUI::flafImage)
         .Field("resetButton", &SettingUI::resetButton)
@@ -35,6 +36,18 @@ void SettingUI::OnCreate() {
     }
     if (resetButton) resetButton->OnClick().Subscribe([this] { PressReset(); });
     if (resetText) resetText->SetText(kResetText);
+    if (aimGuideToggle) {
+        aimGuideToggle->SetIsOnOf(aimGuideIsOn);
+        aimGuideToggle->OnClicked.Subscribe([this](bool isOn) {
+            aimGuideIsOn = isOn;
+            OnAimGuideChanged.Raise(isOn);
+        });
+    }
+}
+
+void SettingUI::SetAimGuide(bool isOn) {
+    aimGuideIsOn = isOn;
+    if (aimGuideToggle) aimGuideToggle->SetIsOnOf(isOn);
 }
 
 void SettingUI::Init(Settings::SettingsData& settings, const GameConfig& gameConfig) {
@@ -70,6 +83,7 @@ void SettingUI::Open(std::function<void()> changed) {
         if (soundToggle) soundToggle->SetIsOnOf(settingsData->soundIsOn);
         if (musicToggle) musicToggle->SetIsOnOf(settingsData->musicIsOn);
     }
+    if (aimGuideToggle) aimGuideToggle->SetIsOnOf(aimGuideIsOn);
     if (openedContent) openedContent->SetActive(true);
     if (closedContent) closedContent->SetActive(false);
 }

@@ -40,6 +40,7 @@ public:
     Engine::Ref<SettingsToggleUI> vibrationToggle;
     Engine::Ref<SettingsToggleUI> soundToggle;
     Engine::Ref<SettingsToggleUI> musicToggle;
+    Engine::Ref<SettingsToggleUI> aimGuideToggle;  // optional: kept apart from the settings record
     Engine::Ref<Engine::InputField> niknameInputField;
     Engine::Ref<Engine::Image> flafImage;
     Engine::Ref<Engine::Button> resetButton;  // optional: wipes the saved progress after a second tap
@@ -52,6 +53,11 @@ public:
     Engine::Signal<> OnPrivacyPolicyButton;
     Engine::Signal<const std::string&> OnNiknameChanged;
     Engine::Signal<> OnResetProgress;  // the reset was confirmed
+    Engine::Signal<bool> OnAimGuideChanged;
+
+    /// The aim guide's state the switch shows (it is saved with the help record, not the settings).
+    void SetAimGuide(bool isOn);
+    bool GetAimGuide() const { return aimGuideIsOn; }
 
     /// Binds the panel to the settings record: toggles write their field and call `onChanged`, the
     /// saved nickname fills the field, and the record's country shows its flag (the laid-out flag stays
@@ -75,6 +81,7 @@ private:
     Engine::TimedTask ConfirmWindow();
 
     bool resetArmed = false;
+    bool aimGuideIsOn = false;
     Engine::TimedTask confirmWindow;
 };
 

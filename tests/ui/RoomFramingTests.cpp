@@ -141,7 +141,9 @@ TEST_P(RoomFraming, TheStartScreenShowsTheCharacterAndTheFriendClearOfItsControl
 
 TEST_P(RoomFraming, InPlayTheSwingHintLeavesTheCharacterInSight) {
     UI().startUI->startButton->Press();
-    Frames(120);  // the camera has glided in behind the character
+    // The first play of a room shows the friend, then the camera glides in behind the character.
+    using Follow = OrvekGames::Player::PlayerCameraController;
+    Frames(static_cast<int>((Follow::kIntroMoveTime + Follow::kIntroHoldTime + Follow::kGlideTime) * 60.0f) + 10);
     ASSERT_TRUE(UI().playerUI->infinityHand->ActiveInHierarchy());
     auto* follow = scene.FindComponentOfType<OrvekGames::Player::PlayerCameraController>(true);
     ASSERT_TRUE(follow->isInited);

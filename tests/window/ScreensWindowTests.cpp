@@ -149,7 +149,9 @@ TEST_F(ScreensWindowTest, SettingsThenPlayAtPhoneSize) {
     const Screenshot panelShot = Screenshot::Load(folder / "settings.png", why);
     ASSERT_TRUE(panelShot.picture) << why;
     const Rgb cream{0xFF, 0xF8, 0xEE}, ink{0x3D, 0x2C, 0x5E}, grey{0xC9, 0xC2, 0xD6};
-    EXPECT_LT(Distance(panelShot.At(sound.CentreX() - 40, sound.CentreY() - 40), grey), 30) << "the sound switch shows off";
+    // Left of the icon, at mid-height (clear of the rounded corners).
+    EXPECT_LT(Distance(panelShot.At(sound.CentreX() - static_cast<int>(sound.width * 0.4), sound.CentreY()), grey), 30)
+        << "the sound switch shows off";
     int inked = 0, between = 0;
     Census(panelShot, {field.x + 10, field.y + 15, field.width * 0.45, field.height - 30}, {255, 255, 255}, ink, inked, between);
     EXPECT_GT(inked, 150) << "the typed name is missing";
