@@ -19,7 +19,11 @@ void StoreContentUI::Init(const StoreConfig& config, Data::PlayerData& profile) 
 
 void StoreContentUI::Show(int32_t /*lastUnlockSkin*/) { Node().SetActive(true); }
 
-void StoreContentUI::Close() { Node().SetActive(false); }
+// The buy button belongs to its list: another tab's items have nothing to buy with it.
+void StoreContentUI::Close() {
+    Node().SetActive(false);
+    if (buyBtn) buyBtn->Node().SetActive(false);
+}
 
 StoreItemUI* StoreContentUI::CreateTile() {
     const Engine::Template* source = storeItemTemplate.Get();

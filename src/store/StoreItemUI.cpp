@@ -15,6 +15,7 @@ JELLY_COMPONENT(StoreItemUI, "StoreItemUI");
 void StoreItemUI::DescribeFields(Engine::TypeBuilder<StoreItemUI>& t) {
     t.Field("button", &StoreItemUI::button)
         .Field("lockImage", &StoreItemUI::lockImage)
+        .Field("soonLabel", &StoreItemUI::soonLabel)
         .Field("itemNameText", &StoreItemUI::itemNameText)
         .Field("onlyImageGroup", &StoreItemUI::onlyImageGroup)
         .Field("imageOnlyContent", &StoreItemUI::imageOnlyContent)
@@ -57,6 +58,9 @@ void StoreItemUI::SetCloth(const ShopClothesConfig& config) {
     if (imageWithTextGroup) imageWithTextGroup->SetActive(false);
     if (itemNameText) itemNameText->SetText(config.productName);
     ShowPicture(imageOnlyContent.Get(), config.sprite);
+    // Clothes have no price and no lock: they are coming later, and the tile says so.
+    if (lockImage) lockImage->Node().SetActive(false);
+    if (soonLabel) soonLabel->SetActive(true);
 }
 
 void StoreItemUI::SetState(StoreItemState state, const Data::PlayerData& /*playerData*/) {

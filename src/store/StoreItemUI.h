@@ -21,11 +21,13 @@ class PlayerData;
 namespace OrvekGames::Store {
 
 /// One tile of a store list: a skin with its picture, health and speed, or a cloth with its picture
-/// only; a check or lock mark for owned skins, and a highlight while it is the chosen tile.
+/// only; a check or lock mark for owned skins (a cloth, which cannot be bought yet, says it is coming
+/// instead), and a highlight while it is the chosen tile.
 class StoreItemUI : public Engine::Component {
 public:
     Engine::Ref<Engine::Button> button;
-    Engine::Ref<Engine::Image> lockImage;  // shows checkMark or lockMark
+    Engine::Ref<Engine::Image> lockImage;      // shows checkMark or lockMark
+    Engine::Ref<Engine::SceneNode> soonLabel;  // optional: a cloth is not for sale yet
     Engine::Ref<Engine::Text> itemNameText;
     Engine::Ref<Engine::SceneNode> onlyImageGroup;  // the clothes' look
     Engine::Ref<Engine::Image> imageOnlyContent;

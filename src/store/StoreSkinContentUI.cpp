@@ -18,6 +18,7 @@ void StoreSkinContentUI::OnCreate() {
 
 void StoreSkinContentUI::Show(int32_t lastUnlockSkin) {
     Node().SetActive(true);
+    if (buyBtn) buyBtn->Node().SetActive(true);
     if (skinItems || !storeConfig || !playerData) return;
     skinItems.emplace();
     const std::vector<ShopSkinConfig>& skins = storeConfig->GetShopSkins();

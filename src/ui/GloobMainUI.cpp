@@ -167,8 +167,13 @@ Engine::TimedTask GloobMainUI::WaitAndOpen(GamePlay::LevelResult* levelResult, D
     }
     co_await Engine::WaitSeconds(kLevelEndWait);
     if (win) {
-        if (endShow) endShow();
-        if (victoryUI) victoryUI->Open(*levelResult, *level, *player, std::move(onNextLevel));
+        // The HUD's coins rise as the tally counts the room's coins, not before the tally shows.
+        if (victoryUI) {
+            victoryUI->onCoinsCount = std::move(endShow);
+            victoryUI->Open(*levelResult, *level, *player, std::move(onNextLevel));
+        } else if (endShow) {
+            endShow();
+        }
     } else if (lostUI) {
         lostUI->Open(std::move(onNextLevel));
     }

@@ -14,7 +14,20 @@ void LevelItemUI::DescribeFields(Engine::TypeBuilder<LevelItemUI>& t) {
     t.Field("levelText", &LevelItemUI::levelText)
         .Field("button", &LevelItemUI::button)
         .Field("blocked", &LevelItemUI::blocked)
+        .Field("background", &LevelItemUI::background)
+        .Field("currentMark", &LevelItemUI::currentMark)
+        .Field("currentColor", &LevelItemUI::currentColor)
         .Field("starsDatas", &LevelItemUI::starsDatas);
+}
+
+void LevelItemUI::OnCreate() {
+    if (background) idleColor = background->GetColor();
+}
+
+void LevelItemUI::MarkCurrent(bool current) {
+    isCurrent = current;
+    if (currentMark) currentMark->SetActive(current);
+    if (background) background->SetColor(current ? currentColor : idleColor);
 }
 
 void LevelItemUI::Setup(int32_t stars, int32_t maxStars, int32_t level, int32_t maxLevel,

@@ -55,6 +55,7 @@ void LevelsPanelUI::Setup(const GameConfig& gameConfig, Data::LevelData& levelDa
             static_cast<size_t>(i) < playerData.stars.size() ? playerData.stars[static_cast<size_t>(i)] : 0;
         item->Setup(stars, gameConfig.GetStars(i), level, levelData.number,
                     [onLevelClicked, level] { onLevelClicked(level); });
+        item->MarkCurrent(level == levelData.number);
         items.emplace_back(item);
     }
     Open();

@@ -5,6 +5,7 @@
 
 #include "data/PlayerData.h"
 #include "platform/reflect/TypeRegistry.h"
+#include "ui/AnimationTextUI.h"
 #include "ui/HandInfinity.h"
 
 namespace OrvekGames::UI {
@@ -31,7 +32,18 @@ void PlayerUI::SetData(const Data::PlayerData& playerData, int32_t stars, float 
     if (heartText) heartText->SetText(std::to_string(std::lround(playerData.healt)));
     if (mineText) mineText->SetText(std::to_string(playerData.mines));
     if (starText) starText->SetText(std::to_string(stars));
-    if (coinText) coinText->SetText(std::to_string(playerData.coins));
+    ShowCoins(playerData.coins);
+}
+
+void PlayerUI::ShowCoins(int32_t coins) {
+    if (!coinText) return;
+    if (coinsShown && coins > shownCoins) {
+        AnimationTextUI::WriteValue(*coinText, "", "", shownCoins, coins, kCoinCountTime);
+    } else {
+        coinText->SetText(std::to_string(coins));
+    }
+    coinsShown = true;
+    shownCoins = coins;
 }
 
 void PlayerUI::ShowInfinityHand(bool show) {

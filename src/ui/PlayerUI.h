@@ -21,6 +21,8 @@ namespace OrvekGames::UI {
 /// and coins, and the infinity-hand hint shown when play starts.
 class PlayerUI : public Engine::Component {
 public:
+    static constexpr float kCoinCountTime = 1.0f;  // a rise of the coins counts up, with the victory's tally
+
     Engine::Ref<Engine::Image> heart;  // filled by health / maximum
     Engine::Ref<Engine::Text> heartText;
     Engine::Ref<Engine::Text> mineText;
@@ -34,7 +36,8 @@ public:
     Engine::Ref<Engine::Text> hintText;  // optional: the hint's line
 
     /// Redraws every counter: the heart's fill, the health rounded half away from zero, mines, the
-    /// room's `stars` and coins. A maximum of 0 or less shows an empty heart.
+    /// room's `stars` and coins. A maximum of 0 or less shows an empty heart. Coins that rose since the
+    /// last redraw count up to their new total over kCoinCountTime; the first redraw writes them.
     void SetData(const Data::PlayerData& playerData, int32_t stars, float maxHealt);
     /// Shows or hides the hint that play has started.
     void ShowInfinityHand(bool show);
@@ -44,6 +47,12 @@ public:
     void ShowOnlyCoins(bool show);
 
     static void DescribeFields(Engine::TypeBuilder<PlayerUI>& t);
+
+private:
+    void ShowCoins(int32_t coins);
+
+    bool coinsShown = false;
+    int32_t shownCoins = 0;
 };
 
 }  // namespace OrvekGames::UI

@@ -80,6 +80,7 @@ Engine::TimedTask VictoryUI::StartVictory(GamePlay::LevelResult levelResult, int
         co_await Engine::WaitSeconds(kStepTime);
     }
     Count(coinsValueText, levelResult.coins);
+    if (onCoinsCount) onCoinsCount();
     co_await Engine::WaitSeconds(kLastWait);
     if (continueBtn) continueBtn->Node().SetActive(true);
 }

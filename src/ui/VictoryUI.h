@@ -38,6 +38,7 @@ public:
     std::vector<Engine::Ref<Engine::Image>> starsImages;  // fills reset to 0 on creation
     Engine::Ref<Engine::Button> continueBtn;
     std::function<void()> onNextLevel;
+    std::function<void()> onCoinsCount;  // called as the coins start counting (the HUD counts with them)
 
     /// Shows the screen with the continue button hidden and starts the tally; `onNextLevel` is called
     /// when the player presses continue.

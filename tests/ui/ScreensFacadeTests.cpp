@@ -126,7 +126,7 @@ TEST_F(FacadeTest, WithoutStoreOrPanelTheirButtonsAreUnavailable) {
 
 // --- level end
 
-TEST_F(FacadeTest, AWinRaisesOnWinWithConfettiAtOnceThenShowsVictoryAfterTwoSeconds) {
+TEST_F(FacadeTest, AWinRaisesOnWinWithConfettiAtOnceThenShowsVictoryAfterTwoSecondsAndTheHudCountsWithItsCoins) {
     Build();
     Listen();
     journal.clear();
@@ -142,9 +142,11 @@ TEST_F(FacadeTest, AWinRaisesOnWinWithConfettiAtOnceThenShowsVictoryAfterTwoSeco
     EXPECT_EQ(ended, 0);
     EXPECT_FALSE(Shown(victory));
     Seconds(0.2f);
-    EXPECT_EQ(ended, 1);
-    EXPECT_EQ(journal.back(), "endShow, victory hidden");
     EXPECT_TRUE(Shown(victory));
+    EXPECT_EQ(ended, 0) << "the HUD's coins wait for the tally to count the room's coins";
+    Seconds(1.0f);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(journal.back(), "endShow, victory shown");
 }
 
 TEST_F(FacadeTest, ALossShowsDefeatAfterTwoSecondsWithoutOnWinOrEndShow) {
