@@ -49,6 +49,24 @@ INSTANTIATE_TEST_SUITE_P(Health, HudRefreshTest,
                                            HudCase{"NoMaximum", 3.0f, 0.0f, 0.0f, "3"}),
                          [](const ::testing::TestParamInfo<HudCase>& info) { return std::string(info.param.name); });
 
+TEST_F(ScreensFixture, RisingCoinsCountUpWhileTheFirstRedrawAndAFallWriteAtOnce) {
+    Build();
+    playerData.coins = 100;
+    hud->SetData(playerData, 0, 3.0f);
+    EXPECT_EQ(hud->coinText->GetText(), "100") << "the first redraw writes the coins";
+    playerData.coins = 1100;
+    hud->SetData(playerData, 0, 3.0f);
+    Seconds(OrvekGames::UI::PlayerUI::kCoinCountTime * 0.5f);
+    const int halfway = std::stoi(hud->coinText->GetText());
+    EXPECT_GT(halfway, 100);
+    EXPECT_LT(halfway, 1100);
+    Seconds(OrvekGames::UI::PlayerUI::kCoinCountTime * 0.6f);
+    EXPECT_EQ(hud->coinText->GetText(), "1100");
+    playerData.coins = 400;  // a skin bought
+    hud->SetData(playerData, 0, 3.0f);
+    EXPECT_EQ(hud->coinText->GetText(), "400");
+}
+
 TEST_F(ScreensFixture, OnlyCoinsHidesHealthAndMinesAndBringsThemBack) {
     Build();
     hud->ShowOnlyCoins(true);

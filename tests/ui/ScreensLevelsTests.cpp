@@ -113,7 +113,28 @@ TEST_P(LevelsPanelTable, EntriesShowTheirStarsAndLocks) {
         const bool locked = level >= c.firstLocked;
         EXPECT_EQ(item.IsLocked(), locked) << "room " << level;
         EXPECT_EQ(item.blocked->Node().ActiveSelf(), locked) << "room " << level;
+        EXPECT_EQ(item.IsCurrent(), level == c.current) << "room " << level;
+        EXPECT_EQ(item.currentMark->ActiveSelf(), level == c.current) << "room " << level;
     }
+}
+
+TEST_F(LevelsPanel, TheLockLeavesTheLabelUncoveredAndTheCurrentRoomStandsOut) {
+    config.maxLevels = 3;
+    Open(2);
+    Engine::UiEventSystem::For(scene).UpdateLayout();
+    LevelItemUI& locked = Item(3);
+    ASSERT_TRUE(locked.IsLocked());
+    const Engine::UiRect label = locked.levelText->Node().GetComponent<Engine::RectTransform>()->ScreenRect();
+    const Engine::UiRect lock = locked.blocked->Node().GetComponent<Engine::RectTransform>()->ScreenRect();
+    EXPECT_LE(lock.YMax(), label.YMin()) << "the lock's dim stops below the LVL. label";
+    for (const Engine::SceneNode* part : locked.blocked->Node().Children()) {
+        const Engine::UiRect icon = part->GetComponent<Engine::RectTransform>()->ScreenRect();
+        EXPECT_LE(icon.YMax(), label.YMin()) << part->Path() << " reaches into the label";
+    }
+    EXPECT_NE(Item(2).background->GetColor(), Item(1).background->GetColor()) << "the current room is tinted";
+    Open(3);
+    EXPECT_FALSE(Item(2).IsCurrent());
+    EXPECT_TRUE(Item(3).IsCurrent());
 }
 
 INSTANTIATE_TEST_SUITE_P(

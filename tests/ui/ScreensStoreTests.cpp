@@ -196,7 +196,7 @@ TEST_F(StoreScreen, ASecondOpeningShowsTheTilesAsTheyWereLeft) {
     EXPECT_EQ(SelectedTiles(), std::vector<int>{1});
 }
 
-TEST_F(StoreScreen, ClothesAreOnlyHighlighted) {
+TEST_F(StoreScreen, ClothesAreOnlyHighlightedAndSayTheyAreComingLater) {
     OpenStore();
     auto& clothesTab = store->storeTabs.at(1);
     clothesTab.tabButtonUI->button->Press();
@@ -212,7 +212,10 @@ TEST_F(StoreScreen, ClothesAreOnlyHighlighted) {
         EXPECT_EQ(tile->GetState(), StoreItemState::Locked);
         EXPECT_TRUE(tile->onlyImageGroup->ActiveSelf());
         EXPECT_FALSE(tile->imageWithTextGroup->ActiveSelf());
+        EXPECT_TRUE(tile->soonLabel->ActiveSelf()) << "a cloth says it is coming later";
+        EXPECT_FALSE(tile->lockImage->Node().ActiveSelf()) << "and shows no lock it could be bought out of";
     }
+    EXPECT_FALSE(Buy().Node().ActiveSelf()) << "no buy button under the clothes";
     tiles[1]->button->Press();
     tiles[3]->button->Press();
     EXPECT_EQ(tiles[1]->GetState(), StoreItemState::Unlocked);
@@ -223,6 +226,8 @@ TEST_F(StoreScreen, ClothesAreOnlyHighlighted) {
     store->storeTabs[0].tabButtonUI->button->Press();
     EXPECT_TRUE(store->storeSkinContentUI->Node().ActiveSelf());
     EXPECT_FALSE(clothes->Node().ActiveSelf());
+    EXPECT_TRUE(Buy().Node().ActiveSelf()) << "the skins bring their buy button back";
+    EXPECT_TRUE(Tile(0).lockImage->Node().ActiveSelf()) << "skins keep their marks";
 }
 
 TEST_F(StoreScreen, ThePreviewCameraNeverTakesOverTheRoom) {

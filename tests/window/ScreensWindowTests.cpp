@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -14,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/storage/DataFolder.h"
+#include "platform/storage/PrefStore.h"
 #include "support/ProcessTools.h"
 #include "support/Screenshots.h"
 
@@ -250,6 +253,63 @@ TEST_F(ScreensWindowTest, PauseRestartAndHomeOnATallPhone) {
 }
 
 // A recorded solution is in the reference phone's pixels; the default window is half that size.
+/// An input script of one tap (pixels from the bottom-left) for a `width` x `height` window.
+std::string TapScript(int frame, const Box& at, int width, int height) {
+    const std::string where = "\"x\":" + std::to_string(at.CentreX()) + ",\"y\":" + std::to_string(height - at.CentreY());
+    return "{\"version\":1,\"frameTime\":0.016666666666666666,\"screen\":[" + std::to_string(width) + "," +
+           std::to_string(height) + "],\"events\":[{\"frame\":" + std::to_string(frame) + ",\"type\":\"down\"," + where +
+           "},{\"frame\":" + std::to_string(frame + 2) + ",\"type\":\"up\"," + where + "}]}";
+}
+
+struct WindowSize {
+    const char* name;
+    int width;
+    int height;
+};
+
+class FriendMarkerWindow : public ScreensWindowTest, public ::testing::WithParamInterface<WindowSize> {};
+
+// PLAY in room 1: the camera shows the friend, glides to the toy, and then the friend is off screen
+// with its marker at the edge, drawn where the dump says it is.
+TEST_P(FriendMarkerWindow, AfterPlayTheFriendsMarkerShowsAtTheEdge) {
+    const int kW = GetParam().width, kH = GetParam().height;
+    const Json start = Play(kW, kH, 3, "start");
+    const Box play = Where(start, std::string(kContent) + "StartButton", kH);
+    const fs::path script = folder / "play.json";
+    {
+        std::ofstream(script) << TapScript(10, play, kW, kH);
+    }
+    const Json played = Play(kW, kH, 260, "played", {}, {"--replay", script.string()});
+    const std::string marker = "Game/UI/Hud/Goals/Friend";
+    ASSERT_TRUE(NodeAt(played, marker).value("activeInHierarchy", false)) << "the friend's marker shows";
+    const Box at = Where(played, marker, kH);
+    EXPECT_GE(at.x, 0);
+    EXPECT_LE(at.x + at.width, kW) << "the marker is on screen";
+    std::string why;
+    const Screenshot shot = Screenshot::Load(folder / "played.png", why);
+    ASSERT_TRUE(shot.picture) << why;
+    EXPECT_LT(Distance(shot.At(at.CentreX(), at.CentreY() - static_cast<int>(at.height * 0.38)), {255, 255, 255}), 40)
+        << "the marker's white disc is drawn there";
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, FriendMarkerWindow,
+                         ::testing::Values(WindowSize{"Phone540x960", 540, 960}, WindowSize{"Tall1080x2400", 1080, 2400}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScreensWindowTest, WithTheAimGuideOnRoomOneIsWonWithReleases) {
+    {
+        fs::create_directories(folder / "data");
+        Engine::PrefStore prefs;
+        ASSERT_TRUE(prefs.Open((folder / "data" / Engine::kSaveFileName).string()));
+        prefs.SetString("HelpKey", R"({"aimGuideIsOn":true,"introducedRooms":[]})");
+        prefs.Flush();
+    }
+    // The recorded solution's drags lift the finger after a few frames: with the guide on, each one
+    // shoots at its release rather than at its first 10 pixels.
+    const Json won = Play(540, 960, 560, "guided", {}, {"--replay", std::string(JELLY_SOURCE_DIR) + "/assets/Solutions/Room_01.json"});
+    EXPECT_TRUE(NodeAt(won, "Game/UI/Victory").value("activeInHierarchy", false)) << "the victory screen shows";
+}
+
 TEST_F(ScreensWindowTest, RoomOnesSolutionWinsInTheDefaultWindow) {
     constexpr int kW = 540, kH = 960;
     const Json won = Play(kW, kH, 560, "replay", {}, {"--replay", std::string(JELLY_SOURCE_DIR) + "/assets/Solutions/Room_01.json"});
