@@ -34,8 +34,9 @@ void HandInfinity::OnUpdate() {
     if (!picture || (slide.x == 0.0f && slide.y == 0.0f)) return;
     slideTimer += GetRuntime().Clock().DeltaTime();
     const float share = std::fmod(slideTimer, kSlideTime) / kSlideTime;
-    // The shown drag ends where the hand rests, so it never climbs over what the hint sits under.
-    picture->anchoredPosition = rest + slide * (kSlideLength * (Engine::Mathf::SmoothStep(0.0f, 1.0f, share) - 1.0f));
+    // The shown drag runs through the hand's resting place: short enough to stay clear of the line
+    // below it and of the character above.
+    picture->anchoredPosition = rest + slide * (kSlideLength * (Engine::Mathf::SmoothStep(0.0f, 1.0f, share) - 0.5f));
 }
 
 }  // namespace OrvekGames::UI

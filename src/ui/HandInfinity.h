@@ -13,8 +13,8 @@ namespace OrvekGames::UI {
 /// over.
 class HandInfinity : public Engine::Component {
 public:
-    static constexpr float kSlideLength = 180.0f;  // layout units of one shown drag
-    static constexpr float kSlideTime = 1.2f;      // seconds of one shown drag
+    static constexpr float kSlideLength = 70.0f;  // layout units of one shown drag
+    static constexpr float kSlideTime = 1.2f;     // seconds of one shown drag
 
     Engine::Ref<Engine::RectTransform> picture;  // optional: the hand that slides
 
