@@ -1,6 +1,10 @@
 // Room 2 played by its recorded solution: the cost of a whole frame (fixed steps, updates, tasks),
 // headless and drawn at 720×1280 on Mesa's software renderer, pinned to one core; median and 99th
-// percentile, beside the budget. Drawn with the automatic quality (the controller fed each frame's
+// percentile, beside the budget. A frame is timed as the CPU the whole process spends on it, every
+// thread summed (the software rasterizer's thread shares the core with the game's), from its start
+// to the end of its swap. The budget rows come first: a plain GL program drawing 50 lit boxes, then
+// the heaviest rooms (10, 26-30) played by their solutions on the automatic quality and on the low
+// tier at full size, and the start screen over room 30, each with its ratio to the 50 boxes. Drawn with the automatic quality (the controller fed each frame's
 // time, as the game's main loop feeds it; the first frames let it settle), and with the high and
 // low tiers forced. Room 3's blast, its busiest frames (the wall's pieces flying), with the heap
 // allocations of the frames after it. Room 11, the heaviest of the hazard rooms: two enemies walking
@@ -27,8 +31,11 @@
 #include "gameplay/WallManager.h"
 #include "harness/RoomTrial.h"
 #include "platform/core/Runtime.h"
+#include "platform/device/Clock.h"
 #include "platform/input/InputReplayer.h"
 #include "platform/input/InputScript.h"
+#include "platform/math/Mat4.h"
+#include "platform/math/Quat.h"
 #include "platform/render/Window.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
@@ -45,6 +52,23 @@ constexpr double kFrameBudgetMs = 1000.0 / 60.0;
 constexpr double kFrameP99BudgetMs = 25.0;
 constexpr double kReloadBudgetMs = 10.0;
 constexpr int kSettleFrames = 400;  // automatic quality: frames it may take to find its level
+// A drawn room's frame may cost at most this many times the 50 lit boxes' frame (median).
+constexpr double kReferenceRatioBudget = 1.3;
+constexpr float kSettledScaleFloor = 0.85f;
+
+/// The median process-CPU frame of the 50 lit boxes, once that row has run (0 before).
+double& ReferenceMedianMs() {
+    static double median = 0.0;
+    return median;
+}
+
+/// Process CPU seconds (every thread) that `work` spends.
+template <class Work>
+double CpuSecondsOf(Work&& work) {
+    const double start = Engine::ProcessCpuSeconds();
+    work();
+    return Engine::ProcessCpuSeconds() - start;
+}
 
 /// The benchmark's 720 x 1280 window, unpaced, at `quality`.
 std::unique_ptr<Engine::Window> OpenWindow(std::string& error, const Engine::QualityRequest& quality = {}) {
@@ -115,6 +139,14 @@ void ReportPercentiles(benchmark::State& state, std::vector<double>& frameMs, do
     if (p99Budget > 0) state.counters["budget_p99_ms"] = p99Budget;
 }
 
+/// The row's median as a multiple of the 50 lit boxes' (when that row ran first), beside its budget.
+void ReportRatio(benchmark::State& state) {
+    const double reference = ReferenceMedianMs();
+    if (reference <= 0 || state.counters.find("median_ms") == state.counters.end()) return;
+    state.counters["x_reference"] = state.counters["median_ms"] / reference;
+    state.counters["budget_x_reference"] = kReferenceRatioBudget;
+}
+
 void PlayRoom(benchmark::State& state, bool drawn, int room = 2, const Engine::QualityRequest& quality = {},
               bool settle = false) {
     Replay replay;
@@ -125,14 +157,11 @@ void PlayRoom(benchmark::State& state, bool drawn, int room = 2, const Engine::Q
     }
     // The controller reads each frame's busy time, drawing included, as the main loop gives it.
     auto frame = [&replay]() {
-        const auto start = std::chrono::steady_clock::now();
-        replay.Frame();
-        const auto end = std::chrono::steady_clock::now();
-        const double seconds = std::chrono::duration<double>(end - start).count();
-        if (replay.window) {
-            replay.window->SwapBuffers();
-            replay.window->Presenter().RecordBusyTime(seconds);
-        }
+        const double seconds = CpuSecondsOf([&replay] {
+            replay.Frame();
+            if (replay.window) replay.window->SwapBuffers();
+        });
+        if (replay.window) replay.window->Presenter().RecordBusyTime(seconds);
         return seconds;
     };
     for (int i = 0; settle && i < kSettleFrames; ++i) {
@@ -158,8 +187,12 @@ void PlayRoom(benchmark::State& state, bool drawn, int room = 2, const Engine::Q
         state.counters["tier"] = static_cast<double>(q.Tier());  // 0 low, 1 medium, 2 high
         state.counters["scale"] = q.Scale();
         state.SetLabel(std::string(Engine::TierName(q.Tier())) + " tier");
+        const Engine::RenderStats& stats = replay.window->Presenter().Stats();
+        state.counters["draws"] = stats.drawCalls;
+        state.counters["triangles"] = stats.triangles;
     }
     ReportPercentiles(state, frameMs, kFrameBudgetMs, kFrameP99BudgetMs);
+    if (drawn) ReportRatio(state);
     state.counters["replays"] = static_cast<double>(replays);
 }
 
@@ -170,6 +203,287 @@ Engine::QualityRequest Forced(Engine::QualityTier tier, float scale) {
     request.forcedScale = scale;
     return request;
 }
+
+// Plain GL references in the same window set-up, so the figures above read as ratios on any
+// machine: clearing the window, and one textured triangle over the whole window (the least a
+// frame that touches every pixel can cost; the upscale of a scene drawn below full size is one).
+constexpr const char* kQuadVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+})";
+constexpr const char* kQuadFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uPicture;
+out vec4 fragColor;
+void main() { fragColor = texture(uPicture, vUv); })";
+
+GLuint CompileProgram(const char* vertex, const char* fragment) {
+    auto stage = [](GLenum kind, const char* source) {
+        GLuint shader = glCreateShader(kind);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        return shader;
+    };
+    GLuint program = glCreateProgram();
+    GLuint vs = stage(GL_VERTEX_SHADER, vertex), fs = stage(GL_FRAGMENT_SHADER, fragment);
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    return program;
+}
+
+void PlainGlReference(benchmark::State& state, bool texturedQuad) {
+    std::string error;
+    auto window = OpenWindow(error);
+    if (!window) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    GLuint program = CompileProgram(kQuadVertex, kQuadFragment), vao = 0, texture = 0;
+    glGenVertexArrays(1, &vao);
+    std::vector<uint32_t> pixels(512 * 512);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u);
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 512, 512, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    std::vector<double> frameMs;
+    for (auto _ : state) {
+        const double seconds = CpuSecondsOf([&] {
+            glViewport(0, 0, kWidth, kHeight);
+            glClearColor(0.3f, 0.5f, 0.7f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            if (texturedQuad) {
+                glUseProgram(program);
+                glBindVertexArray(vao);
+                glDrawArrays(GL_TRIANGLES, 0, 3);
+            }
+            window->Finish();
+            window->SwapBuffers();
+        });
+        state.SetIterationTime(seconds);
+        frameMs.push_back(seconds * 1000.0);
+    }
+    glDeleteTextures(1, &texture);
+    glDeleteVertexArrays(1, &vao);
+    glDeleteProgram(program);
+    ReportPercentiles(state, frameMs);
+}
+
+// The yardstick of the budget rows: a plain GL program drawing 50 lit boxes (a 5 × 10 wall of
+// turning boxes that fills the portrait window, each its own draw with per-pixel diffuse and
+// specular light and a depth test), cleared and finished every frame. Its median is what the rows after it divide by.
+constexpr const char* kBoxVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+out vec3 vNormal;
+out vec3 vWorld;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vNormal = mat3(uModel) * aNormal;
+    vWorld = world.xyz;
+    gl_Position = uViewProjection * world;
+})";
+constexpr const char* kBoxFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec3 vWorld;
+uniform vec3 uColor;
+uniform vec3 uEye;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 toLight = normalize(vec3(0.4, 0.8, -0.45));
+    vec3 toEye = normalize(uEye - vWorld);
+    float diffuse = max(dot(n, toLight), 0.0);
+    float specular = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 32.0);
+    fragColor = vec4(uColor * (0.25 + 0.75 * diffuse) + vec3(0.4 * specular), 1.0);
+})";
+
+/// A unit cube's 24 corners (position and normal, four a face) and 36 indices.
+void CubeData(std::vector<float>& vertices, std::vector<uint32_t>& indices) {
+    for (int axis = 0; axis < 3; ++axis) {
+        for (float sign : {-1.0f, 1.0f}) {
+            const uint32_t first = static_cast<uint32_t>(vertices.size() / 6);
+            for (int corner = 0; corner < 4; ++corner) {
+                float p[3], n[3] = {0, 0, 0};
+                p[axis] = 0.5f * sign;
+                p[(axis + 1) % 3] = (corner == 1 || corner == 2) ? 0.5f : -0.5f;
+                p[(axis + 2) % 3] = corner >= 2 ? 0.5f : -0.5f;
+                n[axis] = sign;
+                vertices.insert(vertices.end(), {p[0], p[1], p[2], n[0], n[1], n[2]});
+            }
+            indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+        }
+    }
+}
+
+void BM_ReferenceFiftyLitBoxes720x1280(benchmark::State& state) {
+    std::string error;
+    auto window = OpenWindow(error);
+    if (!window) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::vector<float> vertices;
+    std::vector<uint32_t> indices;
+    CubeData(vertices, indices);
+    GLuint program = CompileProgram(kBoxVertex, kBoxFragment), vao = 0, buffers[2] = {};
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(2, buffers);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    const GLint model = glGetUniformLocation(program, "uModel");
+    const GLint viewProjection = glGetUniformLocation(program, "uViewProjection");
+    const GLint color = glGetUniformLocation(program, "uColor");
+    const GLint eye = glGetUniformLocation(program, "uEye");
+    const float aspect = static_cast<float>(kWidth) / static_cast<float>(kHeight);
+    const Engine::Mat4 camera = Engine::Mat4::Perspective(50.0f, aspect, 1.0f, 200.0f) *
+                                Engine::Mat4::LookAt({0, 0, -100}, {0, 0, 0});
+    std::vector<double> frameMs;
+    int frameIndex = 0;
+    for (auto _ : state) {
+        const double seconds = CpuSecondsOf([&] {
+            glViewport(0, 0, kWidth, kHeight);
+            glEnable(GL_DEPTH_TEST);
+            glClearColor(0.3f, 0.5f, 0.7f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glUseProgram(program);
+            glBindVertexArray(vao);
+            glUniformMatrix4fv(viewProjection, 1, GL_FALSE, camera.Data());
+            glUniform3f(eye, 0.0f, 0.0f, -100.0f);
+            for (int i = 0; i < 50; ++i) {
+                const float column = static_cast<float>(i % 5) - 2.0f, row = static_cast<float>(i / 5) - 4.5f;
+                const float turn = static_cast<float>(frameIndex + i * 7);
+                const Engine::Mat4 m = Engine::Mat4::TRS({column * 9.0f, row * 9.0f, 0.0f},
+                                                         Engine::Quat::Euler(turn * 0.7f, turn, 0.0f), {7, 7, 7});
+                glUniformMatrix4fv(model, 1, GL_FALSE, m.Data());
+                glUniform3f(color, 0.4f + 0.1f * static_cast<float>(i % 5), 0.5f, 0.9f - 0.05f * static_cast<float>(i % 10));
+                glDrawElements(GL_TRIANGLES, 36, GL_UNSIGNED_INT, nullptr);
+            }
+            window->Finish();
+            window->SwapBuffers();
+        });
+        ++frameIndex;
+        state.SetIterationTime(seconds);
+        frameMs.push_back(seconds * 1000.0);
+    }
+    glDeleteBuffers(2, buffers);
+    glDeleteVertexArrays(1, &vao);
+    glDeleteProgram(program);
+    ReportPercentiles(state, frameMs);
+    ReferenceMedianMs() = state.counters["median_ms"];
+}
+BENCHMARK(BM_ReferenceFiftyLitBoxes720x1280)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+
+void BM_ReferencePlainGlClear720x1280(benchmark::State& state) { PlainGlReference(state, false); }
+BENCHMARK(BM_ReferencePlainGlClear720x1280)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void BM_ReferencePlainGlTexturedQuad720x1280(benchmark::State& state) { PlainGlReference(state, true); }
+BENCHMARK(BM_ReferencePlainGlTexturedQuad720x1280)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+/// The start screen over `room` in the whole game scene, drawn with its UI at 720×1280 with the
+/// automatic quality (settled first): what a player sees before pressing play.
+void StartScreenOverRoom(benchmark::State& state, int room) {
+    Engine::RuntimeOptions options;
+    options.headless = false;
+    options.assetsRoot = JELLY_ASSETS_DIR;
+    options.seeded = true;
+    options.seed = 1;
+    Engine::Runtime runtime(options);
+    runtime.Prefs().SetString("LevelKey", "{\"number\":" + std::to_string(room) + ",\"maxStars\":3}");
+    std::string error;
+    auto window = OpenWindow(error);
+    if (!window) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    Engine::UiRenderer::Install(*window, runtime);
+    runtime.SetPresenter(&window->Presenter());
+    if (!runtime.GetScene().Load("Scenes/Game")) {
+        state.SkipWithError("Scenes/Game does not load");
+        return;
+    }
+    auto frame = [&] {
+        const double seconds = CpuSecondsOf([&] {
+            window->PumpEvents(runtime);
+            runtime.Frame(Engine::InputScript::kDefaultFrameTime);
+            window->Finish();
+            window->SwapBuffers();
+        });
+        window->Presenter().RecordBusyTime(seconds);
+        return seconds;
+    };
+    for (int i = 0; i < kSettleFrames; ++i) frame();
+    std::vector<double> frameMs;
+    for (auto _ : state) {
+        const double seconds = frame();
+        state.SetIterationTime(seconds);
+        frameMs.push_back(seconds * 1000.0);
+    }
+    const Engine::RenderScaleController& q = window->Presenter().Quality();
+    state.counters["tier"] = static_cast<double>(q.Tier());
+    state.counters["scale"] = q.Scale();
+    state.SetLabel(std::string(Engine::TierName(q.Tier())) + " tier");
+    ReportPercentiles(state, frameMs, kFrameBudgetMs, kFrameP99BudgetMs);
+    ReportRatio(state);
+    runtime.SetPresenter(nullptr);
+}
+
+// The budget rows: the heaviest rooms played by their solutions, on the automatic quality after it
+// has settled (its tier and scale are reported: it should settle at 0.85 of the window's size or
+// more) and on the low tier at full size; and the start screen over room 30.
+constexpr int kHeavyRooms[] = {10, 26, 27, 28, 29, 30};
+
+void BM_BudgetRoomAuto720x1280(benchmark::State& state) {
+    PlayRoom(state, true, static_cast<int>(state.range(0)), {}, true);
+    state.counters["budget_scale_min"] = kSettledScaleFloor;
+}
+BENCHMARK(BM_BudgetRoomAuto720x1280)
+    ->ArgName("room")
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        for (int room : kHeavyRooms) b->Arg(room);
+    })
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300);
+
+void BM_BudgetRoomLowFull720x1280(benchmark::State& state) {
+    PlayRoom(state, true, static_cast<int>(state.range(0)), Forced(Engine::QualityTier::Low, 1.0f));
+}
+BENCHMARK(BM_BudgetRoomLowFull720x1280)
+    ->ArgName("room")
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        for (int room : kHeavyRooms) b->Arg(room);
+    })
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300);
+
+void BM_BudgetStartScreenOverRoom30Auto720x1280(benchmark::State& state) {
+    StartScreenOverRoom(state, 30);
+    state.counters["budget_scale_min"] = kSettledScaleFloor;
+}
+BENCHMARK(BM_BudgetStartScreenOverRoom30Auto720x1280)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// The start screen over room 2, as before.
+void BM_StartScreenOverRoomDrawn720x1280Auto(benchmark::State& state) { StartScreenOverRoom(state, 2); }
+BENCHMARK(BM_StartScreenOverRoomDrawn720x1280Auto)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 
 void BM_Room2SolutionHeadless(benchmark::State& state) { PlayRoom(state, false); }
 BENCHMARK(BM_Room2SolutionHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1500);
@@ -376,54 +690,6 @@ void BM_Room2SolutionGameSceneHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_Room2SolutionGameSceneHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1500);
 
-// The start screen over room 2 in the whole game scene, drawn with its UI at 720×1280 with the
-// automatic quality (settled first): what a player sees before pressing play.
-void BM_StartScreenOverRoomDrawn720x1280Auto(benchmark::State& state) {
-    Engine::RuntimeOptions options;
-    options.headless = false;
-    options.assetsRoot = JELLY_ASSETS_DIR;
-    options.seeded = true;
-    options.seed = 1;
-    Engine::Runtime runtime(options);
-    runtime.Prefs().SetString("LevelKey", "{\"number\":2,\"maxStars\":3}");
-    std::string error;
-    auto window = OpenWindow(error);
-    if (!window) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    Engine::UiRenderer::Install(*window, runtime);
-    runtime.SetPresenter(&window->Presenter());
-    if (!runtime.GetScene().Load("Scenes/Game")) {
-        state.SkipWithError("Scenes/Game does not load");
-        return;
-    }
-    auto frame = [&] {
-        const auto start = std::chrono::steady_clock::now();
-        window->PumpEvents(runtime);
-        runtime.Frame(Engine::InputScript::kDefaultFrameTime);
-        window->Finish();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        window->SwapBuffers();
-        window->Presenter().RecordBusyTime(seconds);
-        return seconds;
-    };
-    for (int i = 0; i < kSettleFrames; ++i) frame();
-    std::vector<double> frameMs;
-    for (auto _ : state) {
-        const double seconds = frame();
-        state.SetIterationTime(seconds);
-        frameMs.push_back(seconds * 1000.0);
-    }
-    const Engine::RenderScaleController& q = window->Presenter().Quality();
-    state.counters["tier"] = static_cast<double>(q.Tier());
-    state.counters["scale"] = q.Scale();
-    state.SetLabel(std::string(Engine::TierName(q.Tier())) + " tier");
-    ReportPercentiles(state, frameMs, kFrameBudgetMs, kFrameP99BudgetMs);
-    runtime.SetPresenter(nullptr);
-}
-BENCHMARK(BM_StartScreenOverRoomDrawn720x1280Auto)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
-
 // The game scene thrown away and built again from its file, then its first frame: what moving on
 // to the next room costs.
 void BM_GameSceneReload(benchmark::State& state) {
@@ -448,84 +714,6 @@ void BM_GameSceneReload(benchmark::State& state) {
     ReportPercentiles(state, reloadMs, kReloadBudgetMs);
 }
 BENCHMARK(BM_GameSceneReload)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
-
-// Plain GL references in the same window set-up, so the figures above read as ratios on any
-// machine: clearing the window, and one textured triangle over the whole window (the least a
-// frame that touches every pixel can cost; the upscale of a scene drawn below full size is one).
-constexpr const char* kQuadVertex = R"(#version 330 core
-out vec2 vUv;
-void main() {
-    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vUv = p * 0.5 + 0.5;
-    gl_Position = vec4(p, 0.0, 1.0);
-})";
-constexpr const char* kQuadFragment = R"(#version 330 core
-in vec2 vUv;
-uniform sampler2D uPicture;
-out vec4 fragColor;
-void main() { fragColor = texture(uPicture, vUv); })";
-
-GLuint CompileQuadProgram() {
-    auto stage = [](GLenum kind, const char* source) {
-        GLuint shader = glCreateShader(kind);
-        glShaderSource(shader, 1, &source, nullptr);
-        glCompileShader(shader);
-        return shader;
-    };
-    GLuint program = glCreateProgram();
-    GLuint vs = stage(GL_VERTEX_SHADER, kQuadVertex), fs = stage(GL_FRAGMENT_SHADER, kQuadFragment);
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    return program;
-}
-
-void PlainGlReference(benchmark::State& state, bool texturedQuad) {
-    std::string error;
-    auto window = OpenWindow(error);
-    if (!window) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    GLuint program = CompileQuadProgram(), vao = 0, texture = 0;
-    glGenVertexArrays(1, &vao);
-    std::vector<uint32_t> pixels(512 * 512);
-    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u);
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 512, 512, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    std::vector<double> frameMs;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        glViewport(0, 0, kWidth, kHeight);
-        glClearColor(0.3f, 0.5f, 0.7f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (texturedQuad) {
-            glUseProgram(program);
-            glBindVertexArray(vao);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-        }
-        window->Finish();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        window->SwapBuffers();
-        state.SetIterationTime(seconds);
-        frameMs.push_back(seconds * 1000.0);
-    }
-    glDeleteTextures(1, &texture);
-    glDeleteVertexArrays(1, &vao);
-    glDeleteProgram(program);
-    ReportPercentiles(state, frameMs);
-}
-
-void BM_ReferencePlainGlClear720x1280(benchmark::State& state) { PlainGlReference(state, false); }
-BENCHMARK(BM_ReferencePlainGlClear720x1280)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
-
-void BM_ReferencePlainGlTexturedQuad720x1280(benchmark::State& state) { PlainGlReference(state, true); }
-BENCHMARK(BM_ReferencePlainGlTexturedQuad720x1280)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace
 

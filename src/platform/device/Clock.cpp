@@ -1,5 +1,7 @@
 #include "platform/device/Clock.h"
 
+#include <time.h>
+
 #include <chrono>
 
 namespace Engine {
@@ -46,6 +48,16 @@ void CivilFromDays(int64_t days, int& year, int& month, int& day) {
 double RealTimeSinceStartup() {
     (void)kProcessStart;
     return std::chrono::duration<double>(SteadyClock::now() - StartTime()).count();
+}
+
+double ProcessCpuSeconds() {
+#if defined(CLOCK_PROCESS_CPUTIME_ID) && !defined(__EMSCRIPTEN__)
+    timespec now{};
+    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now) == 0) {
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    }
+#endif
+    return RealTimeSinceStartup();
 }
 
 UtcDateTime UtcFromUnixSeconds(int64_t seconds) {

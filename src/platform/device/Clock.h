@@ -20,6 +20,11 @@ struct UtcDateTime {
 /// while the game is paused or in the background, and two calls in a row may return the same value.
 double RealTimeSinceStartup();
 
+/// Seconds of CPU the whole process has spent, every thread summed (a software GPU's rasterizer
+/// threads included): what a frame costs the device's cores, whoever else shares them. Where the
+/// platform has no such clock (the browser) it reads RealTimeSinceStartup.
+double ProcessCpuSeconds();
+
 /// The system clock as a UTC calendar reading. Game code reads "now" through Device::UtcNow, which tests
 /// can fix; this function always reads the real clock.
 UtcDateTime UtcNow();
