@@ -26,11 +26,11 @@ void Camera::DescribeFields(TypeBuilder<Camera>& b) {
 
 JELLY_COMPONENT(Camera, "Camera");
 
-Camera* Camera::Main(const Scene& scene) {
-    std::vector<Camera*> cameras;
-    scene.FindComponentsOfType<Camera>(cameras);
-    return Pick(cameras);
-}
+Camera* Camera::Main(const Scene& scene) { return Pick(scene.Listed<Camera>()); }
+
+void Camera::OnEnable() { GetScene().Enlist(*this); }
+
+void Camera::OnDisable() { GetScene().Delist(*this); }
 
 Camera* Camera::Pick(const std::vector<Camera*>& cameras) {
     Camera* best = nullptr;

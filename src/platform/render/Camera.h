@@ -29,7 +29,7 @@ public:
 
     /// The active, enabled camera with the highest depth (the first of equals), or null.
     static Camera* Main(const Scene& scene);
-    /// The same choice among the given cameras (no allocation; the renderer's per-frame path).
+    /// The same choice among the given cameras.
     static Camera* Pick(const std::vector<Camera*>& cameras);
 
     float FieldOfView() const { return fieldOfView_; }
@@ -64,6 +64,11 @@ public:
     /// The ray from the camera through a pixel (bottom-left origin): its origin on the near
     /// plane and its unit direction.
     void ScreenPointToRay(Vec2 pixel, float width, float height, Vec3& origin, Vec3& direction) const;
+
+protected:
+    // On the scene's list of cameras while alive, so the renderer finds it without a scan.
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     float fieldOfView_ = 60.0f;

@@ -1,6 +1,7 @@
 #include "platform/render/DirectionalLight.h"
 
 #include "platform/reflect/TypeRegistry.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
 
 namespace Engine {
@@ -15,5 +16,9 @@ void DirectionalLight::DescribeFields(TypeBuilder<DirectionalLight>& b) {
 JELLY_COMPONENT(DirectionalLight, "DirectionalLight");
 
 Vec3 DirectionalLight::Direction() const { return Node().Forward(); }
+
+void DirectionalLight::OnEnable() { GetScene().Enlist(*this); }
+
+void DirectionalLight::OnDisable() { GetScene().Delist(*this); }
 
 }  // namespace Engine

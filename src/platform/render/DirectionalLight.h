@@ -23,6 +23,11 @@ public:
     /// The unit direction the light travels in, in world space.
     Vec3 Direction() const;
 
+protected:
+    // On the scene's list of lightss while alive, so the renderer finds it without a scan.
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     Rgba color_ = {1.0f, 0.96f, 0.9f, 1};
     float intensity_ = 1.0f;

@@ -1,6 +1,7 @@
 #include "platform/render/MeshRenderer.h"
 
 #include "platform/reflect/TypeRegistry.h"
+#include "platform/scene/Scene.h"
 
 namespace Engine {
 
@@ -23,6 +24,10 @@ void MeshRenderer::DescribeFields(TypeBuilder<MeshRenderer>& b) {
 JELLY_COMPONENT(MeshRenderer, "MeshRenderer");
 
 void MeshRenderer::OnCreate() { GetMesh(); }
+
+void MeshRenderer::OnEnable() { GetScene().Enlist(*this); }
+
+void MeshRenderer::OnDisable() { GetScene().Delist(*this); }
 
 const std::shared_ptr<const Mesh>& MeshRenderer::GetMesh() {
     if (!meshResolved_) {

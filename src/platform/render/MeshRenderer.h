@@ -46,6 +46,9 @@ public:
 
 protected:
     void OnCreate() override;
+    // On the scene's list of renderers while alive, so the renderer finds it without a scan.
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     PrimitiveKind primitive_ = PrimitiveKind::None;

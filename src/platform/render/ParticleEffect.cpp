@@ -6,6 +6,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/math/Quat.h"
 #include "platform/reflect/TypeRegistry.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
 
 namespace Engine {
@@ -69,8 +70,11 @@ void ParticleEffect::OnCreate() {
 }
 
 void ParticleEffect::OnEnable() {
+    GetScene().Enlist(*this);
     if (playOnStart) Play();
 }
+
+void ParticleEffect::OnDisable() { GetScene().Delist(*this); }
 
 void ParticleEffect::OnUpdate() { Simulate(GetRuntime().Clock().DeltaTime()); }
 

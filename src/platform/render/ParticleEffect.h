@@ -119,7 +119,9 @@ public:
 
 protected:
     void OnCreate() override;
+    // On the scene's list of effects while alive, so the renderer finds it without a scan.
     void OnEnable() override;
+    void OnDisable() override;
     void OnUpdate() override;
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/render/RenderSettings.h"
 
 #include "platform/reflect/TypeRegistry.h"
+#include "platform/scene/Scene.h"
 
 namespace Engine {
 
@@ -15,5 +16,9 @@ void RenderSettings::DescribeFields(TypeBuilder<RenderSettings>& b) {
 }
 
 JELLY_COMPONENT(RenderSettings, "RenderSettings");
+
+void RenderSettings::OnEnable() { GetScene().Enlist(*this); }
+
+void RenderSettings::OnDisable() { GetScene().Delist(*this); }
 
 }  // namespace Engine

@@ -22,6 +22,11 @@ public:
     float fogStart = 150.0f;  // distance from the camera where fog begins
     float fogEnd = 600.0f;    // distance where only fog is seen
     float shadowDistance = 250.0f;
+
+protected:
+    // On the scene's list of settingss while alive, so the renderer finds it without a scan.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace Engine

@@ -32,7 +32,7 @@ void ScenePresenter::Present(Runtime& runtime) {
     DrawScene(runtime, width, height);
     if (uiDrawer_) uiDrawer_();
     // Model previews sit on screens, so they come after the UI.
-    ViewportCamera::DrawAll(runtime.GetScene(), renderer_, viewports_);
+    ViewportCamera::DrawAll(runtime.GetScene(), renderer_);
     // The physics world records rays only while someone looks: follow the overlay's switch.
     if (overlay_ != physicsViewOn_) {
         runtime.Physics().SetDebugViewEnabled(overlay_);

@@ -67,7 +67,6 @@ private:
     std::function<void()> uiDrawer_;
     std::function<void(std::vector<DebugLine>&)> lineSource_;
     std::vector<DebugLine> lines_;
-    std::vector<ViewportCamera*> viewports_;
     std::vector<float> lineData_;
     std::vector<float> rectData_;
     float frameTimes_[kFrameHistory] = {};

@@ -9,6 +9,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/SkyCover.h"
 #include "platform/render/detail/GlShaders.h"
 #include "platform/render/detail/RenderMath.h"
 #include "platform/render/detail/RendererState.h"
@@ -46,37 +47,52 @@ const Material& DefaultMaterial() {
     return material;
 }
 
-// The mesh program with soft (four-tap) or hard (one-tap) shadows; its uniforms looked up again.
-bool BuildMeshProgram(RendererState& s, bool softShadows, std::string& error) {
+detail::MeshUniforms LookUpMeshUniforms(const detail::GlProgram& m) {
+    detail::MeshUniforms u = {m.Uniform("uModel"), m.Uniform("uNormalMatrix"), m.Uniform("uViewProjection"),
+                              m.Uniform("uShadowMatrix"), m.Uniform("uShadowNormalOffset"), m.Uniform("uUvScale"),
+                              m.Uniform("uColor"), m.Uniform("uTexture"), m.Uniform("uEmissive"),
+                              m.Uniform("uRim"), m.Uniform("uRimColor"), m.Uniform("uWrap"),
+                              m.Uniform("uGloss"), m.Uniform("uLit"), m.Uniform("uLightDirection"),
+                              m.Uniform("uLightColor"), m.Uniform("uAmbientSky"), m.Uniform("uAmbientGround"),
+                              m.Uniform("uCameraPosition"), m.Uniform("uFogColor"), m.Uniform("uFogParams"),
+                              m.Uniform("uShadowMap"), m.Uniform("uShadowStrength"), m.Uniform("uShadowTexel"),
+                              m.Uniform("uShadowBias")};
+    // Samplers never move: texture unit 0 for colour, 1 for the shadow map.
+    m.Use();
+    glUniform1i(u.texture, 0);
+    glUniform1i(u.shadowMap, 1);
+    glUseProgram(0);
+    return u;
+}
+
+// One mesh program of `shading` (kPixelLit or kVertexLit), without and with a texture read.
+bool BuildMeshPair(RendererState& s, int shading, const char* vertex, const std::string& fragment, std::string& error) {
+    static const char* const kNames[RendererState::kMeshPrograms] = {"mesh", "mesh textured", "vertex-lit mesh",
+                                                                     "vertex-lit mesh textured"};
+    for (int textured = 0; textured <= 1; ++textured) {
+        const int index = shading + textured * RendererState::kTextured;
+        const std::string source = (textured ? std::string(detail::kTexturedDefine) : std::string()) + fragment;
+        if (!s.meshPrograms[index].Build(kNames[index], vertex, source.c_str(), error)) return false;
+        s.meshUniforms[index] = LookUpMeshUniforms(s.meshPrograms[index]);
+    }
+    return true;
+}
+
+// The per-pixel programs with soft (four-tap) or hard (one-tap) shadows.
+bool BuildPixelLitPrograms(RendererState& s, bool softShadows, std::string& error) {
     using namespace detail;
     const std::string fragment = std::string(softShadows ? "" : kHardShadowsDefine) + kMeshFragmentShader;
-    if (!s.meshProgram.Build("mesh", kMeshVertexShader, fragment.c_str(), error)) return false;
+    if (!BuildMeshPair(s, RendererState::kPixelLit, kMeshVertexShader, fragment, error)) return false;
     s.softShadows = softShadows;
-    if (!s.skyProgram.Build("sky", kSkyVertexShader, kSkyFragmentShader, error)) return false;
-    if (!s.particleProgram.Build("particle", kParticleVertexShader, kParticleFragmentShader, error)) return false;
-    if (!s.overlayProgram.Build("overlay", kOverlayVertexShader, kOverlayFragmentShader, error)) return false;
-
-    const GlProgram& m = s.meshProgram;
-    s.mesh = {m.Uniform("uModel"), m.Uniform("uNormalMatrix"), m.Uniform("uViewProjection"),
-              m.Uniform("uShadowMatrix"), m.Uniform("uShadowNormalOffset"), m.Uniform("uUvScale"),
-              m.Uniform("uColor"), m.Uniform("uTexture"), m.Uniform("uEmissive"),
-              m.Uniform("uRim"), m.Uniform("uRimColor"), m.Uniform("uWrap"),
-              m.Uniform("uGloss"), m.Uniform("uLit"), m.Uniform("uLightDirection"),
-              m.Uniform("uLightColor"), m.Uniform("uAmbientSky"), m.Uniform("uAmbientGround"),
-              m.Uniform("uCameraPosition"), m.Uniform("uFogColor"), m.Uniform("uFogParams"),
-              m.Uniform("uShadowMap"), m.Uniform("uShadowStrength"), m.Uniform("uShadowTexel"),
-              m.Uniform("uShadowBias")};
-    // Samplers never move: texture unit 0 for colour, 1 for the shadow map.
-    s.meshProgram.Use();
-    glUniform1i(s.mesh.texture, 0);
-    glUniform1i(s.mesh.shadowMap, 1);
-    glUseProgram(0);
     return true;
 }
 
 bool BuildPrograms(RendererState& s, std::string& error) {
     using namespace detail;
-    if (!BuildMeshProgram(s, s.softShadows, error)) return false;
+    if (!BuildPixelLitPrograms(s, s.softShadows, error)) return false;
+    if (!BuildMeshPair(s, RendererState::kVertexLit, kVertexLitVertexShader, kVertexLitFragmentShader, error)) {
+        return false;
+    }
     if (!s.depthProgram.Build("depth", kDepthVertexShader, kDepthFragmentShader, error)) return false;
     if (!s.skyProgram.Build("sky", kSkyVertexShader, kSkyFragmentShader, error)) return false;
     if (!s.particleProgram.Build("particle", kParticleVertexShader, kParticleFragmentShader, error)) return false;
@@ -155,6 +171,11 @@ void BuildStreams(RendererState& s) {
     glBindVertexArray(0);
 }
 
+bool HasTexture(const Material& m) {
+    const Texture* texture = m.texture.Get();
+    return texture && texture->Width() > 0 && texture->Height() > 0;
+}
+
 template <class T>
 T* FirstActive(const std::vector<T*>& components) {
     for (T* c : components) {
@@ -180,13 +201,11 @@ void SetupView(RendererState& s, const Camera& camera, float aspect) {
 
 // Turns the scene's renderers into draw items (culled to the view) and shadow casters.
 void CollectDraws(RendererState& s, Scene& scene, bool wantCasters) {
-    s.renderers.clear();
     s.opaque.clear();
     s.transparent.clear();
     s.casters.clear();
-    scene.FindComponentsOfType<MeshRenderer>(s.renderers);
     const detail::FrameView& f = s.frame;
-    for (MeshRenderer* r : s.renderers) {
+    for (MeshRenderer* r : scene.Listed<MeshRenderer>()) {
         if (!r->IsActiveAndEnabled()) continue;
         const std::shared_ptr<const Mesh>& mesh = r->GetMesh();
         if (!mesh || mesh->Indices().empty()) continue;
@@ -226,6 +245,8 @@ void CollectDraws(RendererState& s, Scene& scene, bool wantCasters) {
             item.indexCount = sub.indexCount;
             item.depth = depth;
             item.receiveShadows = r->ReceiveShadows();
+            item.program = (material->lit && item.receiveShadows ? RendererState::kPixelLit : RendererState::kVertexLit) +
+                           (HasTexture(*material) ? RendererState::kTextured : 0);
             (material->IsTransparent() ? s.transparent : s.opaque).push_back(item);
         }
         if (!visible) ++s.stats.culled;
@@ -239,9 +260,9 @@ void ClearTarget(const Camera& camera) {
 }
 
 // The sky goes in after the opaque scene, on the far plane, so only the pixels nothing covers
-// pay for it.
-void PaintSky(RendererState& s, const Camera& camera) {
-    if (camera.Clear() != CameraClear::Sky) return;
+// pay for it; behind scenery that hides it all (a SkyCover) it is not drawn at all.
+void PaintSky(RendererState& s, const Scene& scene, const Camera& camera) {
+    if (camera.Clear() != CameraClear::Sky || FirstActive(scene.Listed<SkyCover>())) return;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
@@ -257,10 +278,11 @@ void PaintSky(RendererState& s, const Camera& camera) {
     glEnable(GL_CULL_FACE);
 }
 
-void SetFrameUniforms(RendererState& s, const DirectionalLight* light, const RenderSettings* settings) {
-    const detail::MeshUniforms& u = s.mesh;
+// The frame's uniforms in one mesh program.
+void SetFrameUniforms(RendererState& s, int program, const DirectionalLight* light, const RenderSettings* settings) {
+    const detail::MeshUniforms& u = s.meshUniforms[program];
     const detail::FrameView& f = s.frame;
-    s.meshProgram.Use();
+    s.meshPrograms[program].Use();
     glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, f.viewProjection.Data());
     glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, s.shadowMatrix.Data());
     glUniform1f(u.shadowNormalOffset, s.shadowsOn ? s.shadowWorldTexel * 1.5f : 0.0f);
@@ -285,13 +307,16 @@ void SetFrameUniforms(RendererState& s, const DirectionalLight* light, const Ren
     glUniform3f(u.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
     float span = std::max(rs.fogEnd - rs.fogStart, 1e-3f);
     glUniform3f(u.fogParams, rs.fogStart, 1.0f / span, rs.fog ? 1.0f : 0.0f);
+}
+
+void SetFrameUniforms(RendererState& s, const DirectionalLight* light, const RenderSettings* settings) {
+    for (int program = 0; program < RendererState::kMeshPrograms; ++program) SetFrameUniforms(s, program, light, settings);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, s.shadowTexture);
     glActiveTexture(GL_TEXTURE0);
 }
 
-void SetMaterialUniforms(RendererState& s, const Material& m) {
-    const detail::MeshUniforms& u = s.mesh;
+void SetMaterialUniforms(RendererState& s, const detail::MeshUniforms& u, const Material& m) {
     glUniform4f(u.color, m.color.r, m.color.g, m.color.b, m.color.a);
     glUniform3f(u.emissive, m.emissive.r, m.emissive.g, m.emissive.b);
     glUniform1f(u.rim, m.rim);
@@ -320,14 +345,21 @@ void SetMaterialUniforms(RendererState& s, const Material& m) {
 }
 
 void DrawItems(RendererState& s, const std::vector<DrawItem>& items, float shadowStrength) {
-    const detail::MeshUniforms& u = s.mesh;
     const Material* boundMaterial = nullptr;
+    int boundProgram = -1;
     int boundMesh = -1;
     float boundShadow = -1.0f;
     for (uint32_t index : s.order) {
         const DrawItem& item = items[index];
+        const detail::MeshUniforms& u = s.meshUniforms[item.program];
+        if (item.program != boundProgram) {
+            s.meshPrograms[item.program].Use();
+            boundProgram = item.program;
+            boundMaterial = nullptr;
+            boundShadow = -1.0f;
+        }
         if (item.material != boundMaterial) {
-            SetMaterialUniforms(s, *item.material);
+            SetMaterialUniforms(s, u, *item.material);
             boundMaterial = item.material;
         }
         if (item.meshSlot != boundMesh) {
@@ -363,6 +395,7 @@ void SortOpaque(RendererState& s) {
         const DrawItem& y = items[b];
         const int bandX = DepthBand(x.depth), bandY = DepthBand(y.depth);
         if (bandX != bandY) return bandX < bandY;
+        if (x.program != y.program) return x.program < y.program;
         if (x.material != y.material) return x.material < y.material;
         if (x.meshSlot != y.meshSlot) return x.meshSlot < y.meshSlot;
         return x.depth < y.depth;
@@ -401,7 +434,7 @@ bool SceneRenderer::SetShadowQuality(int mapSize, bool softEdges, std::string& e
     }
     RendererState& s = *state_;
     if (mapSize > 0 && mapSize != s.shadowSize && !BuildShadowMap(s, mapSize, error)) return false;
-    if (softEdges != s.softShadows && !BuildMeshProgram(s, softEdges, error)) return false;
+    if (softEdges != s.softShadows && !BuildPixelLitPrograms(s, softEdges, error)) return false;
     return true;
 }
 
@@ -417,9 +450,7 @@ void SceneRenderer::Render(Scene& scene, int width, int height) {
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
 
-    s.cameras.clear();
-    scene.FindComponentsOfType<Camera>(s.cameras);
-    Camera* camera = Camera::Pick(s.cameras);
+    Camera* camera = Camera::Pick(scene.Listed<Camera>());
     glViewport(0, 0, width, height);
     // Whatever drew last (the UI) may have left clipping on: clears and draws cover everything.
     glDisable(GL_SCISSOR_TEST);
@@ -433,12 +464,8 @@ void SceneRenderer::Render(Scene& scene, int width, int height) {
     float aspect = static_cast<float>(width) / static_cast<float>(height);
     SetupView(s, *camera, aspect);
 
-    s.lights.clear();
-    scene.FindComponentsOfType<DirectionalLight>(s.lights);
-    DirectionalLight* light = FirstActive(s.lights);
-    s.settings.clear();
-    scene.FindComponentsOfType<RenderSettings>(s.settings);
-    RenderSettings* settings = FirstActive(s.settings);
+    DirectionalLight* light = FirstActive(scene.Listed<DirectionalLight>());
+    RenderSettings* settings = FirstActive(scene.Listed<RenderSettings>());
 
     bool shadows = light && light->Shadows() && light->ShadowStrength() > 0.0f;
     CollectDraws(s, scene, shadows);
@@ -457,9 +484,8 @@ void SceneRenderer::Render(Scene& scene, int width, int height) {
     float shadowStrength = light ? light->ShadowStrength() : 0.0f;
     SortOpaque(s);
     DrawItems(s, s.opaque, shadowStrength);
-    PaintSky(s, *camera);
+    PaintSky(s, scene, *camera);
     glDepthMask(GL_FALSE);
-    s.meshProgram.Use();
     SortTransparent(s);
     DrawItems(s, s.transparent, shadowStrength);
     glDisable(GL_BLEND);
@@ -528,11 +554,8 @@ void SceneRenderer::RenderView(Scene& scene, const Camera& camera, int x, int y,
     RendererState& s = *state_;
     const detail::FrameView roomView = s.frame;
     SetupView(s, camera, static_cast<float>(width) / static_cast<float>(height));
-    s.lights.clear();
-    scene.FindComponentsOfType<DirectionalLight>(s.lights);
-    DirectionalLight* light = FirstActive(s.lights);
-    s.settings.clear();
-    scene.FindComponentsOfType<RenderSettings>(s.settings);
+    DirectionalLight* light = FirstActive(scene.Listed<DirectionalLight>());
+    const RenderSettings* settings = FirstActive(scene.Listed<RenderSettings>());
     CollectDraws(s, scene, false);
     s.shadowsOn = false;
 
@@ -546,11 +569,10 @@ void SceneRenderer::RenderView(Scene& scene, const Camera& camera, int x, int y,
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glEnable(GL_CULL_FACE);
-    SetFrameUniforms(s, light, FirstActive(s.settings));
+    SetFrameUniforms(s, light, settings);
     SortOpaque(s);
     DrawItems(s, s.opaque, 0.0f);
     glDepthMask(GL_FALSE);
-    s.meshProgram.Use();
     SortTransparent(s);
     DrawItems(s, s.transparent, 0.0f);
     glDepthMask(GL_TRUE);

@@ -14,6 +14,10 @@ JELLY_COMPONENT(ViewportCamera, "ViewportCamera");
 
 void ViewportCamera::DescribeFields(TypeBuilder<ViewportCamera>& t) { t.Field("camera", &ViewportCamera::camera); }
 
+void ViewportCamera::OnEnable() { GetScene().Enlist(*this); }
+
+void ViewportCamera::OnDisable() { GetScene().Delist(*this); }
+
 void ViewportCamera::PixelRect(int& x, int& y, int& width, int& height) const {
     x = y = width = height = 0;
     const RectTransform* rect = Node().GetComponent<RectTransform>();
@@ -25,10 +29,8 @@ void ViewportCamera::PixelRect(int& x, int& y, int& width, int& height) const {
     height = std::max(0, static_cast<int>(std::floor(r.YMax())) - y);
 }
 
-void ViewportCamera::DrawAll(Scene& scene, SceneRenderer& renderer, std::vector<ViewportCamera*>& views) {
-    views.clear();
-    scene.FindComponentsOfType<ViewportCamera>(views);
-    for (const ViewportCamera* view : views) {
+void ViewportCamera::DrawAll(Scene& scene, SceneRenderer& renderer) {
+    for (const ViewportCamera* view : scene.Listed<ViewportCamera>()) {
         const Camera* camera = view->camera.Get();
         if (!view->IsActiveAndEnabled() || !camera || !camera->IsActiveAndEnabled()) continue;
         int x, y, width, height;

@@ -27,11 +27,15 @@ public:
     /// RectTransform.
     void PixelRect(int& x, int& y, int& width, int& height) const;
 
-    /// Draws every active view of `scene` into the current framebuffer. `views` is the caller's working
-    /// list, kept between frames so a frame allocates nothing.
-    static void DrawAll(Scene& scene, SceneRenderer& renderer, std::vector<ViewportCamera*>& views);
+    /// Draws every active view of `scene` into the current framebuffer.
+    static void DrawAll(Scene& scene, SceneRenderer& renderer);
 
     static void DescribeFields(TypeBuilder<ViewportCamera>& t);
+
+protected:
+    // On the scene's list of viewss while alive, so the renderer finds it without a scan.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace Engine

@@ -76,6 +76,36 @@ public:
         return out;
     }
 
+    // --- lists kept by kind
+    /// The components of kind T that put themselves on the scene's list (Enlist when they come alive,
+    /// Delist when they go), in the order they came: what a subsystem walks every frame instead of
+    /// scanning the whole scene. A component destroyed this frame stays listed until its OnDisable,
+    /// so walkers still check IsActiveAndEnabled.
+    template <class T>
+    const std::vector<T*>& Listed() const {
+        static const std::vector<T*> kNone;
+        const size_t slot = ListSlot<T>();
+        return slot < lists_.size() && lists_[slot] ? static_cast<const KindList<T>&>(*lists_[slot]).items : kNone;
+    }
+    template <class T>
+    void Enlist(T& component) {
+        const size_t slot = ListSlot<T>();
+        if (slot >= lists_.size()) lists_.resize(slot + 1);
+        if (!lists_[slot]) lists_[slot] = std::make_unique<KindList<T>>();
+        static_cast<KindList<T>&>(*lists_[slot]).items.push_back(&component);
+    }
+    template <class T>
+    void Delist(T& component) {
+        const size_t slot = ListSlot<T>();
+        if (slot >= lists_.size() || !lists_[slot]) return;
+        std::vector<T*>& items = static_cast<KindList<T>&>(*lists_[slot]).items;
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (items[i] != &component) continue;
+            items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+    }
+
     // --- scene file and reload
     /// Loads the scene file (a template instantiated at the root). Returns false, logging the
     /// reason, when the file is missing or broken.
@@ -117,6 +147,26 @@ private:
     template <class Callback>
     void ForEachLiveComponent(Callback&& callback);
 
+    struct KindListBase {
+        virtual ~KindListBase() = default;
+    };
+    template <class T>
+    struct KindList final : KindListBase {
+        KindList() { items.reserve(kListReserve); }
+        std::vector<T*> items;
+    };
+    // Room enough for a room's renderers, so lists rarely grow during play.
+    static constexpr size_t kListReserve = 512;
+    static size_t NextListSlot() {
+        static size_t next = 0;
+        return next++;
+    }
+    template <class T>
+    static size_t ListSlot() {
+        static const size_t slot = NextListSlot();
+        return slot;
+    }
+
     struct TimedDestroy {
         Ref<SceneNode> node;
         double when;
@@ -124,6 +174,7 @@ private:
 
     Runtime& runtime_;
     SceneServices services_;
+    std::vector<std::unique_ptr<KindListBase>> lists_;  // by ListSlot; outlives the nodes
     std::vector<std::unique_ptr<SceneNode>> nodes_;
     std::vector<SceneNode*> roots_;
     std::vector<Component*> components_;  // creation order; the per-frame phases walk this list

@@ -9,6 +9,8 @@ namespace Engine::detail {
 
 /// Put before the mesh fragment shader for the single-tap shadows of the low tier.
 inline constexpr const char* kHardShadowsDefine = "#define HARD_SHADOWS 1\n";
+/// Put before a mesh fragment shader whose materials have a texture (without it, no texture is read).
+inline constexpr const char* kTexturedDefine = "#define TEXTURED 1\n";
 
 inline constexpr const char* kMeshVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
@@ -88,7 +90,11 @@ float ShadowFactor() {
 }
 
 void main() {
+#ifdef TEXTURED
     vec4 base = uColor * texture(uTexture, vUv);
+#else
+    vec4 base = uColor;
+#endif
     vec3 rgb = base.rgb;
     if (uLit > 0.5) {
         vec3 n = normalize(vNormal);
@@ -110,6 +116,86 @@ void main() {
     float distanceToEye = length(uCameraPosition - vWorldPosition);
     float fog = clamp((distanceToEye - uFogParams.x) * uFogParams.y, 0.0, 1.0) * uFogParams.z;
     fragColor = vec4(mix(rgb, uFogColor, fog), base.a);
+}
+)";
+
+// The cheap mesh program, for what receives no shadow (the backdrop, unlit things): the same light
+// model worked out at the vertices, so a pixel costs a colour (and texture) read and a blend. On the
+// large flat faces of scenery it looks the same as the per-pixel program.
+inline constexpr const char* kVertexLitVertexShader = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+uniform vec2 uUvScale;
+
+uniform vec4 uColor;
+uniform vec3 uEmissive;
+uniform float uRim;
+uniform vec3 uRimColor;
+uniform float uWrap;
+uniform float uGloss;
+uniform float uLit;
+
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogParams;
+
+out vec2 vUv;
+out vec3 vLight;
+out vec3 vAdd;
+out float vFog;
+
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vUv = aUv * uUvScale;
+    vec3 toEye = normalize(uCameraPosition - world.xyz);
+    vLight = vec3(1.0);
+    vAdd = uEmissive;
+    if (uLit > 0.5) {
+        vec3 n = normalize(uNormalMatrix * aNormal);
+        // A face seen from behind (double-sided scenery) is lit as its front.
+        if (dot(n, toEye) < 0.0) n = -n;
+        float wrapped = clamp((dot(n, uLightDirection) + uWrap) / (1.0 + uWrap), 0.0, 1.0);
+        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+        float facing = clamp(dot(n, toEye), 0.0, 1.0);
+        float rim = (1.0 - facing) * (1.0 - facing) * uRim;
+        vec3 fuzz = uRimColor * mix(uColor.rgb, vec3(1.0), 0.5);
+        float sheen = pow(max(dot(n, normalize(uLightDirection + toEye)), 0.0), 16.0) * uGloss;
+        vLight = ambient + uLightColor * wrapped;
+        vAdd += fuzz * rim + uLightColor * sheen;
+    }
+    float distanceToEye = length(uCameraPosition - world.xyz);
+    vFog = clamp((distanceToEye - uFogParams.x) * uFogParams.y, 0.0, 1.0) * uFogParams.z;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+inline constexpr const char* kVertexLitFragmentShader = R"(
+in vec2 vUv;
+in vec3 vLight;
+in vec3 vAdd;
+in float vFog;
+
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform vec3 uFogColor;
+
+out vec4 fragColor;
+
+void main() {
+#ifdef TEXTURED
+    vec4 base = uColor * texture(uTexture, vUv);
+#else
+    vec4 base = uColor;
+#endif
+    fragColor = vec4(mix(base.rgb * vLight + vAdd, uFogColor, vFog), base.a);
 }
 )";
 

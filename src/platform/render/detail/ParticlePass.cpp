@@ -47,12 +47,10 @@ void WriteInstances(RendererState& s, const ParticleEffect& effect) {
 }  // namespace
 
 void RenderParticles(RendererState& s, Scene& scene) {
-    s.effects.clear();
     s.batches.clear();
     s.particleData.clear();
-    scene.FindComponentsOfType<ParticleEffect>(s.effects);
     const FrameView& f = s.frame;
-    for (ParticleEffect* e : s.effects) {
+    for (ParticleEffect* e : scene.Listed<ParticleEffect>()) {
         if (!e->IsActiveAndEnabled() || e->ParticleCount() == 0) continue;
         float depth = Vec3::Dot(e->Node().Position() - f.cameraPosition, f.cameraForward);
         s.batches.push_back({e, depth, 0, 0});

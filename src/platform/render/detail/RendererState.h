@@ -34,6 +34,7 @@ struct DrawItem {
     uint32_t indexCount = 0;
     float depth = 0.0f;  // along the view, for sorting
     bool receiveShadows = true;
+    int program = 0;  // index into RendererState::meshPrograms
 };
 
 struct CasterItem {
@@ -80,12 +81,18 @@ struct FrameView {
 /// Everything the renderer keeps between frames: programs, GPU copies, the shadow map and the
 /// working lists (cleared, never shrunk, so frames stop allocating once they have grown).
 struct RendererState {
-    GlProgram meshProgram;
+    // The mesh programs: light worked out per pixel with the shadow map (kPixelLit) or at the vertices
+    // (kVertexLit, for what receives no shadow), each without and with (+ kTextured) a texture read.
+    static constexpr int kPixelLit = 0;
+    static constexpr int kVertexLit = 2;
+    static constexpr int kTextured = 1;
+    static constexpr int kMeshPrograms = 4;
+    GlProgram meshPrograms[kMeshPrograms];
+    MeshUniforms meshUniforms[kMeshPrograms]{};
     GlProgram depthProgram;
     GlProgram skyProgram;
     GlProgram particleProgram;
     GlProgram overlayProgram;
-    MeshUniforms mesh{};
     ParticleUniforms particle{};
     GLint depthLightMatrix = -1;
     GLint skyTop = -1, skyBottom = -1;
@@ -112,7 +119,6 @@ struct RendererState {
     GLuint particleInstances = 0;
     size_t particleCapacity = 0;
     std::vector<float> particleData;
-    std::vector<ParticleEffect*> effects;
     struct ParticleBatch {
         ParticleEffect* effect;
         float depth;
@@ -128,10 +134,6 @@ struct RendererState {
     std::vector<float> overlayData;
 
     // Working lists.
-    std::vector<Camera*> cameras;
-    std::vector<DirectionalLight*> lights;
-    std::vector<RenderSettings*> settings;
-    std::vector<MeshRenderer*> renderers;
     std::vector<DrawItem> opaque;
     std::vector<DrawItem> transparent;
     std::vector<uint32_t> order;
