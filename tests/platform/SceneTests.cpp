@@ -314,3 +314,36 @@ TEST(SceneQueryTest, FindsComponentsOnNodesChildrenParentsAndScene) {
 }
 
 }  // namespace
+
+namespace {
+
+/// A component that keeps itself on its scene's list while alive, as the renderer's kinds do.
+class Listed : public Component {
+protected:
+    void OnEnable() override { GetScene().Enlist(*this); }
+    void OnDisable() override { GetScene().Delist(*this); }
+};
+
+}  // namespace
+
+TEST_F(SceneTest, AListedKindIsOnTheListExactlyWhileItsComponentsAreAlive) {
+    EXPECT_TRUE(scene.Listed<Listed>().empty()) << "no list before anything enlists";
+    SceneNode& a = scene.CreateNode("a");
+    SceneNode& b = scene.CreateNode("b");
+    Listed& first = a.AddComponent<Listed>();
+    Listed& second = b.AddComponent<Listed>();
+    EXPECT_EQ(scene.Listed<Listed>(), (std::vector<Listed*>{&first, &second})) << "in the order they came alive";
+
+    a.SetActive(false);
+    EXPECT_EQ(scene.Listed<Listed>(), (std::vector<Listed*>{&second})) << "a switched-off node leaves";
+    second.SetEnabled(false);
+    EXPECT_TRUE(scene.Listed<Listed>().empty()) << "a disabled component leaves";
+    second.SetEnabled(true);
+    a.SetActive(true);
+    EXPECT_EQ(scene.Listed<Listed>(), (std::vector<Listed*>{&second, &first}));
+
+    scene.Destroy(b);
+    runtime.Frame(0.0);
+    EXPECT_EQ(scene.Listed<Listed>(), (std::vector<Listed*>{&first})) << "a destroyed one leaves by its last callbacks";
+    EXPECT_TRUE(scene.Listed<Recorder>().empty()) << "each kind has its own list";
+}

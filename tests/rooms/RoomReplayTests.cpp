@@ -22,6 +22,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/reflect/Resources.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
 #include "player/PlayerController.h"
@@ -187,6 +188,33 @@ TEST(RoomSolutions, EveryRoomOfTheGameHasASolutionAndItsStarSlotsMatchItsStars) 
         EXPECT_EQ(trial->Result().maxStars, config->GetStars(room - 1)) << RoomPath(room);
         EXPECT_NE(trial->GetRoom().GetFriendManager(), nullptr) << RoomPath(room);
         EXPECT_NE(trial->GetRoom().GetCameraPivot(), nullptr) << RoomPath(room);
+    }
+}
+
+// The flow loads Backs/Background_1 under every room and each room nests its pack's scenery: the
+// shared part must draw nothing, so no room pays for a backdrop hidden behind its own.
+TEST(RoomSolutions, EveryRoomDrawsOneBackdrop) {
+    Runtime runtime(Options());
+    std::string error;
+    auto config = runtime.GetResources().Load<OrvekGames::GameConfig>("Configs/GameConfig", &error);
+    ASSERT_TRUE(config) << error;
+    for (int room = 1; room <= config->GetMaxLevels(); ++room) {
+        Runtime roomRuntime(Options());
+        auto trial = RoomTrial::Open(roomRuntime, RoomPath(room), error);
+        ASSERT_TRUE(trial) << error;
+        int backdrops = 0, shared = 0;
+        for (const SceneNode* child : trial->GetRoom().Node().Children()) {
+            if (child->Name() == "Backdrop") {
+                ++backdrops;
+                EXPECT_FALSE(child->GetComponentsInChildren<MeshRenderer>().empty()) << RoomPath(room);
+            } else if (child->Name() == "Background_1") {
+                ++shared;
+                EXPECT_TRUE(child->GetComponentsInChildren<MeshRenderer>(true).empty())
+                    << RoomPath(room) << ": the shared backdrop draws something";
+            }
+        }
+        EXPECT_EQ(backdrops, 1) << RoomPath(room);
+        EXPECT_EQ(shared, 1) << RoomPath(room) << ": the flow's backdrop is under the room";
     }
 }
 

@@ -11,16 +11,19 @@ enum class QualityTier { Low,
 
 /// What one tier draws with.
 struct TierSettings {
-    int msaaSamples = 0;      // multisampling of the 3D scene's target (0: none)
-    int shadowMapSize = 0;    // texels a side of the light's depth map
-    bool softShadows = true;  // four filtered taps per pixel (one on the low tier)
-    float minScale = 1.0f;    // the 3D scene's resolution, as a share of the window's, at least ...
-    float maxScale = 1.0f;    // ... and at most
+    int msaaSamples = 0;       // multisampling of the 3D scene's target (0: none)
+    int shadowMapSize = 0;     // texels a side of the light's depth map
+    bool softShadows = true;   // four filtered taps per pixel (one on the low tier)
+    bool shadows = true;       // the light casts shadows at all
+    bool smoothEdges = false;  // one edge-smoothing pass over the picture (instead of multisampling)
+    float minScale = 1.0f;     // the 3D scene's resolution, as a share of the window's, at least ...
+    float maxScale = 1.0f;     // ... and at most
 };
 
-/// The settings of a tier: high has 4x multisampling and soft 1024 shadows at full resolution;
-/// medium drops the multisampling and may draw the scene at down to 3/4 of the window's size;
-/// low has single-tap 512 shadows and may go down to half size.
+/// The settings of a tier: high has 4x multisampling and soft 1024 shadows; medium trades the
+/// multisampling for the edge-smoothing pass; low has single-tap 512 shadows and smoothed edges,
+/// and is the only tier that may draw the scene below the window's size (down to half), once it
+/// has given up its smoothing and its shadows (the controller's last steps before the scale).
 TierSettings SettingsOf(QualityTier tier);
 const char* TierName(QualityTier tier);
 /// "low", "medium" or "high"; false for anything else.

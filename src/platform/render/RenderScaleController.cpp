@@ -16,25 +16,31 @@ constexpr int kRoomyFrames = 120;
 // The first frames after a change still carry the old cost (and the new one's first uploads).
 constexpr int kSettleFrames = 10;
 constexpr double kSmoothing = 0.15;
+constexpr int kHighStep = 0;
+constexpr int kLowStep = 2;  // the low tier with everything it has
 
 float Clamp(float value, float lo, float hi) { return std::min(std::max(value, lo), hi); }
 
-// A tier lower and a tier higher than `tier` (the same tier at the ends).
-QualityTier Below(QualityTier tier) { return tier == QualityTier::High ? QualityTier::Medium : QualityTier::Low; }
-QualityTier Above(QualityTier tier) { return tier == QualityTier::Low ? QualityTier::Medium : QualityTier::High; }
-
-// Left to itself it starts low at full size (drawn straight into the window, no offscreen buffers,
-// the cheapest shaders): a weak device only lowers the scale, and a strong one climbs to high within
-// a few seconds, as roomy frames raise the scale in big steps.
-QualityTier StartTier(const QualityRequest& request) {
-    return request.tierForced ? request.tier : QualityTier::Low;
+// Left to itself it starts on the low tier at full size (the cheapest shaders): a weak device
+// only gives up extras and then scale, and a strong one climbs to high within a few seconds.
+int StartStep(const QualityRequest& request) {
+    return request.tierForced ? static_cast<int>(QualityTier::High) - static_cast<int>(request.tier) : kLowStep;
 }
 
 }  // namespace
 
+RenderScaleController::Step RenderScaleController::StepSettings(int step) {
+    const QualityTier tier = step <= kHighStep ? QualityTier::High : step == 1 ? QualityTier::Medium
+                                                                               : QualityTier::Low;
+    Step s{tier, SettingsOf(tier)};
+    if (step > kLowStep) s.draw.smoothEdges = false;
+    if (step > kLowStep + 1) s.draw.shadows = false;
+    return s;
+}
+
 RenderScaleController::RenderScaleController(const QualityRequest& request, double frameBudget)
-    : request_(request), budget_(frameBudget), tier_(StartTier(request)), settings_(SettingsOf(tier_)) {
-    scale_ = request.forcedScale > 0.0f ? Clamp(request.forcedScale, 0.25f, 1.0f) : settings_.maxScale;
+    : request_(request), budget_(frameBudget), step_(StartStep(request)), settings_(StepSettings(step_)) {
+    scale_ = request.forcedScale > 0.0f ? Clamp(request.forcedScale, 0.25f, 1.0f) : settings_.draw.maxScale;
 }
 
 bool RenderScaleController::AddFrameTime(double seconds) {
@@ -52,52 +58,58 @@ bool RenderScaleController::AddFrameTime(double seconds) {
     return false;
 }
 
+bool RenderScaleController::Allowed(int step) const {
+    if (step < 0 || step >= kSteps) return false;
+    if (!request_.tierForced) return true;
+    // A forced tier may still give up its extras, unless the scale is forced too (a fixed setting).
+    if (request_.forcedScale > 0.0f) return step == StartStep(request_);
+    return StepSettings(step).tier == request_.tier;
+}
+
 int RenderScaleController::RoomyFramesNeeded() const {
-    const bool tierNext = request_.forcedScale > 0.0f || scale_ >= settings_.maxScale - 1e-4f;
-    if (!tierNext || tier_ == QualityTier::High) return kRoomyFrames;
-    return kRoomyFrames << std::min(drops_[static_cast<int>(Above(tier_))], 4);
+    const bool scaleFull = request_.forcedScale > 0.0f || scale_ >= settings_.draw.maxScale - 1e-4f;
+    if (!scaleFull || !Allowed(step_ - 1)) return kRoomyFrames;
+    return kRoomyFrames << std::min(drops_[step_ - 1], 4);
 }
 
 bool RenderScaleController::Lower() {
     slowFrames_ = 0;
-    const bool scaleFree = request_.forcedScale <= 0.0f;
-    if (scaleFree && scale_ > settings_.minScale + 1e-4f) {
-        // About 70 % of a frame grows with the pixel count, so the scale goes by the square root
-        // of the overrun, at least one step.
-        const double ratio = std::sqrt(budget_ / smoothed_);
-        const float wanted = std::min(scale_ - kScaleStep, static_cast<float>(scale_ * ratio));
-        scale_ = Clamp(std::floor(wanted / kScaleStep + 0.5f) * kScaleStep, settings_.minScale, settings_.maxScale);
-        samples_ = 0;
+    if (Allowed(step_ + 1)) {
+        ++drops_[step_];
+        SetStep(step_ + 1);
         return true;
     }
-    if (request_.tierForced || tier_ == QualityTier::Low) return false;
-    // The next tier down sheds fixed costs (multisampling, shadow taps): start it at its full size.
-    ++drops_[static_cast<int>(tier_)];
-    SetTier(Below(tier_), scaleFree ? SettingsOf(Below(tier_)).maxScale : scale_);
+    if (request_.forcedScale > 0.0f || scale_ <= settings_.draw.minScale + 1e-4f) return false;
+    // About 70 % of a frame grows with the pixel count, so the scale goes by the square root of the
+    // overrun, at least one step.
+    const double ratio = std::sqrt(budget_ / smoothed_);
+    const float wanted = std::min(scale_ - kScaleStep, static_cast<float>(scale_ * ratio));
+    scale_ = Clamp(std::floor(wanted / kScaleStep + 0.5f) * kScaleStep, settings_.draw.minScale,
+                   settings_.draw.maxScale);
+    samples_ = 0;
     return true;
 }
 
 bool RenderScaleController::Raise() {
     roomyFrames_ = 0;
-    const bool scaleFree = request_.forcedScale <= 0.0f;
-    if (scaleFree && scale_ < settings_.maxScale - 1e-4f) {
+    if (request_.forcedScale <= 0.0f && scale_ < settings_.draw.maxScale - 1e-4f) {
         // Frames well inside the budget grow the scale by as much as the room allows (kept a tenth short).
         const double ratio = std::sqrt(budget_ * 0.9 / std::max(smoothed_, 1e-6));
         const float wanted = std::max(scale_ + kScaleStep, static_cast<float>(scale_ * ratio));
-        scale_ = Clamp(std::floor(wanted / kScaleStep) * kScaleStep, settings_.minScale, settings_.maxScale);
+        scale_ = Clamp(std::floor(wanted / kScaleStep) * kScaleStep, settings_.draw.minScale, settings_.draw.maxScale);
         samples_ = 0;
         return true;
     }
-    if (request_.tierForced || tier_ == QualityTier::High) return false;
-    // A tier up costs more at once: start it at its smallest size and let it grow.
-    SetTier(Above(tier_), scaleFree ? SettingsOf(Above(tier_)).minScale : scale_);
+    if (!Allowed(step_ - 1)) return false;
+    SetStep(step_ - 1);
     return true;
 }
 
-void RenderScaleController::SetTier(QualityTier tier, float scale) {
-    tier_ = tier;
-    settings_ = SettingsOf(tier);
-    scale_ = request_.forcedScale > 0.0f ? scale : Clamp(scale, settings_.minScale, settings_.maxScale);
+void RenderScaleController::SetStep(int step) {
+    step_ = step;
+    settings_ = StepSettings(step);
+    // Every step but the last of the low tier draws at the window's size.
+    if (request_.forcedScale <= 0.0f) scale_ = settings_.draw.maxScale;
     samples_ = 0;
     slowFrames_ = 0;
     roomyFrames_ = 0;

@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "platform/core/Runtime.h"
+#include "platform/device/Clock.h"
 #include "platform/render/WindowedLoop.h"
 
 namespace Engine {
@@ -29,10 +32,15 @@ int RunWindowed(Runtime& runtime, const WindowedRun& run) {
 
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     uint64_t frameStart = SDL_GetPerformanceCounter();
+    double cpuStart = ProcessCpuSeconds();
     double elapsed = 1.0 / kPlatformFrameRate;
     while (loop->Step(elapsed)) {
+        // The quality controller judges the larger of the frame's time and the CPU every thread of
+        // the process spent on it: a software GPU's rasterizer threads take cores the game's own
+        // thread does not wait for, and a real GPU makes the game wait without spending CPU.
         const double busy = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
-        loop->GetWindow().Presenter().RecordBusyTime(busy);
+        const double cpu = ProcessCpuSeconds() - cpuStart;
+        loop->GetWindow().Presenter().RecordBusyTime(std::max(busy, cpu));
 
         int target = runtime.TargetFrameRate();
         double interval = target > 0 ? 1.0 / target : 1.0 / kPlatformFrameRate;
@@ -42,6 +50,7 @@ int RunWindowed(Runtime& runtime, const WindowedRun& run) {
         uint64_t now = SDL_GetPerformanceCounter();
         elapsed = static_cast<double>(now - frameStart) / frequency;
         frameStart = now;
+        cpuStart = ProcessCpuSeconds();
         loop->GetWindow().Presenter().RecordFrameTime(static_cast<float>(elapsed));
     }
     return loop->ExitCode();

@@ -45,7 +45,8 @@ void ScenePresenter::SetQuality(const QualityRequest& request) {
     quality_ = RenderScaleController(request);
     // Before the renderer is built this decides what it builds, so the first frame compiles nothing twice.
     std::string ignored;
-    renderer_.SetShadowQuality(quality_.Settings().shadowMapSize, quality_.Settings().softShadows, ignored);
+    const TierSettings& tier = quality_.Settings();
+    renderer_.SetShadowQuality(tier.shadows ? tier.shadowMapSize : 0, tier.softShadows, ignored);
 }
 
 void ScenePresenter::RecordBusyTime(double seconds) {
@@ -57,12 +58,15 @@ void ScenePresenter::RecordBusyTime(double seconds) {
 void ScenePresenter::DrawScene(Runtime& runtime, int width, int height) {
     const TierSettings& tier = quality_.Settings();
     std::string error;
-    if (!renderer_.SetShadowQuality(tier.shadowMapSize, tier.softShadows, error)) {
+    if (!renderer_.SetShadowQuality(tier.shadows ? tier.shadowMapSize : 0, tier.softShadows, error)) {
         Log::Warningf("render: shadows of the %s tier refused (%s)", TierName(quality_.Tier()), error.c_str());
     }
     const int sceneWidth = std::max(1, static_cast<int>(std::lround(width * quality_.Scale())));
     const int sceneHeight = std::max(1, static_cast<int>(std::lround(height * quality_.Scale())));
-    const bool offscreen = tier.msaaSamples > 0 || sceneWidth != width || sceneHeight != height;
+    const bool fullSize = sceneWidth == width && sceneHeight == height;
+    // Edges are smoothed on the way from a full-size picture; a scaled one is only stretched.
+    const bool smoothEdges = tier.smoothEdges && fullSize && tier.msaaSamples == 0;
+    const bool offscreen = tier.msaaSamples > 0 || smoothEdges || !fullSize;
     if (offscreen && !targetRefused_) {
         if (!target_) target_ = std::make_unique<detail::SceneTarget>();
         if (target_->Ensure(sceneWidth, sceneHeight, tier.msaaSamples)) {
@@ -70,7 +74,7 @@ void ScenePresenter::DrawScene(Runtime& runtime, int width, int height) {
             glGetIntegerv(GL_FRAMEBUFFER_BINDING, &window);
             target_->Bind();
             renderer_.Render(runtime.GetScene(), sceneWidth, sceneHeight);
-            target_->PresentTo(static_cast<GLuint>(window), width, height);
+            target_->PresentTo(static_cast<GLuint>(window), width, height, smoothEdges);
             glViewport(0, 0, width, height);
             return;
         }

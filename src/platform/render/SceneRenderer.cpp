@@ -427,6 +427,7 @@ bool SceneRenderer::Init(std::string& error) {
 }
 
 bool SceneRenderer::SetShadowQuality(int mapSize, bool softEdges, std::string& error) {
+    shadowsOn_ = mapSize > 0;
     if (!state_) {
         if (mapSize > 0) initialShadowSize_ = mapSize;
         initialSoftShadows_ = softEdges;
@@ -467,7 +468,7 @@ void SceneRenderer::Render(Scene& scene, int width, int height) {
     DirectionalLight* light = FirstActive(scene.Listed<DirectionalLight>());
     RenderSettings* settings = FirstActive(scene.Listed<RenderSettings>());
 
-    bool shadows = light && light->Shadows() && light->ShadowStrength() > 0.0f;
+    bool shadows = shadowsOn_ && light && light->Shadows() && light->ShadowStrength() > 0.0f;
     CollectDraws(s, scene, shadows);
     s.shadowsOn = false;
     if (shadows) detail::RenderShadowMap(s, *light, settings, *camera, aspect);

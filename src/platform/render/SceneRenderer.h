@@ -34,9 +34,9 @@ public:
     /// framebuffer, over what is there: only depth is cleared inside the rectangle, and no shadows or
     /// particles are drawn (a model preview on a screen). Adds its cost to Stats.
     void RenderView(Scene& scene, const Camera& camera, int x, int y, int width, int height);
-    /// The light's depth map of `mapSize` texels a side, filtered with four taps (`softEdges`) or
-    /// one; rebuilds what changed (false with the reason when the context refuses). Before Init it
-    /// only says what Init builds.
+    /// The light's depth map of `mapSize` texels a side (0: no shadows), filtered with four taps
+    /// (`softEdges`) or one; rebuilds what changed (false with the reason when the context refuses).
+    /// Before Init it only says what Init builds.
     bool SetShadowQuality(int mapSize, bool softEdges, std::string& error);
     /// The cost of the last Render.
     const RenderStats& Stats() const;
@@ -50,6 +50,7 @@ private:
     std::unique_ptr<detail::RendererState> state_;
     int initialShadowSize_ = 1024;
     bool initialSoftShadows_ = true;
+    bool shadowsOn_ = true;
 };
 
 }  // namespace Engine

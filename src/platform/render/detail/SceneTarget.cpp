@@ -25,6 +25,30 @@ void main() {
 }
 )";
 
+// Edge smoothing in one pass over the finished picture, cheap enough for a software GPU: one linear
+// read at a pixel's upper-right corner averages its 2x2 block; where that differs from the pixel
+// (a polygon's edge), a second read at its lower-left corner and the pixel itself are blended into a
+// soft three-by-three step across the edge. Flat pixels cost two reads and keep their colour.
+constexpr const char* kSmoothFragmentShader = R"(
+in vec2 vUv;
+uniform sampler2D uPicture;
+uniform vec2 uTexel;
+out vec4 fragColor;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec2 corner = (floor(vUv / uTexel) + 1.0) * uTexel;
+    vec3 middle = texture(uPicture, corner - 0.5 * uTexel).rgb;
+    vec3 upper = texture(uPicture, corner).rgb;
+    float lumaM = Luma(middle);
+    if (abs(Luma(upper) - lumaM) < max(0.06, lumaM * 0.2)) {
+        fragColor = vec4(middle, 1.0);
+        return;
+    }
+    vec3 lower = texture(uPicture, corner - uTexel).rgb;
+    fragColor = vec4(middle * 0.5 + (upper + lower) * 0.25, 1.0);
+}
+)";
+
 GLuint MakeRenderbuffer(GLenum format, int samples, int width, int height) {
     GLuint buffer = 0;
     glGenRenderbuffers(1, &buffer);
@@ -73,12 +97,7 @@ void SceneTarget::Release() {
 bool SceneTarget::Ensure(int width, int height, int samples) {
     if (width == width_ && height == height_ && samples == samples_) return true;
     Release();
-    if (!stretch_.Id()) {
-        std::string error;
-        if (!stretch_.Build("stretch", kStretchVertexShader, kStretchFragmentShader, error)) return false;
-        stretchPicture_ = stretch_.Uniform("uPicture");
-        glGenVertexArrays(1, &emptyVao_);
-    }
+    if (!BuildPrograms()) return false;
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     GLint maxSamples = 0;
@@ -113,25 +132,35 @@ bool SceneTarget::Ensure(int width, int height, int samples) {
     return ok;
 }
 
-void SceneTarget::Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer_); }
+bool SceneTarget::BuildPrograms() {
+    if (stretch_.Id()) return true;
+    std::string error;
+    if (!stretch_.Build("stretch", kStretchVertexShader, kStretchFragmentShader, error)) return false;
+    if (!smooth_.Build("smooth", kStretchVertexShader, kSmoothFragmentShader, error)) return false;
+    stretchPicture_ = stretch_.Uniform("uPicture");
+    smoothPicture_ = smooth_.Uniform("uPicture");
+    smoothTexel_ = smooth_.Uniform("uTexel");
+    glGenVertexArrays(1, &emptyVao_);
+    return true;
+}
 
-void SceneTarget::PresentTo(GLuint windowFramebuffer, int windowWidth, int windowHeight) const {
-    if (samples_ > 0) {
-        // A multisampled picture resolves at its own size into the picture texture.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFramebuffer_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_);
-        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, windowFramebuffer);
-    glViewport(0, 0, windowWidth, windowHeight);
+void SceneTarget::DrawOver(GLuint picture, int pictureWidth, int pictureHeight, int width, int height,
+                           bool smoothEdges) const {
+    glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    stretch_.Use();
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, picture_);
-    glUniform1i(stretchPicture_, 0);
+    glBindTexture(GL_TEXTURE_2D, picture);
+    if (smoothEdges) {
+        smooth_.Use();
+        glUniform1i(smoothPicture_, 0);
+        glUniform2f(smoothTexel_, 1.0f / static_cast<float>(pictureWidth), 1.0f / static_cast<float>(pictureHeight));
+    } else {
+        stretch_.Use();
+        glUniform1i(stretchPicture_, 0);
+    }
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
@@ -139,6 +168,19 @@ void SceneTarget::PresentTo(GLuint windowFramebuffer, int windowWidth, int windo
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
+}
+
+void SceneTarget::Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer_); }
+
+void SceneTarget::PresentTo(GLuint windowFramebuffer, int windowWidth, int windowHeight, bool smoothEdges) const {
+    if (samples_ > 0) {
+        // A multisampled picture resolves at its own size into the picture texture.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFramebuffer_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, windowFramebuffer);
+    DrawOver(picture_, width_, height_, windowWidth, windowHeight, smoothEdges);
 }
 
 }  // namespace Engine::detail

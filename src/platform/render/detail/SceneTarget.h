@@ -6,9 +6,10 @@
 
 namespace Engine::detail {
 
-/// The offscreen target the 3D scene draws into when it is drawn below the window's resolution
-/// or with multisampling: colour and depth at the scene's size (multisampled when asked), resolved
-/// and stretched onto the window's framebuffer with a linear filter, under the UI.
+/// The offscreen target the 3D scene draws into when it is drawn below the window's resolution,
+/// with multisampling or with smoothed edges: colour and depth at the scene's size (multisampled when asked), resolved and
+/// stretched onto the window's framebuffer with a linear filter, under the UI; or, for smoothed
+/// edges, at the window's size and drawn through the pass that stands in for multisampling.
 class SceneTarget {
 public:
     SceneTarget() = default;
@@ -22,12 +23,16 @@ public:
     /// Binds the framebuffer the scene draws into.
     void Bind() const;
     /// Resolves the multisampled picture and stretches it over `windowFramebuffer` (one textured
-    /// triangle: on a software GPU much cheaper than a scaled blit), leaving that bound.
-    void PresentTo(GLuint windowFramebuffer, int windowWidth, int windowHeight) const;
+    /// triangle: on a software GPU much cheaper than a scaled blit), or at full size draws it
+    /// through the edge-smoothing pass; leaves that framebuffer bound.
+    void PresentTo(GLuint windowFramebuffer, int windowWidth, int windowHeight, bool smoothEdges) const;
     int Samples() const { return samples_; }
 
 private:
     void Release();
+    bool BuildPrograms();
+    /// `picture` over the bound framebuffer's width × height, stretched or edge-smoothed.
+    void DrawOver(GLuint picture, int pictureWidth, int pictureHeight, int width, int height, bool smoothEdges) const;
 
     int width_ = 0;
     int height_ = 0;
@@ -39,6 +44,9 @@ private:
     GLuint picture_ = 0;             // the texture stretched over the window
     GlProgram stretch_;
     GLint stretchPicture_ = -1;
+    GlProgram smooth_;
+    GLint smoothPicture_ = -1;
+    GLint smoothTexel_ = -1;
     GLuint emptyVao_ = 0;
 };
 
