@@ -4,11 +4,11 @@ namespace Engine {
 
 TierSettings SettingsOf(QualityTier tier) {
     switch (tier) {
-        case QualityTier::Low: return {0, 512, false, true, true, 0.5f, 1.0f};
-        case QualityTier::Medium: return {0, 1024, true, true, true, 1.0f, 1.0f};
+        case QualityTier::Low: return {0, 512, false, true, true, false, 0.5f, 1.0f};
+        case QualityTier::Medium: return {0, 1024, true, true, true, true, 1.0f, 1.0f};
         case QualityTier::High: break;
     }
-    return {4, 1024, true, true, false, 1.0f, 1.0f};
+    return {4, 1024, true, true, false, true, 1.0f, 1.0f};
 }
 
 const char* TierName(QualityTier tier) {

@@ -16,12 +16,14 @@ struct TierSettings {
     bool softShadows = true;   // four filtered taps per pixel (one on the low tier)
     bool shadows = true;       // the light casts shadows at all
     bool smoothEdges = false;  // one edge-smoothing pass over the picture (instead of multisampling)
+    bool pixelLighting = true;  // light per pixel (the low tier lights at the vertices)
     float minScale = 1.0f;     // the 3D scene's resolution, as a share of the window's, at least ...
     float maxScale = 1.0f;     // ... and at most
 };
 
 /// The settings of a tier: high has 4x multisampling and soft 1024 shadows; medium trades the
-/// multisampling for the edge-smoothing pass; low has single-tap 512 shadows and smoothed edges,
+/// multisampling for the edge-smoothing pass; low lights at the vertices, with single-tap 512
+/// shadows and smoothed edges,
 /// and is the only tier that may draw the scene below the window's size (down to half), once it
 /// has given up its smoothing and its shadows (the controller's last steps before the scale).
 TierSettings SettingsOf(QualityTier tier);

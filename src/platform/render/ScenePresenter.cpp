@@ -47,6 +47,7 @@ void ScenePresenter::SetQuality(const QualityRequest& request) {
     std::string ignored;
     const TierSettings& tier = quality_.Settings();
     renderer_.SetShadowQuality(tier.shadows ? tier.shadowMapSize : 0, tier.softShadows, ignored);
+    renderer_.SetPixelLighting(tier.pixelLighting);
 }
 
 void ScenePresenter::RecordBusyTime(double seconds) {
@@ -57,6 +58,7 @@ void ScenePresenter::RecordBusyTime(double seconds) {
 
 void ScenePresenter::DrawScene(Runtime& runtime, int width, int height) {
     const TierSettings& tier = quality_.Settings();
+    renderer_.SetPixelLighting(tier.pixelLighting);
     std::string error;
     if (!renderer_.SetShadowQuality(tier.shadows ? tier.shadowMapSize : 0, tier.softShadows, error)) {
         Log::Warningf("render: shadows of the %s tier refused (%s)", TierName(quality_.Tier()), error.c_str());

@@ -65,14 +65,17 @@ detail::MeshUniforms LookUpMeshUniforms(const detail::GlProgram& m) {
     return u;
 }
 
-// One mesh program of `shading` (kPixelLit or kVertexLit), without and with a texture read.
-bool BuildMeshPair(RendererState& s, int shading, const char* vertex, const std::string& fragment, std::string& error) {
-    static const char* const kNames[RendererState::kMeshPrograms] = {"mesh", "mesh textured", "vertex-lit mesh",
-                                                                     "vertex-lit mesh textured"};
+// One mesh program of `shading`, without and with a texture read; `defines` go before both stages.
+bool BuildMeshPair(RendererState& s, int shading, const std::string& defines, const char* vertex,
+                   const std::string& fragment, std::string& error) {
+    static const char* const kNames[RendererState::kMeshPrograms] = {
+        "mesh", "mesh textured", "vertex-lit mesh", "vertex-lit mesh textured", "shadowed vertex-lit mesh",
+        "shadowed vertex-lit mesh textured"};
+    const std::string vertexSource = defines + vertex;
     for (int textured = 0; textured <= 1; ++textured) {
         const int index = shading + textured * RendererState::kTextured;
-        const std::string source = (textured ? std::string(detail::kTexturedDefine) : std::string()) + fragment;
-        if (!s.meshPrograms[index].Build(kNames[index], vertex, source.c_str(), error)) return false;
+        const std::string source = defines + (textured ? std::string(detail::kTexturedDefine) : std::string()) + fragment;
+        if (!s.meshPrograms[index].Build(kNames[index], vertexSource.c_str(), source.c_str(), error)) return false;
         s.meshUniforms[index] = LookUpMeshUniforms(s.meshPrograms[index]);
     }
     return true;
@@ -82,7 +85,7 @@ bool BuildMeshPair(RendererState& s, int shading, const char* vertex, const std:
 bool BuildPixelLitPrograms(RendererState& s, bool softShadows, std::string& error) {
     using namespace detail;
     const std::string fragment = std::string(softShadows ? "" : kHardShadowsDefine) + kMeshFragmentShader;
-    if (!BuildMeshPair(s, RendererState::kPixelLit, kMeshVertexShader, fragment, error)) return false;
+    if (!BuildMeshPair(s, RendererState::kPixelLit, "", kMeshVertexShader, fragment, error)) return false;
     s.softShadows = softShadows;
     return true;
 }
@@ -90,7 +93,9 @@ bool BuildPixelLitPrograms(RendererState& s, bool softShadows, std::string& erro
 bool BuildPrograms(RendererState& s, std::string& error) {
     using namespace detail;
     if (!BuildPixelLitPrograms(s, s.softShadows, error)) return false;
-    if (!BuildMeshPair(s, RendererState::kVertexLit, kVertexLitVertexShader, kVertexLitFragmentShader, error)) {
+    if (!BuildMeshPair(s, RendererState::kVertexLit, "", kVertexLitVertexShader, kVertexLitFragmentShader, error) ||
+        !BuildMeshPair(s, RendererState::kVertexLitShadowed, kShadowedDefine, kVertexLitVertexShader,
+                       kVertexLitFragmentShader, error)) {
         return false;
     }
     if (!s.depthProgram.Build("depth", kDepthVertexShader, kDepthFragmentShader, error)) return false;
@@ -176,6 +181,15 @@ bool HasTexture(const Material& m) {
     return texture && texture->Width() > 0 && texture->Height() > 0;
 }
 
+// Per-pixel light for what shows shadows, unless the tier lights everything at the vertices.
+int ProgramFor(const RendererState& s, const Material& material, bool receiveShadows) {
+    int program = RendererState::kVertexLit;
+    if (material.lit && receiveShadows) {
+        program = s.pixelLighting ? RendererState::kPixelLit : RendererState::kVertexLitShadowed;
+    }
+    return program + (HasTexture(material) ? RendererState::kTextured : 0);
+}
+
 template <class T>
 T* FirstActive(const std::vector<T*>& components) {
     for (T* c : components) {
@@ -245,8 +259,7 @@ void CollectDraws(RendererState& s, Scene& scene, bool wantCasters) {
             item.indexCount = sub.indexCount;
             item.depth = depth;
             item.receiveShadows = r->ReceiveShadows();
-            item.program = (material->lit && item.receiveShadows ? RendererState::kPixelLit : RendererState::kVertexLit) +
-                           (HasTexture(*material) ? RendererState::kTextured : 0);
+item.program = ProgramFor(s, *material, item.receiveShadows);
             (material->IsTransparent() ? s.transparent : s.opaque).push_back(item);
         }
         if (!visible) ++s.stats.culled;
@@ -418,12 +431,18 @@ SceneRenderer::~SceneRenderer() = default;
 bool SceneRenderer::Init(std::string& error) {
     state_ = std::make_unique<RendererState>();
     state_->softShadows = initialSoftShadows_;
+    state_->pixelLighting = initialPixelLighting_;
     if (!BuildPrograms(*state_, error) || !BuildShadowMap(*state_, initialShadowSize_, error)) {
         state_.reset();
         return false;
     }
     BuildStreams(*state_);
     return true;
+}
+
+void SceneRenderer::SetPixelLighting(bool perPixel) {
+    initialPixelLighting_ = perPixel;
+    if (state_) state_->pixelLighting = perPixel;
 }
 
 bool SceneRenderer::SetShadowQuality(int mapSize, bool softEdges, std::string& error) {

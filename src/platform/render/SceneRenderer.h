@@ -38,6 +38,9 @@ public:
     /// (`softEdges`) or one; rebuilds what changed (false with the reason when the context refuses).
     /// Before Init it only says what Init builds.
     bool SetShadowQuality(int mapSize, bool softEdges, std::string& error);
+    /// Light worked out per pixel for what receives shadows (true), or at the vertices with one
+    /// shadow compare a pixel (the low tier's cheap light).
+    void SetPixelLighting(bool perPixel);
     /// The cost of the last Render.
     const RenderStats& Stats() const;
 
@@ -51,6 +54,7 @@ private:
     int initialShadowSize_ = 1024;
     bool initialSoftShadows_ = true;
     bool shadowsOn_ = true;
+    bool initialPixelLighting_ = true;
 };
 
 }  // namespace Engine

@@ -119,9 +119,12 @@ void main() {
 }
 )";
 
-// The cheap mesh program, for what receives no shadow (the backdrop, unlit things): the same light
-// model worked out at the vertices, so a pixel costs a colour (and texture) read and a blend. On the
-// large flat faces of scenery it looks the same as the per-pixel program.
+// The cheap mesh programs: the same light model worked out at the vertices, so a pixel costs a
+// colour (and texture) read and a blend. For what receives no shadow (the backdrop, unlit things)
+// it looks the same as the per-pixel program on large flat faces; the low tier draws everything
+// with it, SHADOWED adding one shadow-map compare a pixel for what receives shadows.
+inline constexpr const char* kShadowedDefine = "#define SHADOWED 1\n";
+
 inline constexpr const char* kVertexLitVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -130,6 +133,8 @@ layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
+uniform mat4 uShadowMatrix;
+uniform float uShadowNormalOffset;
 uniform vec2 uUvScale;
 
 uniform vec4 uColor;
@@ -148,40 +153,59 @@ uniform vec3 uCameraPosition;
 uniform vec3 uFogParams;
 
 out vec2 vUv;
-out vec3 vLight;
-out vec3 vAdd;
+out vec3 vAmbient;  // light that no shadow takes away
+out vec3 vDirect;   // light the shadow takes away
+out vec3 vAdd;      // added after the colour: rim and emission ...
+out vec3 vShadowedAdd;  // ... and the part of the rim and sheen that the shadow dims
 out float vFog;
+#ifdef SHADOWED
+out vec4 vShadowPosition;
+#endif
 
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vUv = aUv * uUvScale;
     vec3 toEye = normalize(uCameraPosition - world.xyz);
-    vLight = vec3(1.0);
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    vAmbient = vec3(1.0);
+    vDirect = vec3(0.0);
     vAdd = uEmissive;
+    vShadowedAdd = vec3(0.0);
     if (uLit > 0.5) {
-        vec3 n = normalize(uNormalMatrix * aNormal);
         // A face seen from behind (double-sided scenery) is lit as its front.
-        if (dot(n, toEye) < 0.0) n = -n;
-        float wrapped = clamp((dot(n, uLightDirection) + uWrap) / (1.0 + uWrap), 0.0, 1.0);
-        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        float facing = clamp(dot(n, toEye), 0.0, 1.0);
+        vec3 lit = dot(n, toEye) < 0.0 ? -n : n;
+        float wrapped = clamp((dot(lit, uLightDirection) + uWrap) / (1.0 + uWrap), 0.0, 1.0);
+        float facing = clamp(dot(lit, toEye), 0.0, 1.0);
         float rim = (1.0 - facing) * (1.0 - facing) * uRim;
         vec3 fuzz = uRimColor * mix(uColor.rgb, vec3(1.0), 0.5);
-        float sheen = pow(max(dot(n, normalize(uLightDirection + toEye)), 0.0), 16.0) * uGloss;
-        vLight = ambient + uLightColor * wrapped;
-        vAdd += fuzz * rim + uLightColor * sheen;
+        float sheen = pow(max(dot(lit, normalize(uLightDirection + toEye)), 0.0), 16.0) * uGloss;
+        vAmbient = mix(uAmbientGround, uAmbientSky, lit.y * 0.5 + 0.5);
+        vDirect = uLightColor * wrapped;
+        vAdd += fuzz * rim * 0.6;
+        vShadowedAdd = fuzz * rim * 0.4 + uLightColor * sheen;
     }
     float distanceToEye = length(uCameraPosition - world.xyz);
     vFog = clamp((distanceToEye - uFogParams.x) * uFogParams.y, 0.0, 1.0) * uFogParams.z;
+#ifdef SHADOWED
+    vShadowPosition = uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0);
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
 inline constexpr const char* kVertexLitFragmentShader = R"(
 in vec2 vUv;
-in vec3 vLight;
+in vec3 vAmbient;
+in vec3 vDirect;
 in vec3 vAdd;
+in vec3 vShadowedAdd;
 in float vFog;
+#ifdef SHADOWED
+in vec4 vShadowPosition;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
+uniform float uShadowBias;
+#endif
 
 uniform vec4 uColor;
 uniform sampler2D uTexture;
@@ -195,7 +219,15 @@ void main() {
 #else
     vec4 base = uColor;
 #endif
-    fragColor = vec4(mix(base.rgb * vLight + vAdd, uFogColor, vFog), base.a);
+    float shadow = 1.0;
+#ifdef SHADOWED
+    vec3 p = vShadowPosition.xyz;
+    if (uShadowStrength > 0.0 && p.z < 1.0 && p.x > 0.0 && p.y > 0.0 && p.x < 1.0 && p.y < 1.0) {
+        shadow = mix(1.0, texture(uShadowMap, vec3(p.xy, p.z - uShadowBias)), uShadowStrength);
+    }
+#endif
+    vec3 rgb = base.rgb * (vAmbient + vDirect * shadow) + vAdd + vShadowedAdd * shadow;
+    fragColor = vec4(mix(rgb, uFogColor, vFog), base.a);
 }
 )";
 

@@ -81,12 +81,15 @@ struct FrameView {
 /// Everything the renderer keeps between frames: programs, GPU copies, the shadow map and the
 /// working lists (cleared, never shrunk, so frames stop allocating once they have grown).
 struct RendererState {
-    // The mesh programs: light worked out per pixel with the shadow map (kPixelLit) or at the vertices
-    // (kVertexLit, for what receives no shadow), each without and with (+ kTextured) a texture read.
+    // The mesh programs: light worked out per pixel with the shadow map (kPixelLit) or at the vertices,
+    // for what receives no shadow (kVertexLit) or, on the low tier, with one shadow compare a pixel
+    // (kVertexLitShadowed); each without and with (+ kTextured) a texture read.
     static constexpr int kPixelLit = 0;
     static constexpr int kVertexLit = 2;
+    static constexpr int kVertexLitShadowed = 4;
     static constexpr int kTextured = 1;
-    static constexpr int kMeshPrograms = 4;
+    static constexpr int kMeshPrograms = 6;
+    bool pixelLighting = true;
     GlProgram meshPrograms[kMeshPrograms];
     MeshUniforms meshUniforms[kMeshPrograms]{};
     GlProgram depthProgram;
