@@ -1,5 +1,6 @@
 // Heap allocations while a room is played: room 2's recorded solution (shots, star pickups, the
-// win) headless, counted from the first frame of play to the win. The budget is zero.
+// win) headless, counted from the first frame of play to the win, and every room's solution past
+// its win. The budget is zero.
 //
 // JELLY_ALLOC_TRACE=1 prints the call stack of every allocation counted, to find the culprit.
 
@@ -119,6 +120,64 @@ void BM_Room2GameSceneAllocations(benchmark::State& state) {
     ReportAllocations(state, "game scene play allocations", allocations, frames, wins);
 }
 BENCHMARK(BM_Room2GameSceneAllocations)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Every room's recorded solution, headless, counted from the first frame of play to a second past
+// its end (the win's celebration included): enemies killed, mines set off, walls blown. The budget is
+// zero in every room; the row names each room that allocated.
+void BM_EveryRoomSolutionAllocations(benchmark::State& state) {
+    constexpr int kRooms = 30;
+    constexpr int64_t kPastTheEnd = 60;
+    long allocations = 0;
+    long frames = 0;
+    long wins = 0;
+    for (auto _ : state) {
+        for (int room = 1; room <= kRooms; ++room) {
+            char path[64];
+            std::snprintf(path, sizeof path, "%s/Solutions/Room_%02d.json", JELLY_ASSETS_DIR, room);
+            Engine::InputScript script;
+            std::string error;
+            if (!Engine::InputScript::Load(path, script, error)) {
+                state.SkipWithError(error.c_str());
+                return;
+            }
+            std::snprintf(path, sizeof path, "Levels/Room_%02d", room);
+            Engine::Runtime runtime(SeededOptions());
+            auto trial = OrvekGames::GamePlay::RoomTrial::Open(runtime, path, error);
+            if (!trial) {
+                state.SkipWithError(error.c_str());
+                return;
+            }
+            const int64_t controlFrame = OrvekGames::GamePlay::RoomTrial::FirstRelease(script);
+            Engine::InputReplayer replayer(script);
+            replayer.QueueFrame(runtime.GetInput());
+            trial->Frame(Engine::InputScript::kDefaultFrameTime);
+            long roomAllocations = 0;
+            for (;;) {
+                const auto& result = trial->Result();
+                if (result.endFrame >= 0 && result.frames - result.endFrame >= kPastTheEnd) break;
+                if (result.frames >= script.LastFrame() + 900) break;
+                if (result.frames == controlFrame) trial->StartControl();
+                replayer.QueueFrame(runtime.GetInput());
+                BenchSupport::StartCountingAllocations();
+                trial->Frame(Engine::InputScript::kDefaultFrameTime);
+                roomAllocations += BenchSupport::StopCountingAllocations();
+                ++frames;
+            }
+            if (trial->Result().outcome == OrvekGames::GamePlay::RoomOutcome::Won) ++wins;
+            if (roomAllocations != 0) std::printf("room %d: %ld allocations\n", room, roomAllocations);
+            allocations += roomAllocations;
+        }
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames ? frames : 1);
+    state.counters["wins"] = static_cast<double>(wins);
+    state.counters["allocs"] = static_cast<double>(allocations);
+    state.counters["budget"] = 0;
+    std::printf("every room's play allocations: %ld over %ld frames (budget 0), %ld of %d rooms won\n", allocations,
+                frames, wins, kRooms);
+    if (wins != kRooms) state.SkipWithError("a solution did not win its room");
+    if (allocations != 0) state.SkipWithError("frames of play allocated on the heap");
+}
+BENCHMARK(BM_EveryRoomSolutionAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -163,21 +163,21 @@ void PlayerManager::CollectMaterials() {
 
 void PlayerManager::SwapAllMaterials(const Engine::Asset<Engine::Material>& material) {
     for (const auto& handle : renderers) {
-        Engine::MeshRenderer* renderer = handle.Get();
-        if (!renderer) continue;
-        std::vector<Engine::Asset<Engine::Material>> slots(renderer->Materials().size(), material);
-        renderer->SetMaterials(std::move(slots));
+        if (Engine::MeshRenderer* renderer = handle.Get()) renderer->FillMaterials(material);
     }
 }
 
 void PlayerManager::RestoreMaterials() {
     for (size_t i = 0; i < renderers.size() && i < materialsDatas.size(); ++i) {
-        if (Engine::MeshRenderer* renderer = renderers[i].Get()) renderer->SetMaterials(materialsDatas[i].materials);
+        if (Engine::MeshRenderer* renderer = renderers[i].Get()) renderer->CopyMaterials(materialsDatas[i].materials);
     }
 }
 
+// The arms found at Init (a burn or a freeze lets go of everything without searching the body).
 void PlayerManager::ReleaseArms() {
-    for (JellyManager* arm : Node().GetComponentsInChildren<JellyManager>(true)) arm->RessetFollower();
+    for (const Engine::Ref<JellyManager>& handle : jellyManagers) {
+        if (JellyManager* arm = handle.Get()) arm->RessetFollower();
+    }
 }
 
 void PlayerManager::IceHit(float iceTime) {

@@ -55,6 +55,10 @@ void MeshRenderer::SetMaterial(int slot, Asset<Material> material) {
     materials_[static_cast<size_t>(slot)] = std::move(material);
 }
 
+void MeshRenderer::FillMaterials(const Asset<Material>& material) {
+    for (Asset<Material>& slot : materials_) slot = material;
+}
+
 const Material* MeshRenderer::FirstMaterial() const { return materials_.empty() ? nullptr : materials_[0].Get(); }
 
 }  // namespace Engine

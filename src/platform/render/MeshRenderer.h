@@ -32,8 +32,14 @@ public:
 
     /// The material slots, in order.
     const std::vector<Asset<Material>>& Materials() const { return materials_; }
-    /// Replaces every slot (freeze and fire swap all of a renderer's materials).
+    /// Replaces every slot.
     void SetMaterials(std::vector<Asset<Material>> materials) { materials_ = std::move(materials); }
+    /// Copies `materials` into the slots, reusing their storage (putting back what a swap replaced
+    /// allocates nothing).
+    void CopyMaterials(const std::vector<Asset<Material>>& materials) { materials_ = materials; }
+    /// Puts `material` in every slot, keeping their number (freeze and fire swap this way, without
+    /// allocating).
+    void FillMaterials(const Asset<Material>& material);
     /// Replaces one slot, growing the list when `slot` is past its end.
     void SetMaterial(int slot, Asset<Material> material);
     /// The first slot's material, or null.

@@ -259,7 +259,7 @@ void CollectDraws(RendererState& s, Scene& scene, bool wantCasters) {
             item.indexCount = sub.indexCount;
             item.depth = depth;
             item.receiveShadows = r->ReceiveShadows();
-item.program = ProgramFor(s, *material, item.receiveShadows);
+            item.program = ProgramFor(s, *material, item.receiveShadows);
             (material->IsTransparent() ? s.transparent : s.opaque).push_back(item);
         }
         if (!visible) ++s.stats.culled;
