@@ -52,8 +52,10 @@ void ScenePresenter::SetQuality(const QualityRequest& request) {
 
 void ScenePresenter::RecordBusyTime(double seconds) {
     if (!quality_.AddFrameTime(seconds)) return;
-    Log::Infof("render: %s quality at %.2f of the window's resolution (frames took %.1f ms)",
-               TierName(quality_.Tier()), quality_.Scale(), quality_.Smoothed() * 1000.0);
+    const TierSettings& tier = quality_.Settings();
+    Log::Infof("render: %s quality%s%s at %.2f of the window's resolution (frames took %.1f ms)",
+               TierName(quality_.Tier()), tier.msaaSamples > 0 || tier.smoothEdges ? "" : " without smoothing",
+               tier.shadows ? "" : " without shadows", quality_.Scale(), quality_.Smoothed() * 1000.0);
 }
 
 void ScenePresenter::DrawScene(Runtime& runtime, int width, int height) {
