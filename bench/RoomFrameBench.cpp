@@ -448,32 +448,22 @@ void StartScreenOverRoom(benchmark::State& state, int room) {
 // The budget rows: the heaviest rooms played by their solutions, on the automatic quality after it
 // has settled (its tier and scale are reported: it should settle at 0.85 of the window's size or
 // more) and on the low tier at full size; and the start screen over room 30.
-constexpr int kHeavyRooms[] = {10, 26, 27, 28, 29, 30};
+/// One row a heavy room, 300 frames each.
+void HeavyRooms(benchmark::internal::Benchmark* b) {
+    b->ArgName("room")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+    for (int room : {10, 26, 27, 28, 29, 30}) b->Arg(room);
+}
 
 void BM_BudgetRoomAuto720x1280(benchmark::State& state) {
     PlayRoom(state, true, static_cast<int>(state.range(0)), {}, true);
     state.counters["budget_scale_min"] = kSettledScaleFloor;
 }
-BENCHMARK(BM_BudgetRoomAuto720x1280)
-    ->ArgName("room")
-    ->Apply([](benchmark::internal::Benchmark* b) {
-        for (int room : kHeavyRooms) b->Arg(room);
-    })
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(300);
+BENCHMARK(BM_BudgetRoomAuto720x1280)->Apply(HeavyRooms);
 
 void BM_BudgetRoomLowFull720x1280(benchmark::State& state) {
     PlayRoom(state, true, static_cast<int>(state.range(0)), Forced(Engine::QualityTier::Low, 1.0f));
 }
-BENCHMARK(BM_BudgetRoomLowFull720x1280)
-    ->ArgName("room")
-    ->Apply([](benchmark::internal::Benchmark* b) {
-        for (int room : kHeavyRooms) b->Arg(room);
-    })
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(300);
+BENCHMARK(BM_BudgetRoomLowFull720x1280)->Apply(HeavyRooms);
 
 void BM_BudgetStartScreenOverRoom30Auto720x1280(benchmark::State& state) {
     StartScreenOverRoom(state, 30);

@@ -27,9 +27,11 @@ constexpr float kWallFace = 8.0f;  // the near wall's face toward the character 
 constexpr float kWallThickness = 6.0f;
 constexpr float kBackWallX = 60.0f;  // a second wall behind the first, within an arm's reach
 
-/// A room of two walls side by side along +x and nothing else, the character at the origin.
+/// A room of two walls side by side along +x and nothing else, the character at the origin; a file
+/// of the test's own, since CTest runs the tests of this file side by side.
 std::string WriteRoom() {
-    const std::string path = (std::filesystem::path(testing::TempDir()) / "wall_shot_room.json").string();
+    const std::string file = std::string("wall_shot_room_") + testing::UnitTest::GetInstance()->current_test_info()->name() + ".json";
+    const std::string path = (std::filesystem::path(testing::TempDir()) / file).string();
     auto wall = [](const char* name, float x, float width) {
         return std::string("{\"name\": \"") + name + "\", \"layer\": \"Solid\", \"position\": [" + std::to_string(x) +
                ", 0, 0], \"components\": [{\"type\": \"BoxCollider\", \"size\": [" + std::to_string(width) +

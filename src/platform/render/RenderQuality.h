@@ -11,14 +11,14 @@ enum class QualityTier { Low,
 
 /// What one tier draws with.
 struct TierSettings {
-    int msaaSamples = 0;       // multisampling of the 3D scene's target (0: none)
-    int shadowMapSize = 0;     // texels a side of the light's depth map
-    bool softShadows = true;   // four filtered taps per pixel (one on the low tier)
-    bool shadows = true;       // the light casts shadows at all
-    bool smoothEdges = false;  // one edge-smoothing pass over the picture (instead of multisampling)
+    int msaaSamples = 0;        // multisampling of the 3D scene's target (0: none)
+    int shadowMapSize = 0;      // texels a side of the light's depth map
+    bool softShadows = true;    // four filtered taps per pixel (one on the low tier)
+    bool shadows = true;        // the light casts shadows at all
+    bool smoothEdges = false;   // one edge-smoothing pass over the picture (instead of multisampling)
     bool pixelLighting = true;  // light per pixel (the low tier lights at the vertices)
-    float minScale = 1.0f;     // the 3D scene's resolution, as a share of the window's, at least ...
-    float maxScale = 1.0f;     // ... and at most
+    float minScale = 1.0f;      // the 3D scene's resolution, as a share of the window's, at least ...
+    float maxScale = 1.0f;      // ... and at most
 };
 
 /// The settings of a tier: high has 4x multisampling and soft 1024 shadows; medium trades the

@@ -71,7 +71,7 @@ bool BuildMeshPair(RendererState& s, int shading, const std::string& defines, co
     static const char* const kNames[RendererState::kMeshPrograms] = {
         "mesh", "mesh textured", "vertex-lit mesh", "vertex-lit mesh textured", "shadowed vertex-lit mesh",
         "shadowed vertex-lit mesh textured"};
-    const std::string vertexSource = defines + vertex;
+    const std::string vertexSource = defines + detail::kMeshVertexInputs + vertex;
     for (int textured = 0; textured <= 1; ++textured) {
         const int index = shading + textured * RendererState::kTextured;
         const std::string source = defines + (textured ? std::string(detail::kTexturedDefine) : std::string()) + fragment;

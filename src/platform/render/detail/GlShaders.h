@@ -12,7 +12,8 @@ inline constexpr const char* kHardShadowsDefine = "#define HARD_SHADOWS 1\n";
 /// Put before a mesh fragment shader whose materials have a texture (without it, no texture is read).
 inline constexpr const char* kTexturedDefine = "#define TEXTURED 1\n";
 
-inline constexpr const char* kMeshVertexShader = R"(
+/// What both mesh vertex shaders read: put in front of either (with its defines before it).
+inline constexpr const char* kMeshVertexInputs = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -23,6 +24,9 @@ uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
 uniform float uShadowNormalOffset;
 uniform vec2 uUvScale;
+)";
+
+inline constexpr const char* kMeshVertexShader = R"(
 
 out vec3 vWorldPosition;
 out vec3 vNormal;
@@ -126,16 +130,6 @@ void main() {
 inline constexpr const char* kShadowedDefine = "#define SHADOWED 1\n";
 
 inline constexpr const char* kVertexLitVertexShader = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
-uniform mat4 uViewProjection;
-uniform mat4 uShadowMatrix;
-uniform float uShadowNormalOffset;
-uniform vec2 uUvScale;
 
 uniform vec4 uColor;
 uniform vec3 uEmissive;
