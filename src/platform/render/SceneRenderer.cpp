@@ -54,7 +54,8 @@ detail::MeshUniforms LookUpMeshUniforms(const detail::GlProgram& m) {
                               m.Uniform("uRim"), m.Uniform("uRimColor"), m.Uniform("uWrap"),
                               m.Uniform("uGloss"), m.Uniform("uLit"), m.Uniform("uLightDirection"),
                               m.Uniform("uLightColor"), m.Uniform("uAmbientSky"), m.Uniform("uAmbientGround"),
-                              m.Uniform("uCameraPosition"), m.Uniform("uFogColor"), m.Uniform("uFogParams"),
+                              m.Uniform("uCameraPosition"), m.Uniform("uToEye"), m.Uniform("uFogColor"),
+                              m.Uniform("uFogParams"),
                               m.Uniform("uShadowMap"), m.Uniform("uShadowStrength"), m.Uniform("uShadowTexel"),
                               m.Uniform("uShadowBias")};
     // Samplers never move: texture unit 0 for colour, 1 for the shadow map.
@@ -317,6 +318,7 @@ void SetFrameUniforms(RendererState& s, int program, const DirectionalLight* lig
     glUniform3f(u.ambientSky, rs.ambientSky.r, rs.ambientSky.g, rs.ambientSky.b);
     glUniform3f(u.ambientGround, rs.ambientGround.r, rs.ambientGround.g, rs.ambientGround.b);
     glUniform3f(u.cameraPosition, f.cameraPosition.x, f.cameraPosition.y, f.cameraPosition.z);
+    glUniform3f(u.toEye, -f.cameraForward.x, -f.cameraForward.y, -f.cameraForward.z);
     glUniform3f(u.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
     float span = std::max(rs.fogEnd - rs.fogStart, 1e-3f);
     glUniform3f(u.fogParams, rs.fogStart, 1.0f / span, rs.fog ? 1.0f : 0.0f);

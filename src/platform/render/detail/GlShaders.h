@@ -144,6 +144,7 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uCameraPosition;
+uniform vec3 uToEye;  // against the camera's forward axis
 uniform vec3 uFogParams;
 
 out vec2 vUv;
@@ -159,7 +160,9 @@ out vec4 vShadowPosition;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vUv = aUv * uUvScale;
-    vec3 toEye = normalize(uCameraPosition - world.xyz);
+    // The view direction of the camera's axis, not of each corner: at the corners of a large face
+    // the eye is seen at a slant that no pixel between them has, and the rim would spread over it.
+    vec3 toEye = uToEye;
     vec3 n = normalize(uNormalMatrix * aNormal);
     vAmbient = vec3(1.0);
     vDirect = vec3(0.0);
@@ -178,8 +181,10 @@ void main() {
         vAdd += fuzz * rim * 0.6;
         vShadowedAdd = fuzz * rim * 0.4 + uLightColor * sheen;
     }
-    float distanceToEye = length(uCameraPosition - world.xyz);
-    vFog = clamp((distanceToEye - uFogParams.x) * uFogParams.y, 0.0, 1.0) * uFogParams.z;
+    // Fog by the depth along the view, which the pixels between the corners interpolate exactly (the
+    // distance itself does not: the far corners of a wide face would fog all of it).
+    float depth = dot(uCameraPosition - world.xyz, uToEye);
+    vFog = clamp((depth - uFogParams.x) * uFogParams.y, 0.0, 1.0) * uFogParams.z;
 #ifdef SHADOWED
     vShadowPosition = uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0);
 #endif

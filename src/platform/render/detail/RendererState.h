@@ -57,7 +57,7 @@ struct Frustum {
 struct MeshUniforms {
     GLint model, normalMatrix, viewProjection, shadowMatrix, shadowNormalOffset, uvScale;
     GLint color, texture, emissive, rim, rimColor, wrap, gloss, lit;
-    GLint lightDirection, lightColor, ambientSky, ambientGround, cameraPosition, fogColor, fogParams;
+    GLint lightDirection, lightColor, ambientSky, ambientGround, cameraPosition, toEye, fogColor, fogParams;
     GLint shadowMap, shadowStrength, shadowTexel, shadowBias;
 };
 
