@@ -58,6 +58,10 @@ private:
     ShotPlan Mutate(const ShotPlan& plan);
     static float RandomAim(Engine::Random& random, const Settings& settings);
     void Keep(const ScoredPlan& candidate);
+    /// Plays a candidate, judges a win in a hand's noise, keeps it in the beam and, when it is the best
+    /// win so far, tells `onImproved`. False only when the room cannot be played.
+    bool Consider(ScoredPlan& candidate, int t, const std::function<void(int, const ScoredPlan&)>& onImproved,
+                  std::string& error);
     /// Plays a winning plan in a hand's noise (each drag turned and moved on its own, as a thumb
     /// would); `winRate` is the share of those replays won. False only when the room cannot be played.
     bool HandWinRate(const ShotPlan& plan, double& winRate, std::string& error);
