@@ -43,14 +43,12 @@ ShotPlan PlanSearch::Mutate(const ShotPlan& source) {
     return plan;
 }
 
-bool PlanSearch::HandWinRate(const ShotPlan& plan, double& winRate, std::string& error) {
+bool PlanSearch::JudgeByHand(const ShotPlan& plan, HandFigures& figures, std::string& error) {
     const Engine::InputScript script = plan.ToScript();
     HandNoise noise;
     HandNoise::Level("hand", noise);
-    HandFigures figures;
     if (!HandTrial(runner, script, noise, random.NextUInt()).Measure(settings.handTrials, 0, figures, error)) return false;
     trialsRun += figures.trials + 1;
-    winRate = figures.WinRate();
     return true;
 }
 
@@ -82,13 +80,16 @@ bool PlanSearch::Consider(ScoredPlan& candidate, int t, const std::function<void
         // Every win with as many stars as the best is judged: a slower line a hand repeats beats it.
         if (settings.robust && candidate.trial.extraShots == 0 &&
             (!hasWin || candidate.trial.result.stars >= bestWin.trial.result.stars)) {
-            double handRate = 0.0;
-            if (!HandWinRate(candidate.plan, handRate, error)) return false;
-            candidate.trial.handWinRate = static_cast<float>(handRate);
-            candidate.trial.robust = handRate >= settings.handFloor;
-            // A line a hand repeats beats a faster one it does not; below the floor it ranks under
-            // every robust win.
-            candidate.trial.score += 3000.0 * handRate - (candidate.trial.robust ? 0.0 : 5000.0);
+            HandFigures byHand;
+            if (!JudgeByHand(candidate.plan, byHand, error)) return false;
+            candidate.trial.handWinRate = static_cast<float>(byHand.WinRate());
+            candidate.trial.robust = byHand.WinRate() >= settings.handFloor;
+            // A line a hand repeats beats a faster one it does not, and one whose three stars a hand
+            // still finds beats one that only a machine completes; below the floor it ranks under every
+            // robust win.
+            const double starShare = std::min(byHand.AllStarsRate(), static_cast<double>(settings.threeStarGoal));
+            candidate.trial.score += 3000.0 * byHand.WinRate() + 2000.0 * starShare / settings.threeStarGoal -
+                                     (candidate.trial.robust ? 0.0 : 5000.0);
         }
         if (!hasWin || candidate.trial.score > bestWin.trial.score) {
             bestWin = candidate;
