@@ -81,7 +81,9 @@ bool PlanSearch::Consider(ScoredPlan& candidate, int t, const std::function<void
         if (settings.robust && candidate.trial.extraShots == 0 &&
             (!hasWin || candidate.trial.result.stars >= bestWin.trial.result.stars)) {
             HandFigures byHand;
-            if (!JudgeByHand(candidate.plan, byHand, error)) return false;
+            // Judged as it would ship: without the drags after the room's end, which a replay that
+            // ends later would otherwise still play.
+            if (!JudgeByHand(candidate.plan.EndingAt(candidate.trial.result.endFrame), byHand, error)) return false;
             candidate.trial.handWinRate = static_cast<float>(byHand.WinRate());
             candidate.trial.robust = byHand.WinRate() >= settings.handFloor;
             // A line a hand repeats beats a faster one it does not, and one whose three stars a hand

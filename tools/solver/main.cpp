@@ -532,7 +532,7 @@ int main(int argc, char** argv) {
 
     const Solver::ScoredPlan* best = search.BestWin();
     const Solver::ScoredPlan* nearest = search.Beam().empty() ? nullptr : &search.Beam().front();
-    if (best && !options.out.empty() && !best->plan.ToScript().Save(options.out, error)) {
+    if (best && !options.out.empty() && !best->plan.EndingAt(best->trial.result.endFrame).ToScript().Save(options.out, error)) {
         std::fprintf(stderr, "solver: %s\n", error.c_str());
         return 1;
     }
