@@ -272,11 +272,29 @@ TEST(RoomSolutions, NoArmCanHoldWhatLiesUnderAnyGoo) {
     EXPECT_GE(goos, 2) << "rooms 1 and 2 have goo pits";
 }
 
-TEST(RoomSolutions, LyingInTheGooOfRoomOneLosesTheRoom) {
-    const Replay replay = Play(1, FallIntoTheGoo());
-    EXPECT_EQ(replay.result.outcome, RoomOutcome::Lost);
-    EXPECT_LE(replay.result.health, 0.0f);
-    EXPECT_LT(replay.body.y, -40.0f);
+// The meadow's goo is gentle: a fall in costs half a heart and staying half a heart every two seconds,
+// so the first fall leaves time to shoot out, and lying there still loses the room.
+TEST(RoomSolutions, LyingInTheGooOfRoomOneLosesTheRoomButNotAtOnce) {
+    Runtime runtime(Options());
+    std::string error;
+    auto trial = RoomTrial::Open(runtime, RoomPath(1), error);
+    ASSERT_TRUE(trial) << error;
+    const InputScript script = FallIntoTheGoo();
+    int64_t fellIn = -1;
+    const RoomTrialResult result = trial->Play(script, 3600, kAfterEnd, [&](const RoomTrial& t) {
+        const RoomTrialResult now = t.Result();
+        if (fellIn < 0 && t.GetBody()->Position().y < -40.0f) fellIn = now.frames;
+        // A second after the fall: hurt, not dying.
+        if (fellIn >= 0 && now.frames == fellIn + 60) {
+            EXPECT_GE(now.health, 2.0f);
+        }
+        return true;
+    });
+    ASSERT_GE(fellIn, 0) << "the toy never fell in";
+    EXPECT_EQ(result.outcome, RoomOutcome::Lost);
+    EXPECT_LE(result.health, 0.0f);
+    EXPECT_GT(result.endFrame - fellIn, 8 * 60) << "lying in the goo costs the room only after a while";
+    EXPECT_LT(trial->GetBody()->Position().y, -40.0f);
 }
 
 // The game keeps the stars taken by the win: one picked up after the friend is reached counts in the

@@ -6,9 +6,13 @@ namespace {
 using OrvekGames::GamePlay::RoomOutcome;
 }
 
-bool HandTrial::Play(int index, int onlyDrag, TrialScore& score, std::string& error) const {
+Engine::InputScript HandTrial::Shaken(int index, int onlyDrag) const {
     Engine::Random random(seed * 0x9E3779B9u ^ (static_cast<uint32_t>(index) * 0x85EBCA6Bu + 1u));
-    const Engine::InputScript shaken = Shake(solution, noise, random, onlyDrag);
+    return Shake(solution, noise, random, onlyDrag);
+}
+
+bool HandTrial::Play(int index, int onlyDrag, TrialScore& score, std::string& error) const {
+    const Engine::InputScript shaken = Shaken(index, onlyDrag);
     return runner.Run(shaken, shaken.LastFrame() + RoomRunner::kSettleFrames, score, error);
 }
 

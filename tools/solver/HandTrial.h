@@ -45,6 +45,9 @@ public:
     /// reason when the room cannot be played.
     bool Measure(int trials, int dragTrials, HandFigures& out, std::string& error) const;
 
+    /// Trial `index`'s shaken script (every drag shaken, or only `onlyDrag`): the same noise every time.
+    Engine::InputScript Shaken(int index, int onlyDrag = -1) const;
+
 private:
     /// Plays one trial: every drag shaken, or only `onlyDrag`; trial `index` always draws the same noise.
     bool Play(int index, int onlyDrag, TrialScore& score, std::string& error) const;

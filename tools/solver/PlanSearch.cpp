@@ -43,14 +43,12 @@ ShotPlan PlanSearch::Mutate(const ShotPlan& source) {
     return plan;
 }
 
-bool PlanSearch::HandWinRate(const ShotPlan& plan, double& winRate, std::string& error) {
+bool PlanSearch::JudgeByHand(const ShotPlan& plan, HandFigures& figures, std::string& error) {
     const Engine::InputScript script = plan.ToScript();
     HandNoise noise;
     HandNoise::Level("hand", noise);
-    HandFigures figures;
     if (!HandTrial(runner, script, noise, random.NextUInt()).Measure(settings.handTrials, 0, figures, error)) return false;
     trialsRun += figures.trials + 1;
-    winRate = figures.WinRate();
     return true;
 }
 
@@ -70,13 +68,45 @@ void PlanSearch::Keep(const ScoredPlan& candidate) {
     if (static_cast<int>(beam.size()) > settings.beamWidth) beam.resize(static_cast<size_t>(settings.beamWidth));
 }
 
+bool PlanSearch::Consider(ScoredPlan& candidate, int t, const std::function<void(int, const ScoredPlan&)>& onImproved,
+                          std::string& error) {
+    if (!runner.Run(candidate.plan, candidate.trial, error)) return false;
+    ++trialsRun;
+    if (candidate.trial.result.outcome == OrvekGames::GamePlay::RoomOutcome::Lost) ++losses;
+    if (candidate.trial.Won()) {
+        ++wins;
+        // The extra shot of the re-arm timer is never part of a line: no player sees it coming.
+        if (candidate.trial.extraShots > 0) candidate.trial.score -= 5000.0;
+        // Every win with as many stars as the best is judged: a slower line a hand repeats beats it.
+        if (settings.robust && candidate.trial.extraShots == 0 &&
+            (!hasWin || candidate.trial.result.stars >= bestWin.trial.result.stars)) {
+            HandFigures byHand;
+            // Judged as it would ship: without the drags after the room's end, which a replay that
+            // ends later would otherwise still play.
+            if (!JudgeByHand(candidate.plan.EndingAt(candidate.trial.result.endFrame), byHand, error)) return false;
+            candidate.trial.handWinRate = static_cast<float>(byHand.WinRate());
+            candidate.trial.robust = byHand.WinRate() >= settings.handFloor;
+            // A line a hand repeats beats a faster one it does not, and one whose three stars a hand
+            // still finds beats one that only a machine completes; below the floor it ranks under every
+            // robust win.
+            const double starShare = std::min(byHand.AllStarsRate(), static_cast<double>(settings.threeStarGoal));
+            candidate.trial.score += 3000.0 * byHand.WinRate() + 2000.0 * starShare / settings.threeStarGoal -
+                                     (candidate.trial.robust ? 0.0 : 5000.0);
+        }
+        if (!hasWin || candidate.trial.score > bestWin.trial.score) {
+            bestWin = candidate;
+            hasWin = true;
+            if (onImproved) onImproved(t, bestWin);
+        }
+    }
+    Keep(candidate);
+    return true;
+}
+
 bool PlanSearch::StartFrom(const ShotPlan& plan, std::string& error) {
     ScoredPlan start;
     start.plan = plan;
-    if (!runner.Run(plan, start.trial, error)) return false;
-    ++trialsRun;
-    Keep(start);
-    return true;
+    return Consider(start, -1, {}, error);
 }
 
 bool PlanSearch::Run(int trials, const std::function<void(int, const ScoredPlan&)>& onImproved, std::string& error) {
@@ -96,29 +126,7 @@ bool PlanSearch::Run(int trials, const std::function<void(int, const ScoredPlan&
                 candidate.plan = Mutate(beam[pick].plan);
             }
         }
-        if (!runner.Run(candidate.plan, candidate.trial, error)) return false;
-        ++trialsRun;
-        if (candidate.trial.result.outcome == OrvekGames::GamePlay::RoomOutcome::Lost) ++losses;
-        if (candidate.trial.Won()) {
-            ++wins;
-            // The extra shot of the re-arm timer is never part of a line: no player sees it coming.
-            if (candidate.trial.extraShots > 0) candidate.trial.score -= 5000.0;
-            if (settings.robust && candidate.trial.extraShots == 0 && (!hasWin || candidate.trial.score > bestWin.trial.score)) {
-                double handRate = 0.0;
-                if (!HandWinRate(candidate.plan, handRate, error)) return false;
-                candidate.trial.handWinRate = static_cast<float>(handRate);
-                candidate.trial.robust = handRate >= settings.handFloor;
-                // A line a hand repeats beats a faster one it does not; below the floor it ranks under
-                // every robust win.
-                candidate.trial.score += 3000.0 * handRate - (candidate.trial.robust ? 0.0 : 5000.0);
-            }
-            if (!hasWin || candidate.trial.score > bestWin.trial.score) {
-                bestWin = candidate;
-                hasWin = true;
-                if (onImproved) onImproved(t, bestWin);
-            }
-        }
-        Keep(candidate);
+        if (!Consider(candidate, t, onImproved, error)) return false;
     }
     return true;
 }

@@ -25,12 +25,13 @@ public:
     struct Settings {
         int maxShots = 6;
         int beamWidth = 8;
-        float freshShare = 0.3f;   // share of steps that try a brand-new plan
-        float towardGoal = 90.0f;  // aim angle the random plans lean toward (degrees)
-        float aimSpread = 120.0f;  // and how far either side of it they aim
-        bool robust = true;        // a win counts only when a hand repeats it (see handTrials)
-        int handTrials = 16;       // shaken replays a contending win is played in
-        float handFloor = 0.6f;    // share of them it must win to count as robust
+        float freshShare = 0.3f;      // share of steps that try a brand-new plan
+        float towardGoal = 90.0f;     // aim angle the random plans lean toward (degrees)
+        float aimSpread = 120.0f;     // and how far either side of it they aim
+        bool robust = true;           // a win counts only when a hand repeats it (see handTrials)
+        int handTrials = 16;          // shaken replays a contending win is played in
+        float handFloor = 0.6f;       // share of them it must win to count as robust
+        float threeStarGoal = 0.15f;  // share of them that should keep every star: three stars stay in reach
     };
 
     PlanSearch(const RoomRunner& runner, uint32_t seed, Settings settings)
@@ -58,9 +59,13 @@ private:
     ShotPlan Mutate(const ShotPlan& plan);
     static float RandomAim(Engine::Random& random, const Settings& settings);
     void Keep(const ScoredPlan& candidate);
+    /// Plays a candidate, judges a win in a hand's noise, keeps it in the beam and, when it is the best
+    /// win so far, tells `onImproved`. False only when the room cannot be played.
+    bool Consider(ScoredPlan& candidate, int t, const std::function<void(int, const ScoredPlan&)>& onImproved,
+                  std::string& error);
     /// Plays a winning plan in a hand's noise (each drag turned and moved on its own, as a thumb
-    /// would); `winRate` is the share of those replays won. False only when the room cannot be played.
-    bool HandWinRate(const ShotPlan& plan, double& winRate, std::string& error);
+    /// would). False only when the room cannot be played.
+    bool JudgeByHand(const ShotPlan& plan, HandFigures& figures, std::string& error);
 
     const RoomRunner& runner;
     Engine::Random random;

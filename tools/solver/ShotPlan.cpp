@@ -37,6 +37,12 @@ Engine::InputScript ShotPlan::ToScript() const {
     return script;
 }
 
+ShotPlan ShotPlan::EndingAt(int64_t endFrame) const {
+    ShotPlan ended = *this;
+    if (endFrame >= 0) std::erase_if(ended.shots, [endFrame](const Shot& shot) { return shot.frame > endFrame; });
+    return ended;
+}
+
 ShotPlan ShotPlan::FromScript(const Engine::InputScript& script) {
     ShotPlan plan;
     for (const ScriptDrag& drag : FindDrags(script)) {

@@ -40,6 +40,9 @@ struct ShotPlan {
     /// The drags of a script as a plan: each press's frame and the aim of its first move (the aim
     /// the controls take), normalised to the plan's drag shape.
     static ShotPlan FromScript(const Engine::InputScript& script);
+    /// The plan without the drags pressed after `endFrame` (the room's end): in the game they would
+    /// land on the victory screen.
+    ShotPlan EndingAt(int64_t endFrame) const;
     int64_t LastFrame() const { return shots.empty() ? kStartTapFrame : shots.back().frame + DragSpan(); }
 };
 

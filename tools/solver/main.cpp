@@ -43,6 +43,7 @@ struct Options {
     int trials = 400;
     int dragTrials = -1;  // --hand: trials for each drag alone (-1: a quarter of --trials)
     int handTrials = 16;
+    int shaken = -1;  // --hand: write this trial's shaken script to --out
     float handFloor = 0.6f;
     std::string from;  // search: start from this script's drags
     uint32_t seed = 1;
@@ -84,6 +85,8 @@ const char* kUsage =
     "                   LEVEL: steady (aim 1 degree), hand (2 degrees, press and release +-3 frames;\n"
     "                   the default), shaky (3 degrees), late (+-4 frames, no aim noise)\n"
     "  --solution FILE  --hand: shake this script instead of Solutions/Room_NN.json\n"
+    "  --shaken K       --hand: write trial K's shaken script to --out and stop (replay it with --play\n"
+    "                   to see where a shaken line goes wrong)\n"
     "  --drag-trials N  --hand: trials for each drag shaken alone (default: a quarter of --trials;\n"
     "                   0 skips the fragile-drag search)\n"
     "  --jobs N         rooms measured at once by --difficulty and --hand (default: one per core)\n"
@@ -163,6 +166,8 @@ bool Parse(int argc, char** argv, Options& options, std::string& error) {
             options.solution = value;
         } else if (arg == "--from") {
             options.from = value;
+        } else if (arg == "--shaken" && ParseNumber(value, 0, 10000000, number)) {
+            options.shaken = static_cast<int>(number);
         } else if (arg == "--hand-trials" && ParseNumber(value, 1, 100000, number)) {
             options.handTrials = static_cast<int>(number);
         } else if (arg == "--hand-floor") {
@@ -469,6 +474,27 @@ int MeasureDifficulty(const Options& options) {
     return std::all_of(measured.begin(), measured.end(), [](bool ok) { return ok; }) ? 0 : 1;
 }
 
+/// --hand --shaken K: one trial's shaken script, for a designer to replay.
+int WriteShaken(const Options& options) {
+    std::string error;
+    Engine::InputScript solution;
+    if (options.room.empty() || options.out.empty()) {
+        std::fprintf(stderr, "solver: --shaken needs --room and --out\n");
+        return 2;
+    }
+    if (!Engine::InputScript::Load(SolutionPathOf(options, options.room), solution, error)) {
+        std::fprintf(stderr, "solver: %s\n", error.c_str());
+        return 1;
+    }
+    Solver::RoomRunner runner(options.assets, options.room, options.runtimeSeed);
+    const Solver::HandTrial trial(runner, solution, options.noise, options.seed);
+    if (!trial.Shaken(options.shaken).Save(options.out, error)) {
+        std::fprintf(stderr, "solver: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 /// --hand: each room's solution shaken by a thumb's noise, several rooms at once.
 int MeasureHands(const Options& options) {
     std::vector<std::string> rooms;
@@ -505,6 +531,7 @@ int main(int argc, char** argv) {
     if (options.assets.empty()) options.assets = DefaultAssets();
     if (!options.play.empty()) return PlayScript(options);
     if (options.difficulty) return MeasureDifficulty(options);
+    if (options.hand && options.shaken >= 0) return WriteShaken(options);
     if (options.hand) return MeasureHands(options);
 
     Solver::PlanSearch::Settings settings;
@@ -532,7 +559,7 @@ int main(int argc, char** argv) {
 
     const Solver::ScoredPlan* best = search.BestWin();
     const Solver::ScoredPlan* nearest = search.Beam().empty() ? nullptr : &search.Beam().front();
-    if (best && !options.out.empty() && !best->plan.ToScript().Save(options.out, error)) {
+    if (best && !options.out.empty() && !best->plan.EndingAt(best->trial.result.endFrame).ToScript().Save(options.out, error)) {
         std::fprintf(stderr, "solver: %s\n", error.c_str());
         return 1;
     }
