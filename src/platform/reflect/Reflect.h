@@ -152,8 +152,9 @@ public:
         info_.fields.back().type.enumNames.assign(names.begin(), names.end());
         return *this;
     }
-    /// Bounds the numeric field declared last: values outside [minimum, maximum] are refused
-    /// with the field named, before anything sized by them is built.
+    /// Bounds the numeric field declared last (each number of a Vec2 or Vec3 field): values
+    /// outside [minimum, maximum] are refused with the field named, before anything sized by
+    /// them is built.
     TypeBuilder& Range(double minimum, double maximum) {
         info_.fields.back().type.minimum = minimum;
         info_.fields.back().type.maximum = maximum;

@@ -29,6 +29,8 @@ public:
     /// Switches to a procedural shape.
     void SetPrimitive(PrimitiveKind kind, const PrimitiveShape& shape = {});
     PrimitiveKind Primitive() const { return primitive_; }
+    /// The procedural shape's parameters (what SetPrimitive or the content file gave).
+    const PrimitiveShape& Shape() const { return shape_; }
 
     /// The material slots, in order.
     const std::vector<Asset<Material>>& Materials() const { return materials_; }

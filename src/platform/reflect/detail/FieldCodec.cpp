@@ -48,6 +48,18 @@ bool CheckBounds(const FieldType& type, double number, std::string& error) {
                            FormatBound(type.maximum));
 }
 
+/// Each number of a vector against the field's bounds, named by its place ("[1]: value 0 is outside ...").
+bool CheckVectorBounds(const FieldType& type, const float* numbers, size_t count, std::string& error) {
+    for (size_t i = 0; i < count; ++i) {
+        if (numbers[i] >= type.minimum && numbers[i] <= type.maximum) continue;
+        std::string written = FormatFloat(numbers[i]);  // as the file wrote it, not widened to double
+        if (written.size() > 2 && written.compare(written.size() - 2, 2, ".0") == 0) written.resize(written.size() - 2);
+        return Fail(error, "[" + std::to_string(i) + "]: value " + written + " is outside " + FormatBound(type.minimum) +
+                               " to " + FormatBound(type.maximum));
+    }
+    return true;
+}
+
 bool ReadBoundedInteger(const FieldType& type, const json& value, int64_t lowest, int64_t highest, int64_t& out,
                         std::string& error) {
     if (!value.is_number_integer()) return Fail(error, "expected an integer");
@@ -217,13 +229,13 @@ bool ReadFieldValue(const FieldType& type, const json& value, void* field, Field
             return true;
         case FieldKind::Vec2: {
             float v[2];
-            if (!ReadNumbers(value, v, 2, error)) return false;
+            if (!ReadNumbers(value, v, 2, error) || !CheckVectorBounds(type, v, 2, error)) return false;
             if (field) *static_cast<Vec2*>(field) = Vec2{v[0], v[1]};
             return true;
         }
         case FieldKind::Vec3: {
             float v[3];
-            if (!ReadNumbers(value, v, 3, error)) return false;
+            if (!ReadNumbers(value, v, 3, error) || !CheckVectorBounds(type, v, 3, error)) return false;
             if (field) *static_cast<Vec3*>(field) = Vec3{v[0], v[1], v[2]};
             return true;
         }
