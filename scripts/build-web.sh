@@ -206,6 +206,20 @@ make_fonts() {
     die "cutting the fonts failed"
 }
 
+# The country flags, served beside the page (flags/<code>.png) and fetched one by one as the game
+# asks for them, never packed into its data. The pictures are the npm package install-deps.sh
+# brings into third_party/.
+flag_pictures="$root/third_party/node_modules/svg-country-flags/png250px"
+copy_flags() {
+  if [ ! -f "$flag_pictures/us.png" ]; then
+    say "installing the flag pictures (npm svg-country-flags) into $root/third_party"
+    npm install --prefix "$root/third_party" --no-save --no-audit --no-fund --loglevel=error svg-country-flags@1.2.10 ||
+      die "npm could not install svg-country-flags"
+  fi
+  mkdir -p "$out/flags"
+  cp "$flag_pictures"/*.png "$out/flags/"
+}
+
 build_game() {
   mkdir -p "$work"
   make_sounds
@@ -224,18 +238,26 @@ build_game() {
   cmake --build "$work" --target jellyarms -j"$jobs"
   rm -rf "$out" && mkdir -p "$out"
   cp "$root/web/index.html" "$work/jellyarms.js" "$work/jellyarms.wasm" "$work/jellyarms.data" "$out/"
+  copy_flags
 }
 
-# Prints the page's size, raw and gzip-compressed, and fails above the limits.
+# Prints the page's size, raw and gzip-compressed, and fails above the limits. The flags are
+# printed apart: a player fetches only the ones shown (scripts/test-web.sh measures a leaderboard's).
 report_size() {
-  local raw=0 gz=0 file size packed
+  local raw=0 gz=0 file size packed flag_raw=0
   for file in "$out"/*; do
+    [ -f "$file" ] || continue
     size=$(stat -c %s "$file")
     packed=$(gzip -9 -c "$file" | wc -c)
     printf 'build-web:   %-16s %9d bytes  %9d gzip\n' "$(basename "$file")" "$size" "$packed"
     raw=$((raw + size))
     gz=$((gz + packed))
   done
+  for file in "$out"/flags/*.png; do
+    flag_raw=$((flag_raw + $(stat -c %s "$file")))
+  done
+  printf 'build-web:   %-16s %9d bytes (%d files, fetched one by one as shown)\n' "flags/" "$flag_raw" \
+    "$(find "$out/flags" -name '*.png' | wc -l)"
   awk -v raw="$raw" -v gz="$gz" 'BEGIN {
     printf "build-web: page size %d bytes (%.2f MB), gzip %d bytes (%.2f MB)\n", raw, raw / 1048576, gz, gz / 1048576 }'
   [ "$raw" -le "$max_raw_bytes" ] || die "the page is over 8 MB uncompressed"

@@ -107,19 +107,22 @@ Engine::TimedTask LeaderboardLayoutView::ShowAsync(int32_t _PreviousScore, int32
     if (std::function<void()> done = std::exchange(onComplete, {})) done();
 }
 
-// Every flag of the pool is loaded before the first climb, so no picture is decoded while rows scroll.
+// Every flag of the pool is loaded before the climb, so no picture is decoded while rows scroll. One
+// that could not be loaded is tried again at the next showing: in a browser the flags arrive one by
+// one after they are first asked for.
 void LeaderboardLayoutView::LoadFlags() {
-    if (flagsLoaded) return;
-    flagsLoaded = true;
     const Pattern::Random::FlagPool* pool = m_FlagPool.Get();
-    if (!pool) return;
+    if (!pool || loadedFlags.size() == pool->flags.size()) return;
+    const bool firstTry = !flagsTried;
+    flagsTried = true;
+    loadedFlags.clear();
     loadedFlags.reserve(pool->flags.size());
     for (const std::string& path : pool->flags) {
         std::string reason;
         Engine::Asset<Engine::Sprite> flag = GetRuntime().GetResources().Load<Engine::Sprite>(path, &reason);
         if (flag) {
             loadedFlags.push_back(std::move(flag));
-        } else {
+        } else if (firstTry) {
             Engine::Log::Warning("LeaderboardLayoutView: flag \"" + path + "\" is not shown: " + reason);
         }
     }

@@ -1,5 +1,9 @@
 #include "platform/ui/Sprite.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -114,7 +118,14 @@ std::shared_ptr<const Sprite> LoadFlag(Resources& resources, const std::string& 
     const std::string file = folder + "/" + code + ".png";
     std::vector<uint8_t> bytes;
     if (!ReadBytes(file, bytes)) {
+#ifdef __EMSCRIPTEN__
+        // The page carries no flags: it fetches each from the served folder the first time one is
+        // asked for (the browser caches it), and a later load finds it here.
+        EM_ASM({ if (Module.jellyFetchFlag) Module.jellyFetchFlag(UTF8ToString($0)); }, code.c_str());
+        error = file + ": not fetched yet";
+#else
         error = file + ": no such flag picture";
+#endif
         return nullptr;
     }
     int halfWidth = 0, halfHeight = 0;

@@ -1,7 +1,10 @@
 #include "platform/web/BrowserPage.h"
 
 #include <GLES3/gl3.h>
+#include <SDL_mixer.h>
 #include <emscripten.h>
+
+#include <cstdio>
 
 #include <algorithm>
 #include <memory>
@@ -12,6 +15,7 @@
 #include "platform/render/Window.h"
 #include "platform/render/WindowedLoop.h"
 #include "platform/storage/PrefStore.h"
+#include "platform/ui/CountryFlags.h"
 #include "platform/ui/UiDump.h"
 
 namespace Engine {
@@ -164,6 +168,44 @@ EMSCRIPTEN_KEEPALIVE void jellyarms_set_quality(int tier, double scale) {
     if (request.tierForced) request.tier = static_cast<Engine::QualityTier>(tier > 2 ? 2 : tier);
     request.forcedScale = static_cast<float>(scale);
     page.loop->GetWindow().Presenter().SetQuality(request);
+}
+
+/// The song on the music stream as JSON: whether it plays, its length and how far it has played
+/// (seconds; -1 without a song). A silent stand-in or a song that did not decode shows here.
+EMSCRIPTEN_KEEPALIVE const char* jellyarms_music_json() {
+    Engine::PageState& page = Engine::Page();
+    char text[128];
+    std::snprintf(text, sizeof text, "{\"playing\": %s, \"seconds\": %.3f, \"position\": %.3f}",
+                  Mix_PlayingMusic() ? "true" : "false", Mix_MusicDuration(nullptr), Mix_GetMusicPosition(nullptr));
+    page.report = text;
+    return page.report.c_str();
+}
+
+/// Typing from the page's text input: `backspaces` characters taken away, then `text` added,
+/// then Enter when `enter` is set.
+EMSCRIPTEN_KEEPALIVE void jellyarms_type(const char* text, int backspaces, int enter) {
+    Engine::PageState& page = Engine::Page();
+    if (page.runtime == nullptr) return;
+    Engine::Input& input = page.runtime->GetInput();
+    for (int i = 0; i < backspaces; ++i) input.QueueKey(Engine::Input::kKeyBackspace);
+    input.QueueText(text);
+    if (enter) input.QueueKey(Engine::Input::kKeyEnter);
+}
+
+/// The flag picture's file name (without .png) for a country name, empty when there is none.
+EMSCRIPTEN_KEEPALIVE const char* jellyarms_flag_code(const char* country) {
+    Engine::PageState& page = Engine::Page();
+    page.report = Engine::CountryFlags::CodeOf(country);
+    return page.report.c_str();
+}
+
+/// The colour of the window's pixel (x, y), origin at the bottom-left, as 0xRRGGBB: read in the same
+/// task as the frame that drew it (a browser clears the canvas once it has shown it).
+EMSCRIPTEN_KEEPALIVE int jellyarms_read_pixel(int x, int y) {
+    unsigned char pixel[4] = {};
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    return (pixel[0] << 16) | (pixel[1] << 8) | pixel[2];
 }
 
 /// Stops the animation frames from stepping the game (1) or lets them again (0); a test holds them
