@@ -89,7 +89,8 @@ function desktopReport(script, frames, dataDir) {
 }
 
 // The page's outcome must be the desktop's. The physics hash is kept for the record only: the
-// browser's maths library rounds sines and roots of its own, so the poses differ in their last bits.
+// WebAssembly build (its maths library, its compiler) rounds some results otherwise, so the poses
+// differ in their last bits even with every touch at the desktop's pixel.
 function sameOutcome(what, page, desk) {
   for (const key of ['room', 'outcome', 'stars', 'coins', 'timer', 'frames']) {
     if (page[key] !== desk[key]) fail(`${what} ends otherwise than on the desktop (${key}): page ${JSON.stringify(page)}, desktop ${JSON.stringify(desk)}`);
