@@ -236,15 +236,16 @@ async function smallPhoneChecks(browser, measured, logs) {
   page.on('console', (m) => logs.push(`small phone: ${m.text()}`));
   const cdp = await context.newCDPSession(page);
   // Left to run, the browser here draws a few frames a second while each takes the main thread a
-  // few milliseconds: fed the time between animation frames, the quality controller lowers the
-  // render scale (judging the main thread's time alone, it never would).
+  // few milliseconds: fed the time between animation frames, the quality controller steps down
+  // from the high tier (judging the main thread's time alone, it never would). It gives up
+  // smoothing and shadows before it lowers the render scale, so a lower tier is the sign.
   const lowered = new Promise((resolve) => {
-    page.on('console', (m) => { if (/render: \w+ quality at 0\.\d+/.test(m.text())) resolve(m.text()); });
+    page.on('console', (m) => { if (/render: (medium|low) quality/.test(m.text())) resolve(m.text()); });
     setTimeout(() => resolve(null), 120000);
   });
   await openGame(page, false);
   measured.slowBrowserQuality = await lowered;
-  if (!measured.slowBrowserQuality) fail('a browser drawing a few frames a second keeps the full render scale');
+  if (!measured.slowBrowserQuality) fail('a browser drawing a few frames a second keeps the high render tier');
 
   await openGame(page, true);
   const sky = {};
