@@ -85,7 +85,10 @@ void Runtime::Frame(double realElapsed) {
     tasks_->ResumeEndOfFrame();  // 8. tasks on the end of the frame
 
     scene.FreeDestroyed();  // 9. destroyed objects go; a reload happens
-    if (scene.ReloadRequested()) scene.Reload();
+    if (scene.ReloadRequested()) {
+        scene.Reload();
+        clock_.DropPartialFixedStep();
+    }
 }
 
 void Runtime::RunSafePoint() {
