@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -124,6 +126,25 @@ TEST_F(Pictures, FlagsLoadByCountryName) {
     std::string error;
     EXPECT_FALSE(built.Load<Sprite>("Flags/Atlantis", &error));
     EXPECT_NE(error.find("Atlantis"), std::string::npos);
+}
+
+// Paths that name no picture file, each refused with a reason: a NUL would end the name the system
+// sees early (the content folder itself), and a folder is no file however it is named.
+TEST_F(Pictures, APathThatNamesNoPictureFileIsRefusedWithAReason) {
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / ("jelly-pictures-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "Pictures" / "Folder.png");
+    Resources resources(root.string());
+    const std::string cases[] = {std::string(1, '\0'), std::string("Pictures/\0Folder"), std::string("Icons/gear\0", 11),
+                                 "Pictures/\x1b[2J", "Flags/", "Pictures/Folder"};
+    for (const std::string& path : cases) {
+        std::string error;
+        EXPECT_FALSE(resources.Load<Sprite>(path, &error));
+        EXPECT_FALSE(error.empty()) << "no reason for a path of " << path.size() << " bytes";
+    }
+    std::string error;
+    EXPECT_FALSE(resources.Load<Sprite>(std::string(1, '\0'), &error));
+    EXPECT_NE(error.find("\"\\u0000\" is not a resource path"), std::string::npos) << error;
+    std::filesystem::remove_all(root);
 }
 
 TEST(CountryFlagsTest, NamesAndCodesMapToThePackagesFiles) {

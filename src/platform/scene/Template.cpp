@@ -148,7 +148,7 @@ bool TemplateParser::ParseNode(const json& j, TemplateNode& out, const std::stri
         std::string reason;
         out.instanced = resources_.Load<Template>(it->get<std::string>(), &reason).Shared();
         if (!out.instanced) {
-            error = where + ", field 'template': cannot load \"" + it->get<std::string>() + "\": " + reason;
+            error = where + ", field 'template': cannot load \"" + PrintablePath(it->get<std::string>()) + "\": " + reason;
             return false;
         }
         if (out.name.empty()) out.name = out.instanced->Root().name;
