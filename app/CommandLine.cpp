@@ -90,7 +90,7 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
                 error = "--frames takes a whole number of frames, not '" + std::string(v) + "'";
                 return false;
             }
-            out.frames = static_cast<int>(number);
+            out.frames = number;
         } else if (arg == "--seed") {
             const char* v = value("--seed");
             if (!v) return false;
@@ -103,6 +103,11 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
         } else if (arg == "--data-dir") {
             const char* v = value("--data-dir");
             if (!v) return false;
+            // An empty name would quietly mean the default folder: the player's own save.
+            if (!*v) {
+                error = "--data-dir takes a folder, not an empty name";
+                return false;
+            }
             out.dataDir = v;
         } else if (arg == "--assets") {
             const char* v = value("--assets");

@@ -83,7 +83,7 @@ const char* Outcome(const OrvekGames::GamePlay::GamePlayManager& referee) {
 
 /// What the run came to as one JSON object: the room, its outcome and result, the health left
 /// and the frames run. Rooms not started report room 0 and "running".
-std::string ReportJson(Engine::Runtime& runtime, int framesRun) {
+std::string ReportJson(Engine::Runtime& runtime, int64_t framesRun) {
     int room = 0, maxStars = 0, stars = 0, coins = 0, gameTime = 0, killedEnemies = 0;
     double timer = 0.0, health = 0.0;
     const char* outcome = "running";
@@ -107,14 +107,14 @@ std::string ReportJson(Engine::Runtime& runtime, int framesRun) {
     char text[512];
     std::snprintf(text, sizeof text,
                   "{\"room\": %d, \"outcome\": \"%s\", \"stars\": %d, \"maxStars\": %d, \"gameTime\": %d, "
-                  "\"timer\": %.4f, \"coins\": %d, \"killedEnemies\": %d, \"health\": %.4f, \"frames\": %d, "
+                  "\"timer\": %.4f, \"coins\": %d, \"killedEnemies\": %d, \"health\": %.4f, \"frames\": %lld, "
                   "\"physicsHash\": \"%016llx\"}\n",
-                  room, outcome, stars, maxStars, gameTime, timer, coins, killedEnemies, health, framesRun,
+                  room, outcome, stars, maxStars, gameTime, timer, coins, killedEnemies, health, static_cast<long long>(framesRun),
                   static_cast<unsigned long long>(runtime.Physics().StateHash()));
     return text;
 }
 
-bool WriteReport(Engine::Runtime& runtime, int framesRun, const std::string& path, std::string& error) {
+bool WriteReport(Engine::Runtime& runtime, int64_t framesRun, const std::string& path, std::string& error) {
     const std::string report = ReportJson(runtime, framesRun);
     std::FILE* file = std::fopen(path.c_str(), "w");
     if (!file) {
@@ -129,15 +129,16 @@ bool WriteReport(Engine::Runtime& runtime, int framesRun, const std::string& pat
 
 /// Runs the frames asked for; returns how many ran. A replay without a frame count stops a few
 /// seconds after its room ends, or its tail after the last event when the room goes on.
-int RunHeadless(Engine::Runtime& runtime, int frames, Engine::InputReplayer* replayer) {
+int64_t RunHeadless(Engine::Runtime& runtime, int64_t frames, Engine::InputReplayer* replayer) {
     double frameTime = kHeadlessFrameTime;
     const bool stopAfterEnd = replayer && frames < 0;
     if (replayer) {
         frameTime = replayer->Script().frameTime;
-        if (frames < 0) frames = static_cast<int>(replayer->Script().LastFrame()) + 1 + kReplayTailFrames;
+        // A script's frames are bounded (InputScript::kMaxFrame), so this cannot wrap.
+        if (frames < 0) frames = replayer->Script().LastFrame() + 1 + kReplayTailFrames;
     }
-    int endedAt = -1;
-    int framesRun = 0;
+    int64_t endedAt = -1;
+    int64_t framesRun = 0;
     if (replayer) replayer->SetScreenSize(ScreenSize(runtime));
     while (frames < 0 || framesRun < frames) {
         if (replayer) replayer->QueueFrame(runtime.GetInput());
@@ -220,7 +221,7 @@ int main(int argc, char** argv) {
 
     int exitCode = kExitOk;
     if (options.headless) {
-        const int framesRun = RunHeadless(runtime, options.frames, replayer.get());
+        const int64_t framesRun = RunHeadless(runtime, options.frames, replayer.get());
         if (!options.report.empty() && !WriteReport(runtime, framesRun, options.report, error)) {
             std::fprintf(stderr, "jellyarms: %s\n", error.c_str());
             exitCode = kExitBrokenContent;
@@ -233,7 +234,7 @@ int main(int argc, char** argv) {
         run.window.quality.tierForced = options.qualityForced;
         if (options.qualityForced) Engine::ParseQualityTier(options.quality, run.window.quality.tier);
         run.window.quality.forcedScale = options.renderScale;
-        run.frames = options.frames < 0 ? 0 : options.frames;
+        run.frames = options.frames < 0 ? 0 : static_cast<int>(options.frames);  // --frames is at most 10^9
         run.screenshotPath = options.screenshot;
         // A recording steps fixed frames, as a headless replay of it will; a replay steps its own.
         if (!options.record.empty()) run.fixedFrameTime = kHeadlessFrameTime;

@@ -25,6 +25,12 @@ TEST(CommandLineTest, ExitCodesTellANormalEndFromBadArguments) {
         const char* says;
     };
     const fs::path data = fs::temp_directory_path() / ("jelly-cli-data-" + std::to_string(::getpid()));
+    fs::create_directories(data);
+    // An event past frame 2^31 once made the run's length wrap and the run never end.
+    const std::string far = (data / "far.json").string();
+    std::ofstream(far) << R"({"version":1,"events":[{"frame":2147483648,"type":"down","x":1,"y":1}]})";
+    const std::string last = (data / "last.json").string();
+    std::ofstream(last) << R"({"version":1,"events":[{"frame":9223372036854775807,"type":"down","x":1,"y":1}]})";
     const Case cases[] = {
         {{"--help"}, 0, "--headless"},
         {{"--frobnicate"}, 2, "unknown option '--frobnicate'"},
@@ -39,6 +45,9 @@ TEST(CommandLineTest, ExitCodesTellANormalEndFromBadArguments) {
         {{"--headless", "--frames", "2", "--quality", "low", "--render-scale", "0.5", "--data-dir", data.string()}, 0, ""},
         {{"--headless", "--frames", "3", "--data-dir", data.string(), "--scene", "Levels/Nope"}, 1, "Levels/Nope"},
         {{"--headless", "--frames", "5", "--seed", "7", "--data-dir", data.string()}, 0, ""},
+        {{"--headless", "--frames", "2", "--data-dir", ""}, 2, "--data-dir takes a folder, not an empty name"},
+        {{"--headless", "--data-dir", data.string(), "--replay", far}, 2, "far.json: events[0].frame: expected a whole number from 0 to 5184000"},
+        {{"--headless", "--data-dir", data.string(), "--replay", last}, 2, "last.json: events[0].frame: expected a whole number from 0 to 5184000"},
     };
     for (const Case& c : cases) {
         const RunResult run = RunGame(c.arguments);
@@ -125,6 +134,31 @@ TEST(CommandLineTest, AssetCheckNamesEachBrokenFileNodeAndFieldAndFails) {
         << run.output;
     EXPECT_NE(run.output.find("Scenes/Game.json: node 'Game/Managers/Referee', component 'GamePlayManager', field "
                               "'playerManager': no node at \"NoSuchNode\""),
+              std::string::npos)
+        << run.output;
+}
+
+// A NUL in a picture's path used to end the file name early: the loader read the content folder itself and
+// threw out of the check (exit 134).
+TEST(CommandLineTest, AssetCheckRefusesAPicturePathWithAControlCharacterAndCarriesOn) {
+    ContentCopy copy;
+    nlohmann::json screen = copy.Read("Screens/Sample.json");
+    nlohmann::json* image = FindComponent(screen["root"], "Image");
+    ASSERT_NE(image, nullptr);
+    (*image)["sprite"] = std::string(1, '\0');
+    copy.Write("Screens/Sample.json", screen.dump(2));
+    nlohmann::json user = copy.Read("Configs/UserConfig.json");
+    ASSERT_GE(user["flags"].size(), 2u);
+    user["flags"][1] = std::string(1, '\0');
+    copy.Write("Configs/UserConfig.json", user.dump(2));
+
+    const RunResult run = RunGame({"--assets", copy.Root(), "--check-assets"});
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("Screens/Sample.json: node 'Sample/Background', component 'Image', field 'sprite': "
+                              "\"\\u0000\" is not a resource path"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("Configs/UserConfig.json: config 'UserConfig', field 'flags'[1]: \"\\u0000\" is not a resource path"),
               std::string::npos)
         << run.output;
 }
