@@ -54,8 +54,17 @@ void LeaderboardLayoutView::SetParentHeight(float height) {
 
 int32_t LeaderboardLayoutView::StoredRank() const {
     const Engine::PrefStore& prefs = const_cast<LeaderboardLayoutView*>(this)->GetRuntime().Prefs();
-    const int32_t start = Data().GetRankData().playerStartRank;
-    return prefs.HasKey(kPlayerRankKey) ? prefs.GetInt(kPlayerRankKey, start) : start;
+    const int32_t start = std::max(Data().GetRankData().playerStartRank, 1);
+    if (!prefs.HasKey(kPlayerRankKey)) return start;
+    // The board counts from rank 1 to its start rank; a damaged save outside it would overflow the rows'
+    // ranks.
+    const int32_t stored = prefs.GetInt(kPlayerRankKey, start);
+    const int32_t rank = std::clamp(stored, 1, start);
+    if (rank != stored) {
+        Engine::Log::Warning(std::string(kPlayerRankKey) + " " + std::to_string(stored) + " is outside 1 to " +
+                             std::to_string(start) + "; read as " + std::to_string(rank));
+    }
+    return rank;
 }
 
 // --- the rank rule
