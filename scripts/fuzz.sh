@@ -17,14 +17,14 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j"${JELLY_JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}" jellyarms
 
 build=build/fuzz
-seed() {  # seed <target> <dir>: the shipped files a target starts from
+seed() {  # seed <target> <dir>: the shipped files a target starts from, and its own seeds
+  { if [ -d "tests/fuzz-seeds/$1" ]; then find "tests/fuzz-seeds/$1" -type f; fi
   case "$1" in
     template) find "$build/assets/Levels" "$build/assets/Props" "$build/assets/Scenes" "$build/assets/Screens" \
                    "$build/assets/Characters" "$build/assets/Backs" -name '*.json' ;;
-    record) find tests/fuzz-seeds/record -type f ;;
     inputscript) find "$build/assets/Solutions" -name '*.json' ;;
     recipe) find tools/sfx/recipes -name '*.sfx' ;;
-  esac | while read -r file; do cp "$file" "$2/$(echo "$file" | tr '/' '_')"; done
+  esac; } | while read -r file; do cp "$file" "$2/$(echo "$file" | tr '/' '_')"; done
 }
 
 status=0
