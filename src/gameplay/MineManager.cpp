@@ -15,8 +15,10 @@
 namespace OrvekGames::GamePlay {
 
 void MineManager::DescribeFields(Engine::TypeBuilder<MineManager>& t) {
-    t.Field("checkCollider", &MineManager::checkCollider)
+    t.MostPerFile(32)  // a room's load and step grow with their number
+        .Field("checkCollider", &MineManager::checkCollider)
         .Field("force", &MineManager::force)
+        .Range(0, 10000)
         .Field("boomEffect", &MineManager::boomEffect)
         .Field("fuse", &MineManager::fuse);
 }

@@ -4,7 +4,7 @@
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/scene/SceneNode.h"
 
-void Rotate::DescribeFields(Engine::TypeBuilder<Rotate>& t) { t.Field("speed", &Rotate::speed); }
+void Rotate::DescribeFields(Engine::TypeBuilder<Rotate>& t) { t.Field("speed", &Rotate::speed).Range(-36000, 36000); }
 
 void Rotate::OnUpdate() {
     const float degrees = speed * GetRuntime().Clock().DeltaTime();

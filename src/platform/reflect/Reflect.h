@@ -159,6 +159,12 @@ public:
         info_.fields.back().type.maximum = maximum;
         return *this;
     }
+    /// Bounds how many components of T one content file may hold, those of instanced templates
+    /// counted: for the kinds whose load or step grows with their number.
+    TypeBuilder& MostPerFile(size_t count) {
+        info_.mostPerFile = count;
+        return *this;
+    }
     /// Declares that the text field declared last (or each text of a list) names a resource of type
     /// R by path: the path's form is checked on every read and the asset checker loads it.
     template <class R>

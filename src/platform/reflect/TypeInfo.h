@@ -88,6 +88,9 @@ public:
     std::function<std::shared_ptr<void>()> createRecord;
     /// Components: does this component belong to this type (or a derived one)?
     bool (*isInstance)(const Component*) = nullptr;
+    /// Components whose cost grows with their number: the most one content file may hold, those of the
+    /// templates it instances counted (0: no such bound).
+    size_t mostPerFile = 0;
 
     const FieldInfo* FindField(const std::string& fieldName) const {
         for (const FieldInfo& f : fields) {
