@@ -185,8 +185,9 @@ void GloobMainUI::ShowLeaderboard(Data::PlayerData& player, Settings::SettingsDa
     Engine::PrefStore& prefs = GetRuntime().Prefs();
     const int32_t previousScore = prefs.GetInt(Data::PrefKeys::kOldScore, 0);
     const int32_t newScore = player.GetScore();
-    // Remembered before anything shows, so the next showing starts from here.
-    prefs.SetInt(Data::PrefKeys::kOldScore, newScore);
+    // Remembered before anything shows, so the next showing starts from here; never from defaults
+    // standing in for a damaged profile, which would lose the score shown last.
+    if (player.readCleanly) prefs.SetInt(Data::PrefKeys::kOldScore, newScore);
     const std::string flag = gameConfig ? gameConfig->GetUserConfig().GetFlag(settings.countryName) : std::string();
     leaderboardUI->Show(previousScore, newScore, settings.nikname, flag, std::move(onComplete));
 }
