@@ -1,5 +1,5 @@
-// A damaged save in the real game scene, as the player meets it: what the HUD, the settings panel and
-// the leaderboard show, and what is written back.
+// Saved values in the real game scene, as the player meets them: a damaged save's repairs in the HUD,
+// the settings panel and the leaderboard, and the largest coin total in its badge.
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,16 @@
 #include "platform/storage/PrefStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiEventSystem.h"
 #include "ui/PlayerUI.h"
 #include "ui/SettingUI.h"
 #include "ui/StartUI.h"
 
 namespace {
 
-class DamagedSave : public UiTest::GameSceneFixture {
+class SavedValues : public UiTest::GameSceneFixture {
 protected:
     OrvekGames::UI::GloobMainUI* Reload() {
         scene.RequestReload();
@@ -28,14 +30,14 @@ protected:
     }
 };
 
-TEST_F(DamagedSave, CoinsBelowZeroShowAsNone) {
+TEST_F(SavedValues, CoinsBelowZeroShowAsNone) {
     runtime.Prefs().SetString("PlayerData", R"({"coins":-5,"stars":[3]})");
     Boot();
     ASSERT_TRUE(ui->playerUI && ui->playerUI->coinText);
     EXPECT_EQ(ui->playerUI->coinText->GetText(), "0");
 }
 
-TEST_F(DamagedSave, AnEmptySettingsRecordGetsANameThatStaysAcrossStarts) {
+TEST_F(SavedValues, AnEmptySettingsRecordGetsANameThatStaysAcrossStarts) {
     runtime.Prefs().SetString("SettingsKey", "{}");
     Boot();
     const std::string name = ui->startUI->settingsUI->niknameInputField->GetText();
@@ -46,7 +48,7 @@ TEST_F(DamagedSave, AnEmptySettingsRecordGetsANameThatStaysAcrossStarts) {
 }
 
 // Defaults standing in for a damaged profile used to overwrite the score of the last showing.
-TEST_F(DamagedSave, TheLeaderboardKeepsTheLastScoreWhenTheProfileIsDamaged) {
+TEST_F(SavedValues, TheLeaderboardKeepsTheLastScoreWhenTheProfileIsDamaged) {
     runtime.Prefs().SetString("CountryName", "France");
     runtime.Prefs().SetString("PlayerData", R"({"coins":0,"stars":[3,)");
     runtime.Prefs().SetInt("OldScore", 7);
@@ -55,6 +57,17 @@ TEST_F(DamagedSave, TheLeaderboardKeepsTheLastScoreWhenTheProfileIsDamaged) {
     Frames(1);
     ASSERT_TRUE(ui->leaderboardUI->Node().ActiveInHierarchy());
     EXPECT_EQ(runtime.Prefs().GetInt("OldScore", 0), 7);
+}
+
+// The badge cut a ten-digit total at the screen's edge; from about seven digits the text left it.
+TEST_F(SavedValues, TheCoinBadgeFitsTheLargestTotal) {
+    runtime.Prefs().SetString("PlayerData", R"({"coins":2147483647})");
+    Boot();
+    Engine::Text& coins = *ui->playerUI->coinText;
+    Engine::UiEventSystem::For(scene).UpdateLayout();
+    EXPECT_EQ(coins.ShownText(), "2147483647") << "shrunk, not cut";
+    EXPECT_LT(coins.ShownFontSize(), coins.GetFontSize());
+    EXPECT_LE(coins.PreferredSize().x, coins.Node().GetComponent<Engine::RectTransform>()->Rect().width) << "inside the badge";
 }
 
 }  // namespace
