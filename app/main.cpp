@@ -70,47 +70,34 @@ Engine::Vec2 ScreenSize(Engine::Runtime& runtime) {
     return {static_cast<float>(device.ScreenWidth()), static_cast<float>(device.ScreenHeight())};
 }
 
-/// The referee of the room being played, or null when the scene has none.
-OrvekGames::GamePlay::GamePlayManager* FindReferee(Engine::Runtime& runtime) {
-    return runtime.GetScene().FindComponentOfType<OrvekGames::GamePlay::GamePlayManager>();
+/// The game manager of the scene now loaded, or null when the scene has none (a --room-file room).
+const OrvekGames::GameManager* FindGame(Engine::Runtime& runtime) {
+    return runtime.GetScene().FindComponentOfType<OrvekGames::GameManager>();
 }
 
-const char* Outcome(const OrvekGames::GamePlay::GamePlayManager& referee) {
-    const auto& result = referee.GetLevelResult();
-    if (!result || !referee.IsGameEnded()) return "running";
-    return result->win ? "won" : "lost";
-}
-
-/// What the run came to as one JSON object: the room, its outcome and result, the health left
-/// and the frames run. Rooms not started report room 0 and "running".
+/// What the run came to as one JSON object: the room, its outcome and result (the room session's, the
+/// same the tools read), the health left and the frames run. Rooms not started report room 0 and
+/// "running".
 std::string ReportJson(Engine::Runtime& runtime, int64_t framesRun) {
-    int room = 0, maxStars = 0, stars = 0, coins = 0, gameTime = 0, killedEnemies = 0;
-    double timer = 0.0, health = 0.0;
-    const char* outcome = "running";
-    if (OrvekGames::GamePlay::LevelManager* level = OrvekGames::GameManager::levelManager.Get()) {
-        if (const auto& record = level->GetLevelData()) {
-            room = record->number;
-            maxStars = record->maxStars;
+    int room = 0;
+    double health = 0.0;
+    OrvekGames::GamePlay::RoomResult result;
+    const OrvekGames::GameManager* game = FindGame(runtime);
+    if (const OrvekGames::GamePlay::RoomSession* session = game ? game->GetSession() : nullptr) {
+        result = session->Result();
+        if (game->GetLevelData()) room = game->GetLevelData()->number;
+        if (const OrvekGames::Player::PlayerManager* player = session->Referee().GetPlayerManager()) {
+            health = player->GetHealth();
         }
-    }
-    if (OrvekGames::GamePlay::GamePlayManager* referee = FindReferee(runtime)) {
-        outcome = Outcome(*referee);
-        timer = referee->GetTimer();
-        if (const auto& result = referee->GetLevelResult()) {
-            stars = result->stars;
-            coins = result->coins;
-            killedEnemies = result->killedEnemies;
-            gameTime = referee->IsGameEnded() ? result->gameTime : static_cast<int>(referee->GetTimer());
-        }
-        if (const OrvekGames::Player::PlayerManager* player = referee->GetPlayerManager()) health = player->GetHealth();
     }
     char text[512];
     std::snprintf(text, sizeof text,
                   "{\"room\": %d, \"outcome\": \"%s\", \"stars\": %d, \"maxStars\": %d, \"gameTime\": %d, "
                   "\"timer\": %.4f, \"coins\": %d, \"killedEnemies\": %d, \"health\": %.4f, \"frames\": %lld, "
                   "\"physicsHash\": \"%016llx\"}\n",
-                  room, outcome, stars, maxStars, gameTime, timer, coins, killedEnemies, health, static_cast<long long>(framesRun),
-                  static_cast<unsigned long long>(runtime.Physics().StateHash()));
+                  room, OrvekGames::GamePlay::RoomResult::OutcomeName(result.outcome), result.stars, result.maxStars,
+                  result.gameTime, static_cast<double>(result.timer), result.coins, result.killedEnemies, health,
+                  static_cast<long long>(framesRun), static_cast<unsigned long long>(runtime.Physics().StateHash()));
     return text;
 }
 
@@ -147,8 +134,9 @@ int64_t RunHeadless(Engine::Runtime& runtime, int64_t frames, Engine::InputRepla
         if (runtime.QuitRequested()) break;
         if (!stopAfterEnd) continue;
         if (endedAt < 0) {
-            const OrvekGames::GamePlay::GamePlayManager* referee = FindReferee(runtime);
-            if (referee && referee->IsGameEnded()) endedAt = framesRun;
+            const OrvekGames::GameManager* game = FindGame(runtime);
+            const OrvekGames::GamePlay::RoomSession* session = game ? game->GetSession() : nullptr;
+            if (session && session->Result().outcome != OrvekGames::GamePlay::RoomOutcome::Running) endedAt = framesRun;
         } else if (framesRun - endedAt >= kAfterEndFrames) {
             break;
         }

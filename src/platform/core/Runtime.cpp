@@ -71,6 +71,7 @@ void Runtime::Frame(double realElapsed) {
         RunSafePoint();
     }
     clock_.EndFixedSteps();
+    onStepsDone_.Raise();  //    what the steps brought about is acted on
 
     scene.RunUpdate();                   // 4. every frame
     tasks_->ResumeFrameWaiters(clock_);  // 5. tasks on the next frame or on a time
