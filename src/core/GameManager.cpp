@@ -13,6 +13,7 @@
 #include "gameplay/ButtonManager.h"
 #include "gameplay/MineManager.h"
 #include "platform/core/Runtime.h"
+#include "platform/device/Assert.h"
 #include "platform/device/Device.h"
 #include "platform/device/Log.h"
 #include "platform/math/Mathf.h"
@@ -41,8 +42,8 @@ using GamePlay::RoomSession;
 // --- shorthands
 
 const GameConfig& GameManager::Config() const {
-    static const GameConfig kDefaults;
-    return gameConfig ? *gameConfig : kDefaults;
+    JELLY_ASSERT(gameConfig, "the game manager needs its gameConfig");
+    return *gameConfig;
 }
 
 Data::PlayerData& GameManager::Profile() const { return container->GetPlayerProfileManager()->GetPlayerData(); }
@@ -80,7 +81,7 @@ void GameManager::Vibrate(int32_t milliseconds) { Audio::Vibration::Vibrate(GetR
 
 void GameManager::OnCreate() {
     cenSendRecuest = true;
-    if (!CheckContainer()) return;
+    CheckContainer();
     if (UI::IMainUI* ui = MainUI()) {
         connections.push_back(
             ui->OnStartGame().SubscribeScoped([this] { container->GetGamePlayManager()->StartControll(); }));
@@ -98,21 +99,15 @@ void GameManager::OnCreate() {
     Init();
 }
 
-bool GameManager::CheckContainer() const {
-    const char* missing = nullptr;
-    if (!container) {
-        missing = "container";
-    } else if (!container->GetDataManager()) {
-        missing = "container's dataManager";
-    } else if (!container->GetPlayerProfileManager()) {
-        missing = "container's playerProfileManager";
-    } else if (!container->GetSettingsManager()) {
-        missing = "container's settingsManager";
-    } else if (!dynamic_cast<GamePlay::GamePlayManager*>(container->GetGamePlayManager())) {
-        missing = "container's gamePlayManager (a GamePlayManager)";
-    }
-    if (missing) Engine::Log::Error(std::string("GameManager: no ") + missing + " is set; the game cannot start");
-    return missing == nullptr;
+// The scene file's check refuses a game manager or a container without these, so a missing one here is
+// a scene built in code and wired wrong.
+void GameManager::CheckContainer() const {
+    JELLY_ASSERT(container, "the game manager needs its container");
+    JELLY_ASSERT(container->GetDataManager(), "the container needs its dataManager");
+    JELLY_ASSERT(container->GetPlayerProfileManager(), "the container needs its playerProfileManager");
+    JELLY_ASSERT(container->GetSettingsManager(), "the container needs its settingsManager");
+    JELLY_ASSERT(dynamic_cast<GamePlay::GamePlayManager*>(container->GetGamePlayManager()),
+                 "the container's gamePlayManager must be the game's GamePlayManager");
 }
 
 void GameManager::Init() {
@@ -493,7 +488,9 @@ void GameManager::OnTutorialGroupCompleted(const Data::TutorialStateData& data) 
 
 void GameManager::DescribeFields(Engine::TypeBuilder<GameManager>& t) {
     t.Field("gameConfig", &GameManager::gameConfig)
+        .Required()
         .Field("container", &GameManager::container)
+        .Required()
         .Field("simpleAnalytics", &GameManager::simpleAnalytics);
 }
 

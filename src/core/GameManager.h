@@ -65,7 +65,7 @@ protected:
 private:
     // The start-up and the room.
     void Init();
-    bool CheckContainer() const;
+    void CheckContainer() const;
     void KeepFirstSettings(Data::IDataManager& dataManager);
     void SubscribeScreens(UI::IMainUI& ui);
     void LoadGame(const std::shared_ptr<Data::LevelData>& record);

@@ -121,10 +121,18 @@ TEST(CommandLineTest, AssetCheckNamesEachBrokenFileNodeAndFieldAndFails) {
 
     // 3. the referee pointed at a node that does not exist
     nlohmann::json game = copy.Read("Scenes/Game.json");
+    nlohmann::json unwired = game;
     nlohmann::json* referee = FindComponent(game["root"], "GamePlayManager");
     ASSERT_NE(referee, nullptr) << "the game scene has a referee";
     (*referee)["playerManager"] = "NoSuchNode";
     copy.Write("Scenes/Game.json", game.dump(2));
+
+    // 4. a scene without a reference it cannot work without: a copy of the game scene whose game
+    // manager has no container
+    nlohmann::json* flow = FindComponent(unwired["root"], "GameManager");
+    ASSERT_NE(flow, nullptr) << "the game scene has a game manager";
+    flow->erase("container");
+    copy.Write("Scenes/Unwired.json", unwired.dump(2));
 
     const RunResult run = RunGame({"--assets", copy.Root(), "--check-assets"});
     EXPECT_NE(run.exitCode, 0);
@@ -134,6 +142,10 @@ TEST(CommandLineTest, AssetCheckNamesEachBrokenFileNodeAndFieldAndFails) {
         << run.output;
     EXPECT_NE(run.output.find("Scenes/Game.json: node 'Game/Managers/Referee', component 'GamePlayManager', field "
                               "'playerManager': no node at \"NoSuchNode\""),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("Scenes/Unwired.json: node 'Game/GameFlow', component 'GameManager', field 'container': is "
+                              "required and not set"),
               std::string::npos)
         << run.output;
 }

@@ -179,6 +179,13 @@ public:
         }
         return *this;
     }
+    /// Declares that the reference field declared last must be set by every content file that has the
+    /// component: the content check refuses a file without it, naming the file, the node and the field,
+    /// and the component's code may then take the reference for granted (JELLY_ASSERT).
+    TypeBuilder& Required() {
+        info_.fields.back().type.required = true;
+        return *this;
+    }
     /// The fields of a reflected base class come first, as in the base's own table.
     template <class Base>
     TypeBuilder& Inherit() {

@@ -53,6 +53,8 @@ struct FieldType {
     double maximum = 1.0e300;
     // String: the type of resource the text names by path, checked like an asset reference
     std::type_index namesResource = typeid(void);
+    // ComponentRef, NodeRef and Asset: a content file must set it (the component cannot work without)
+    bool required = false;
 
     // Enum
     int (*enumGet)(const void*) = nullptr;

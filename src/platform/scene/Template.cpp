@@ -350,6 +350,19 @@ bool ReferenceResolves(const FieldType& type, const std::string& reference, cons
     return false;
 }
 
+// A component's own entry must set every required reference (an override sets only what it changes).
+bool CheckRequired(const TypeInfo& type, const json& fields, const std::string& where, std::string& error) {
+    for (const FieldInfo& field : type.fields) {
+        if (!field.type.required) continue;
+        const auto set = fields.find(field.name);
+        if (set == fields.end() || set->is_null() || (set->is_string() && set->get_ref<const std::string&>().empty())) {
+            error = where + ", field '" + field.name + "': is required and not set";
+            return false;
+        }
+    }
+    return true;
+}
+
 bool TemplateParser::CheckFields(const TypeInfo& type, const json& fields, const TemplateNode& fileRoot,
                                  const std::string& where, std::string& error) {
     auto probe = type.createComponent();
@@ -384,7 +397,9 @@ bool TemplateParser::CheckComponents(const TemplateNode& node, const TemplateNod
                                      std::string& error) {
     const std::string where = NodeWhere(file_, nodePath);
     for (const TemplateComponent& c : node.components) {
-        if (!CheckFields(*c.type, c.fields, fileRoot, where + ", component '" + c.type->name + "'", error)) return false;
+        const std::string component = where + ", component '" + c.type->name + "'";
+        if (!CheckFields(*c.type, c.fields, fileRoot, component, error)) return false;
+        if (!CheckRequired(*c.type, c.fields, component, error)) return false;
     }
     for (const TemplateOverride& o : node.overrides) {
         const TemplateNode* target = FindDescendant(node, o.nodePath);
