@@ -34,6 +34,6 @@ struct CommandLine {
 bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& error);
 
 /// The --help text.
-const char* UsageText();
+std::string UsageText();
 
 }  // namespace JellyArms

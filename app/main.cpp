@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
         return kExitBadArguments;
     }
     if (options.help) {
-        std::fputs(JellyArms::UsageText(), stdout);
+        std::fputs(JellyArms::UsageText().c_str(), stdout);
         return kExitOk;
     }
     if (options.headless && !options.screenshot.empty()) {
