@@ -6,7 +6,6 @@
 
 #include "analytics/SimpleAnalyticsManager.h"
 #include "audio/Vibration.h"
-#include "core/CountryNames.h"
 #include "core/GamePlayManager.h"
 #include "data/NextLoad.h"
 #include "data/PrefKeys.h"
@@ -21,6 +20,7 @@
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/scene/Scene.h"
 #include "platform/storage/PrefStore.h"
+#include "platform/ui/CountryFlags.h"
 #include "player/BodyLanding.h"
 #include "player/PlayerCameraController.h"
 #include "player/PlayerController.h"
@@ -340,7 +340,7 @@ void GameManager::OpenLeaderboard() {
 
 Engine::TimedTask GameManager::SetCountry(std::function<void(const std::string&)> callBack) {
     co_await Engine::NextFrame();
-    std::string country = CountryNames::NameOfCode(GetRuntime().GetDevice().PreferredCountryCode());
+    std::string country = Engine::CountryFlags::NameOfCode(GetRuntime().GetDevice().PreferredCountryCode());
     // A locale that names no country with a flag answers with nothing: the board still opens, under
     // the country the settings already hold.
     if (country.empty() || !Config().GetUserConfig().HasFlag(country)) country.clear();

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "GameFlowFixture.h"
-#include "core/CountryNames.h"
 #include "core/ManagersContainer.h"
 #include "core/RoomSession.h"
 #include "data/NextLoad.h"
@@ -554,17 +553,6 @@ TEST_F(GameFlowTest, AStoredCountryOpensTheLeaderboardAtOnceEveryTime) {
     UI().openLeaderboard.Raise();
     EXPECT_EQ(UI().leaderboardCountries, (std::vector<std::string>{"Japan", "Japan"}));
     EXPECT_EQ(Settings().countryName, "Japan");
-}
-
-TEST(CountryNamesTest, RegionCodesGiveFlagNames) {
-    EXPECT_EQ(CountryNames::NameOfCode("US"), "United States");
-    EXPECT_EQ(CountryNames::NameOfCode("de"), "Germany");
-    EXPECT_EQ(CountryNames::NameOfCode("GB"), "United Kingdom");
-    EXPECT_EQ(CountryNames::NameOfCode("ZW"), "Zimbabwe");
-    EXPECT_EQ(CountryNames::NameOfCode("AD"), "Andorra");
-    EXPECT_EQ(CountryNames::NameOfCode("419"), "");
-    EXPECT_EQ(CountryNames::NameOfCode("QQ"), "");
-    EXPECT_EQ(CountryNames::NameOfCode(""), "");
 }
 
 // --- sound and vibration feedback

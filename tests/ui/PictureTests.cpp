@@ -162,6 +162,29 @@ TEST(CountryFlagsTest, NamesAndCodesMapToThePackagesFiles) {
     }
 }
 
+TEST(CountryNames, RegionCodesGiveTheNamesTheFlagsGoBy) {
+    EXPECT_EQ(CountryFlags::NameOfCode("US"), "United States");
+    EXPECT_EQ(CountryFlags::NameOfCode("de"), "Germany");
+    EXPECT_EQ(CountryFlags::NameOfCode("GB"), "United Kingdom");
+    EXPECT_EQ(CountryFlags::NameOfCode("RU"), "Russia") << "the game's name, not the package's spelling";
+    EXPECT_EQ(CountryFlags::NameOfCode("ZW"), "Zimbabwe");
+    EXPECT_EQ(CountryFlags::NameOfCode("AD"), "Andorra");
+    EXPECT_EQ(CountryFlags::NameOfCode("419"), "");
+    EXPECT_EQ(CountryFlags::NameOfCode("QQ"), "");
+    EXPECT_EQ(CountryFlags::NameOfCode(""), "");
+}
+
+TEST(CountryNames, EveryNameTheGameShowsFindsItsFlag) {
+    int shown = 0;
+    for (int i = 0; i < CountryFlags::NameCount(); ++i) {
+        const std::string code = CountryFlags::CodeOf(CountryFlags::NameAt(i));
+        if (code.size() != 2 || CountryFlags::NameOfCode(code) != CountryFlags::NameAt(i)) continue;
+        ++shown;
+        EXPECT_EQ(CountryFlags::CodeOf(CountryFlags::NameOfCode(code)), code);
+    }
+    EXPECT_GT(shown, 200) << "one shown name a country";
+}
+
 /// A content folder of its own for pictures written by the test.
 class PngPictures : public ::testing::Test {
 protected:
