@@ -10,7 +10,7 @@ struct CommandLine {
     bool help = false;
     bool headless = false;
     bool checkAssets = false;
-    int frames = -1;  // -1: until the game quits
+    int64_t frames = -1;  // -1: until the game quits
     std::string dataDir;
     std::string assetsDir;  // empty: the folder next to the executable
     bool seeded = false;
@@ -34,6 +34,6 @@ struct CommandLine {
 bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& error);
 
 /// The --help text.
-const char* UsageText();
+std::string UsageText();
 
 }  // namespace JellyArms

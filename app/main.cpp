@@ -70,51 +70,38 @@ Engine::Vec2 ScreenSize(Engine::Runtime& runtime) {
     return {static_cast<float>(device.ScreenWidth()), static_cast<float>(device.ScreenHeight())};
 }
 
-/// The referee of the room being played, or null when the scene has none.
-OrvekGames::GamePlay::GamePlayManager* FindReferee(Engine::Runtime& runtime) {
-    return runtime.GetScene().FindComponentOfType<OrvekGames::GamePlay::GamePlayManager>();
+/// The game manager of the scene now loaded, or null when the scene has none (a --room-file room).
+const OrvekGames::GameManager* FindGame(Engine::Runtime& runtime) {
+    return runtime.GetScene().FindComponentOfType<OrvekGames::GameManager>();
 }
 
-const char* Outcome(const OrvekGames::GamePlay::GamePlayManager& referee) {
-    const auto& result = referee.GetLevelResult();
-    if (!result || !referee.IsGameEnded()) return "running";
-    return result->win ? "won" : "lost";
-}
-
-/// What the run came to as one JSON object: the room, its outcome and result, the health left
-/// and the frames run. Rooms not started report room 0 and "running".
-std::string ReportJson(Engine::Runtime& runtime, int framesRun) {
-    int room = 0, maxStars = 0, stars = 0, coins = 0, gameTime = 0, killedEnemies = 0;
-    double timer = 0.0, health = 0.0;
-    const char* outcome = "running";
-    if (OrvekGames::GamePlay::LevelManager* level = OrvekGames::GameManager::levelManager.Get()) {
-        if (const auto& record = level->GetLevelData()) {
-            room = record->number;
-            maxStars = record->maxStars;
+/// What the run came to as one JSON object: the room, its outcome and result (the room session's, the
+/// same the tools read), the health left and the frames run. Rooms not started report room 0 and
+/// "running".
+std::string ReportJson(Engine::Runtime& runtime, int64_t framesRun) {
+    int room = 0;
+    double health = 0.0;
+    OrvekGames::GamePlay::RoomResult result;
+    const OrvekGames::GameManager* game = FindGame(runtime);
+    if (const OrvekGames::GamePlay::RoomSession* session = game ? game->GetSession() : nullptr) {
+        result = session->Result();
+        if (game->GetLevelData()) room = game->GetLevelData()->number;
+        if (const OrvekGames::Player::PlayerManager* player = session->Referee().GetPlayerManager()) {
+            health = player->GetHealth();
         }
-    }
-    if (OrvekGames::GamePlay::GamePlayManager* referee = FindReferee(runtime)) {
-        outcome = Outcome(*referee);
-        timer = referee->GetTimer();
-        if (const auto& result = referee->GetLevelResult()) {
-            stars = result->stars;
-            coins = result->coins;
-            killedEnemies = result->killedEnemies;
-            gameTime = referee->IsGameEnded() ? result->gameTime : static_cast<int>(referee->GetTimer());
-        }
-        if (const OrvekGames::Player::PlayerManager* player = referee->GetPlayerManager()) health = player->GetHealth();
     }
     char text[512];
     std::snprintf(text, sizeof text,
                   "{\"room\": %d, \"outcome\": \"%s\", \"stars\": %d, \"maxStars\": %d, \"gameTime\": %d, "
-                  "\"timer\": %.4f, \"coins\": %d, \"killedEnemies\": %d, \"health\": %.4f, \"frames\": %d, "
+                  "\"timer\": %.4f, \"coins\": %d, \"killedEnemies\": %d, \"health\": %.4f, \"frames\": %lld, "
                   "\"physicsHash\": \"%016llx\"}\n",
-                  room, outcome, stars, maxStars, gameTime, timer, coins, killedEnemies, health, framesRun,
-                  static_cast<unsigned long long>(runtime.Physics().StateHash()));
+                  room, OrvekGames::GamePlay::RoomResult::OutcomeName(result.outcome), result.stars, result.maxStars,
+                  result.gameTime, static_cast<double>(result.timer), result.coins, result.killedEnemies, health,
+                  static_cast<long long>(framesRun), static_cast<unsigned long long>(runtime.Physics().StateHash()));
     return text;
 }
 
-bool WriteReport(Engine::Runtime& runtime, int framesRun, const std::string& path, std::string& error) {
+bool WriteReport(Engine::Runtime& runtime, int64_t framesRun, const std::string& path, std::string& error) {
     const std::string report = ReportJson(runtime, framesRun);
     std::FILE* file = std::fopen(path.c_str(), "w");
     if (!file) {
@@ -129,15 +116,16 @@ bool WriteReport(Engine::Runtime& runtime, int framesRun, const std::string& pat
 
 /// Runs the frames asked for; returns how many ran. A replay without a frame count stops a few
 /// seconds after its room ends, or its tail after the last event when the room goes on.
-int RunHeadless(Engine::Runtime& runtime, int frames, Engine::InputReplayer* replayer) {
+int64_t RunHeadless(Engine::Runtime& runtime, int64_t frames, Engine::InputReplayer* replayer) {
     double frameTime = kHeadlessFrameTime;
     const bool stopAfterEnd = replayer && frames < 0;
     if (replayer) {
         frameTime = replayer->Script().frameTime;
-        if (frames < 0) frames = static_cast<int>(replayer->Script().LastFrame()) + 1 + kReplayTailFrames;
+        // A script's frames are bounded (InputScript::kMaxFrame), so this cannot wrap.
+        if (frames < 0) frames = replayer->Script().LastFrame() + 1 + kReplayTailFrames;
     }
-    int endedAt = -1;
-    int framesRun = 0;
+    int64_t endedAt = -1;
+    int64_t framesRun = 0;
     if (replayer) replayer->SetScreenSize(ScreenSize(runtime));
     while (frames < 0 || framesRun < frames) {
         if (replayer) replayer->QueueFrame(runtime.GetInput());
@@ -146,8 +134,9 @@ int RunHeadless(Engine::Runtime& runtime, int frames, Engine::InputReplayer* rep
         if (runtime.QuitRequested()) break;
         if (!stopAfterEnd) continue;
         if (endedAt < 0) {
-            const OrvekGames::GamePlay::GamePlayManager* referee = FindReferee(runtime);
-            if (referee && referee->IsGameEnded()) endedAt = framesRun;
+            const OrvekGames::GameManager* game = FindGame(runtime);
+            const OrvekGames::GamePlay::RoomSession* session = game ? game->GetSession() : nullptr;
+            if (session && session->Result().outcome != OrvekGames::GamePlay::RoomOutcome::Running) endedAt = framesRun;
         } else if (framesRun - endedAt >= kAfterEndFrames) {
             break;
         }
@@ -165,7 +154,7 @@ int main(int argc, char** argv) {
         return kExitBadArguments;
     }
     if (options.help) {
-        std::fputs(JellyArms::UsageText(), stdout);
+        std::fputs(JellyArms::UsageText().c_str(), stdout);
         return kExitOk;
     }
     if (options.headless && !options.screenshot.empty()) {
@@ -220,7 +209,7 @@ int main(int argc, char** argv) {
 
     int exitCode = kExitOk;
     if (options.headless) {
-        const int framesRun = RunHeadless(runtime, options.frames, replayer.get());
+        const int64_t framesRun = RunHeadless(runtime, options.frames, replayer.get());
         if (!options.report.empty() && !WriteReport(runtime, framesRun, options.report, error)) {
             std::fprintf(stderr, "jellyarms: %s\n", error.c_str());
             exitCode = kExitBrokenContent;
@@ -233,7 +222,7 @@ int main(int argc, char** argv) {
         run.window.quality.tierForced = options.qualityForced;
         if (options.qualityForced) Engine::ParseQualityTier(options.quality, run.window.quality.tier);
         run.window.quality.forcedScale = options.renderScale;
-        run.frames = options.frames < 0 ? 0 : options.frames;
+        run.frames = options.frames < 0 ? 0 : static_cast<int>(options.frames);  // --frames is at most 10^9
         run.screenshotPath = options.screenshot;
         // A recording steps fixed frames, as a headless replay of it will; a replay steps its own.
         if (!options.record.empty()) run.fixedFrameTime = kHeadlessFrameTime;

@@ -35,6 +35,7 @@ apt_get() { "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg:
 # --- tools -------------------------------------------------------------------------------------
 install_tools() {
   local wanted=(emscripten dpkg-dev gzip python3 tcl cmake ninja-build build-essential
+                pkg-config libvorbis-dev libogg-dev fonttools
                 fonts-dejavu-core fonts-comfortaa fonts-font-awesome)
   local missing=() p
   for p in "${wanted[@]}"; do
@@ -70,7 +71,6 @@ source_version() {
 
 # --- the libraries -----------------------------------------------------------------------------
 cache_root="${XDG_CACHE_HOME:-$HOME/.cache}/jellyarms/web-deps"
-emcc_version="$(emcc -dumpversion 2>/dev/null)"
 # Bump when the way a library is built changes, so old caches are not reused.
 recipe=1
 
@@ -115,11 +115,12 @@ build_sdl2() {
 }
 
 build_sdl2_mixer() {
-  # Our sounds are WAV; every other decoder would need libraries of its own. SDL2 is named
+  # Our effects are WAV and our songs Ogg Vorbis, decoded by the stb decoder that comes inside the
+  # SDL2_mixer source package; every other decoder would need libraries of its own. SDL2 is named
   # outright: found any other way, the toolchain would hand over emscripten's download port.
   cmake_library "$1" "$2" -DSDL2_DIR="$sdl2_prefix/lib/cmake/SDL2" -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
     -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
-    -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON \
+    -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON \
     -DSDL2MIXER_CMD=OFF -DSDL2MIXER_INSTALL=ON
 }
 
@@ -152,6 +153,8 @@ library() {
 
 build_libraries() {
   ensure_source_lines
+  local emcc_version
+  emcc_version="$(emcc -dumpversion)" || die "emcc does not run (is the emscripten package whole?)"
   local sdl_version
   sdl_version="$(source_version libsdl2)"
   [ -n "$sdl_version" ] || die "cannot tell the version of the libsdl2 source package"
@@ -163,7 +166,7 @@ build_libraries() {
   library libsdl2 build_sdl2 "sdl2-$sdl_version-$tag"
   sdl2_prefix="$library_prefix"
   # The mixer is built against our SDL2, so a new SDL2 rebuilds it too.
-  library libsdl2-mixer build_sdl2_mixer "sdl2-mixer-$(source_version libsdl2-mixer)-sdl2-$sdl_version-$tag"
+  library libsdl2-mixer build_sdl2_mixer "sdl2-mixer-$(source_version libsdl2-mixer)-stb-vorbis-sdl2-$sdl_version-$tag"
   mixer_prefix="$library_prefix"
 }
 
@@ -175,44 +178,58 @@ build_libraries
 out="$root/build/web"
 work="$root/build/web-cmake"
 
-# The sound effects, synthesised by the desktop's sfx tool built here for the host. The songs are
-# not yet: the page's SDL_mixer decodes WAV only, so each song is a short silence of the same name
-# (the game refuses a room whose sounds are missing).
+# The sounds (effects as WAV, songs as Ogg Vorbis), synthesised by the desktop's sfx tool built
+# here for the host.
 make_sounds() {
   local tool="$work/host-tools/sfx" sounds="$work/sounds"
   mkdir -p "$work/host-tools" "$sounds"
   local sources=("$root"/tools/sfx/*.cpp "$root"/tools/sfx/synth/*.cpp)
   if [ ! -x "$tool" ] || [ -n "$(find "${sources[@]}" "$root"/tools/sfx -newer "$tool" 2>/dev/null | head -1)" ]; then
-    # shellcheck disable=SC2046
-    c++ -std=c++20 -O2 -I"$root/src" -I"$root/tools/sfx" "${sources[@]}" -o "$tool" $(pkg-config --libs vorbisenc vorbis ogg)
+    local libs
+    libs="$(pkg-config --libs vorbisenc vorbis ogg)" || die "pkg-config finds no vorbisenc (libvorbis-dev)"
+    # shellcheck disable=SC2086
+    c++ -std=c++20 -O2 -I"$root/src" -I"$root/tools/sfx" "${sources[@]}" -o "$tool" $libs ||
+      die "the sfx tool did not build"
   fi
-  local effects=() songs=() recipe
-  for recipe in "$root"/tools/sfx/recipes/*.sfx; do
-    # A recipe's first line of its own (after comments) says whether it is a song or an effect.
-    if grep -m1 '^[a-z]' "$recipe" | grep -q '^song'; then songs+=("$recipe"); else effects+=("$recipe"); fi
-  done
   rm -f "$sounds"/*.wav "$sounds"/*.ogg
-  "$tool" --out "$sounds" "${effects[@]}" >/dev/null
-  for recipe in "${songs[@]}"; do
-    python3 - "$sounds/$(basename "$recipe" .sfx).wav" <<'PY'
-import sys, wave
-with wave.open(sys.argv[1], "wb") as out:
-    out.setnchannels(1)
-    out.setsampwidth(2)
-    out.setframerate(22050)
-    out.writeframes(b"\0\0" * 2205)  # a tenth of a second
-PY
-  done
+  "$tool" --out "$sounds" "$root"/tools/sfx/recipes/*.sfx >/dev/null || die "the sfx tool failed"
+}
+
+# The fonts cut down to the characters the game shows (see scripts/web-fonts.py).
+fonts=(/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+       /usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf
+       /usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf)
+make_fonts() {
+  rm -rf "$work/fonts"
+  # Debian's python (fonttools is its package), not whichever python3 comes first on PATH.
+  /usr/bin/python3 "$root/scripts/web-fonts.py" "$work/fonts" "${fonts[@]}" | sed 's/^/build-web: /' ||
+    die "cutting the fonts failed"
+}
+
+# The country flags, served beside the page (flags/<code>.png) and fetched one by one as the game
+# asks for them, never packed into its data. The pictures are the npm package install-deps.sh
+# brings into third_party/.
+flag_pictures="$root/third_party/node_modules/svg-country-flags/png250px"
+copy_flags() {
+  if [ ! -f "$flag_pictures/us.png" ]; then
+    say "installing the flag pictures (npm svg-country-flags) into $root/third_party"
+    npm install --prefix "$root/third_party" --no-save --no-audit --no-fund --loglevel=error svg-country-flags@1.2.10 ||
+      die "npm could not install svg-country-flags"
+  fi
+  mkdir -p "$out/flags"
+  cp "$flag_pictures"/*.png "$out/flags/"
 }
 
 build_game() {
+  mkdir -p "$work"
   make_sounds
+  make_fonts
   emcmake cmake -S "$root" -B "$work" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DJELLY_BUILD_TESTS=OFF -DJELLY_BUILD_BENCH=OFF -DJELLY_WERROR=ON \
     -DJELLY_WEB_SDL2="$sdl2_prefix" -DJELLY_WEB_MIXER="$mixer_prefix" \
     -DJELLY_WEB_BULLET="$bullet_prefix" -DJELLY_WEB_SQLITE="$sqlite_prefix" \
-    -DJELLY_WEB_SOUNDS="$work/sounds" >"$work.configure.log" 2>&1 ||
+    -DJELLY_WEB_SOUNDS="$work/sounds" -DJELLY_WEB_FONTS="$work/fonts" >"$work.configure.log" 2>&1 ||
     { tail -30 "$work.configure.log" >&2; die "configuring the web build failed (log: $work.configure.log)"; }
   # Ports download at build time; none may sneak in through a library's flags.
   if grep -q -- '-sUSE_SDL\|-s USE_SDL\|USE_BULLET\|USE_SQLITE' "$work/build.ninja"; then
@@ -221,18 +238,26 @@ build_game() {
   cmake --build "$work" --target jellyarms -j"$jobs"
   rm -rf "$out" && mkdir -p "$out"
   cp "$root/web/index.html" "$work/jellyarms.js" "$work/jellyarms.wasm" "$work/jellyarms.data" "$out/"
+  copy_flags
 }
 
-# Prints the page's size, raw and gzip-compressed, and fails above the limits.
+# Prints the page's size, raw and gzip-compressed, and fails above the limits. The flags are
+# printed apart: a player fetches only the ones shown (scripts/test-web.sh measures a leaderboard's).
 report_size() {
-  local raw=0 gz=0 file size packed
+  local raw=0 gz=0 file size packed flag_raw=0
   for file in "$out"/*; do
+    [ -f "$file" ] || continue
     size=$(stat -c %s "$file")
     packed=$(gzip -9 -c "$file" | wc -c)
     printf 'build-web:   %-16s %9d bytes  %9d gzip\n' "$(basename "$file")" "$size" "$packed"
     raw=$((raw + size))
     gz=$((gz + packed))
   done
+  for file in "$out"/flags/*.png; do
+    flag_raw=$((flag_raw + $(stat -c %s "$file")))
+  done
+  printf 'build-web:   %-16s %9d bytes (%d files, fetched one by one as shown)\n' "flags/" "$flag_raw" \
+    "$(find "$out/flags" -name '*.png' | wc -l)"
   awk -v raw="$raw" -v gz="$gz" 'BEGIN {
     printf "build-web: page size %d bytes (%.2f MB), gzip %d bytes (%.2f MB)\n", raw, raw / 1048576, gz, gz / 1048576 }'
   [ "$raw" -le "$max_raw_bytes" ] || die "the page is over 8 MB uncompressed"

@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # Plays the browser build in Debian's chromium, headless, as a phone: builds (or reuses) build/web/,
-# serves it on localhost, replays room 1's solution as touch events, checks the win and that the
-# progress survives a reload (IndexedDB), and times room 2's replay. Screenshots and the figures
-# land in build/web-test/.
+# serves it on localhost, replays rooms 1 and 2's solutions as touch events and checks that they
+# end exactly as the desktop game's headless replays do, that the progress survives a reload
+# (IndexedDB), and the sky, flags, nickname input, music and storage message (see
+# tests/web/play-in-browser.mjs). Screenshots and the figures land in build/web-test/.
 #   scripts/test-web.sh            rebuild the page when its sources changed, then test
 #   scripts/test-web.sh --reuse    test build/web/ as it is
+# The desktop game to compare with is $JELLY_DESKTOP, by default the ci preset's build/ci/jellyarms.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 say() { echo "test-web: $*"; }
 started=$SECONDS
+
+desktop="${JELLY_DESKTOP:-$root/build/ci/jellyarms}"
+[ -x "$desktop" ] || { echo "test-web: no desktop game at $desktop to compare with (build the ci preset first: cmake --preset ci && cmake --build --preset ci)" >&2; exit 1; }
 
 if [ "${1:-}" != "--reuse" ] || [ ! -f build/web/jellyarms.wasm ]; then
   ./scripts/build-web.sh
@@ -41,5 +46,5 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
-PLAYWRIGHT_MODULES="$tools/node_modules" node tests/web/play-in-browser.mjs "http://127.0.0.1:$port/" "$out" | tee "$out/result.json"
+PLAYWRIGHT_MODULES="$tools/node_modules" JELLY_DESKTOP="$desktop" node tests/web/play-in-browser.mjs "http://127.0.0.1:$port/" "$out" | tee "$out/result.json"
 say "passed in $((SECONDS - started)) s; screenshots in $out"

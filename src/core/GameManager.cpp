@@ -6,20 +6,21 @@
 
 #include "analytics/SimpleAnalyticsManager.h"
 #include "audio/Vibration.h"
-#include "core/CountryNames.h"
+#include "core/GamePlayManager.h"
+#include "data/NextLoad.h"
 #include "data/PrefKeys.h"
 #include "gameplay/ButtonManager.h"
 #include "gameplay/MineManager.h"
-#include "gameplay/StarManager.h"
 #include "platform/core/Runtime.h"
+#include "platform/device/Assert.h"
 #include "platform/device/Device.h"
 #include "platform/device/Log.h"
 #include "platform/math/Mathf.h"
 #include "platform/reflect/Resources.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/scene/Scene.h"
-#include "platform/scene/Template.h"
 #include "platform/storage/PrefStore.h"
+#include "platform/ui/CountryFlags.h"
 #include "player/BodyLanding.h"
 #include "player/PlayerCameraController.h"
 #include "player/PlayerController.h"
@@ -31,35 +32,18 @@ namespace {
 
 constexpr int kTargetFrameRate = 60;
 constexpr int32_t kFirstRoom = 1;
-constexpr float kTimeBonusPool = 1000.0f;
-constexpr const char* kRoomPathPrefix = "Levels/Room_";
-constexpr const char* kBackgroundPath = "Backs/Background_1";
 // Health when the store lists no skin at all (a broken configuration); keeps the room playable.
 constexpr int32_t kHealthWithoutSkins = 3;
 
 }  // namespace
 
-// --- names and numbers
-
-std::string GameManager::RoomNumberText(int32_t number) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d", static_cast<int>(number));
-    return text;
-}
-
-std::string GameManager::RoomPath(int32_t number) { return kRoomPathPrefix + RoomNumberText(number); }
-
-int32_t GameManager::TimeBonus(int32_t gameTime) {
-    // A room won within its first second would divide by zero: it counts as a one-second room.
-    const int32_t seconds = std::max<int32_t>(gameTime, 1);
-    return static_cast<int32_t>(kTimeBonusPool / static_cast<float>(seconds));
-}
+using GamePlay::RoomSession;
 
 // --- shorthands
 
 const GameConfig& GameManager::Config() const {
-    static const GameConfig kDefaults;
-    return gameConfig ? *gameConfig : kDefaults;
+    JELLY_ASSERT(gameConfig, "the game manager needs its gameConfig");
+    return *gameConfig;
 }
 
 Data::PlayerData& GameManager::Profile() const { return container->GetPlayerProfileManager()->GetPlayerData(); }
@@ -85,6 +69,8 @@ int32_t GameManager::SkinHealth(const Data::PlayerData& profile) const {
 
 UI::IMainUI* GameManager::MainUI() const { return container->GetMainUI(); }
 
+GamePlay::LevelManager* GameManager::GetRoom() const { return session ? session->Room() : nullptr; }
+
 void GameManager::HudRefresh(Data::PlayerData& profile) {
     if (UI::IMainUI* ui = MainUI()) ui->SetPlayerData(profile, Result().stars, SkinHealth(profile));
 }
@@ -95,15 +81,17 @@ void GameManager::Vibrate(int32_t milliseconds) { Audio::Vibration::Vibrate(GetR
 
 void GameManager::OnCreate() {
     cenSendRecuest = true;
-    if (!CheckContainer()) return;
+    CheckContainer();
     if (UI::IMainUI* ui = MainUI()) {
         connections.push_back(
             ui->OnStartGame().SubscribeScoped([this] { container->GetGamePlayManager()->StartControll(); }));
         connections.push_back(ui->OnLevelClicked().SubscribeScoped([this](int32_t number) { LoadLevel(number); }));
         connections.push_back(ui->OnBackStart().SubscribeScoped([this] { BackFromStore(); }));
-        // Restart and Home both load this room anew; the screens decide whether PLAY follows.
-        connections.push_back(ui->OnRestartRoom().SubscribeScoped([this] { ReloadRoom(); }));
-        connections.push_back(ui->OnGoHome().SubscribeScoped([this] { ReloadRoom(); }));
+        // Restart and Home both load this room anew; the screens decide whether PLAY follows. The room
+        // comes back by itself: a room chosen on the panel stays chosen until a room ends, and the
+        // progress room needs no choice (one added here would outlive a reset of the progress).
+        connections.push_back(ui->OnRestartRoom().SubscribeScoped([this] { RequestReload(); }));
+        connections.push_back(ui->OnGoHome().SubscribeScoped([this] { RequestReload(); }));
     } else {
         // A scene without screens (tools, early builds) still loads and referees its room.
         Engine::Log::Warning("GameManager: the container has no mainUI; the room runs without screens");
@@ -111,21 +99,15 @@ void GameManager::OnCreate() {
     Init();
 }
 
-bool GameManager::CheckContainer() const {
-    const char* missing = nullptr;
-    if (!container) {
-        missing = "container";
-    } else if (!container->GetDataManager()) {
-        missing = "container's dataManager";
-    } else if (!container->GetPlayerProfileManager()) {
-        missing = "container's playerProfileManager";
-    } else if (!container->GetSettingsManager()) {
-        missing = "container's settingsManager";
-    } else if (!container->GetGamePlayManager()) {
-        missing = "container's gamePlayManager";
-    }
-    if (missing) Engine::Log::Error(std::string("GameManager: no ") + missing + " is set; the game cannot start");
-    return missing == nullptr;
+// The scene file's check refuses a game manager or a container without these, so a missing one here is
+// a scene built in code and wired wrong.
+void GameManager::CheckContainer() const {
+    JELLY_ASSERT(container, "the game manager needs its container");
+    JELLY_ASSERT(container->GetDataManager(), "the container needs its dataManager");
+    JELLY_ASSERT(container->GetPlayerProfileManager(), "the container needs its playerProfileManager");
+    JELLY_ASSERT(container->GetSettingsManager(), "the container needs its settingsManager");
+    JELLY_ASSERT(dynamic_cast<GamePlay::GamePlayManager*>(container->GetGamePlayManager()),
+                 "the container's gamePlayManager must be the game's GamePlayManager");
 }
 
 void GameManager::Init() {
@@ -145,15 +127,16 @@ void GameManager::Init() {
     profile.mines = 0;
     connections.push_back(
         profile.OnPlayerDataUpdated.SubscribeScoped([this](Data::PlayerData& changed, bool) { HudRefresh(changed); }));
-    GamePlay::MineManager::CleareMinesEvent();
-    connections.push_back(GamePlay::MineManager::OnMinesCountChanged.SubscribeScoped([this] {
+    auto& referee = static_cast<GamePlay::GamePlayManager&>(*container->GetGamePlayManager());
+    connections.push_back(referee.OnHeldMinesChanged().SubscribeScoped([this](int32_t held) {
         Data::PlayerData& player = Profile();
-        player.mines = GamePlay::MineManager::MinesCount;
+        player.mines = held;
         player.Update(false);
     }));
 
     levelData = dataManager.GetLevelData(Config());
-    if (sellectedLevelNumber != 0) levelData->number = sellectedLevelNumber;
+    const int32_t chosenRoom = Data::NextLoad::Of(GetScene()).chosenRoom;
+    if (chosenRoom != 0) levelData->number = chosenRoom;
     levelData->number = PlayableRoom(levelData->number);
 
     container->GetSettingsManager()->Init(dataManager);
@@ -170,12 +153,6 @@ void GameManager::Init() {
 
     LoadGame(levelData);
     HudRefresh(profile);
-
-    GamePlay::IGamePlayManager& referee = *container->GetGamePlayManager();
-    connections.push_back(referee.OnEnemyDestroyed().SubscribeScoped([this](GamePlay::EnemyManager&) { OnEnemyDestroyed(); }));
-    connections.push_back(referee.OnPlayerLose().SubscribeScoped([this](Player::PlayerManager&) { OnPlayerLose(); }));
-    connections.push_back(
-        referee.OnLevelPassed().SubscribeScoped([this](GamePlay::LevelManager& room) { OnLevelPassed(room); }));
 
     InitSound();
     InitTutorial();
@@ -206,83 +183,59 @@ void GameManager::SubscribeScreens(UI::IMainUI& ui) {
 // --- rooms
 
 void GameManager::LoadGame(const std::shared_ptr<Data::LevelData>& record) {
-    if (GamePlay::LevelManager* previous = levelManager.Get()) {
-        GetScene().Destroy(previous->Node());
-        GetRuntime().GetResources().UnloadUnused();
-    }
+    auto& referee = static_cast<GamePlay::GamePlayManager&>(*container->GetGamePlayManager());
+    session = std::make_unique<RoomSession>(GetScene(), referee, Config().GetGamePlayConfig());
+    connections.push_back(
+        session->OnEnded().SubscribeScoped([this](const GamePlay::RoomResult& ended) { OnRoomEnded(ended); }));
     Engine::Log::Info("level number " + std::to_string(record->number));
-    GamePlay::LevelManager* room = InstantiateRoom(*record);
-    levelManager = room;
-    if (!room) return;
-    LoadBackground(*room);
-    record->maxStars = static_cast<int32_t>(GetScene().FindComponentsOfType<GamePlay::StarManager>().size());
-    room->SetLevelData(record);
-
-    GamePlay::IGamePlayManager& referee = *container->GetGamePlayManager();
-    Data::PlayerData& profile = Profile();
-    referee.Init(*room, profile);
-    referee.StartGame(profile, *container->GetDataManager(), *room);
+    if (!LoadRoom()) return;
     if (UI::IMainUI* ui = MainUI()) ui->SetLevelResult(Result());
-    if (simpleAnalytics) simpleAnalytics->OnGameStarted(RoomNumberText(record->number));
+    if (simpleAnalytics) simpleAnalytics->OnGameStarted(RoomSession::RoomNumberText(record->number));
 }
 
 int32_t GameManager::PlayableRoom(int32_t number) const {
     // Decided before the start screen shows the number, so it names the room that actually loads.
-    if (number == kFirstRoom || GetRuntime().GetResources().Exists(RoomPath(number), ".json")) return number;
-    Engine::Log::Error("cannot load room " + RoomPath(number) + ": no such room; loading room 1");
+    if (number == kFirstRoom || GetRuntime().GetResources().Exists(RoomSession::RoomPath(number), ".json")) {
+        return number;
+    }
+    Engine::Log::Error("cannot load room " + RoomSession::RoomPath(number) + ": no such room; loading room 1");
     return kFirstRoom;
 }
 
-GamePlay::LevelManager* GameManager::InstantiateRoom(Data::LevelData& record) {
-    Engine::Resources& resources = GetRuntime().GetResources();
+bool GameManager::LoadRoom() {
+    Data::LevelData& record = *levelData;
+    Data::IDataManager& dataManager = *container->GetDataManager();
     std::string error;
-    Engine::Asset<Engine::Template> source = resources.Load<Engine::Template>(RoomPath(record.number), &error);
-    if (!source && record.number != kFirstRoom) {
+    if (session->Load(RoomSession::RoomPath(record.number), levelData, Profile(), dataManager, error)) return true;
+    if (record.number != kFirstRoom) {
         // A bad progress number or forced room must not leave the player without a room.
-        Engine::Log::Error("cannot load room " + RoomPath(record.number) + ": " + error + "; loading room 1");
+        Engine::Log::Error("cannot load room " + RoomSession::RoomPath(record.number) + ": " + error + "; loading room 1");
         record.number = kFirstRoom;
-        source = resources.Load<Engine::Template>(RoomPath(record.number), &error);
+        if (session->Load(RoomSession::RoomPath(record.number), levelData, Profile(), dataManager, error)) return true;
     }
-    if (!source) {
-        Engine::Log::Error("cannot load room " + RoomPath(record.number) + ": " + error);
-        return nullptr;
-    }
-    Engine::SceneNode& root = GetScene().Instantiate(*source);
-    GamePlay::LevelManager* room = root.GetComponent<GamePlay::LevelManager>();
-    if (!room) Engine::Log::Error("room " + RoomPath(record.number) + " has no LevelManager on its root");
-    return room;
-}
-
-void GameManager::LoadBackground(GamePlay::LevelManager& room) {
-    Engine::Resources& resources = GetRuntime().GetResources();
-    if (!resources.Exists(kBackgroundPath, ".json")) return;
-    if (Engine::Asset<Engine::Template> back = resources.Load<Engine::Template>(kBackgroundPath)) {
-        GetScene().Instantiate(*back, &room.Node());
-    }
+    Engine::Log::Error("cannot load room " + RoomSession::RoomPath(record.number) + ": " + error);
+    return false;
 }
 
 void GameManager::LoadLevel(int32_t number) {
     // The latest choice counts even when a reload is already on its way.
-    sellectedLevelNumber = number;
+    Data::NextLoad::Of(GetScene()).chosenRoom = number;
     RequestReload();
-}
-
-void GameManager::ReloadRoom() {
-    if (levelData) LoadLevel(levelData->number);
 }
 
 void GameManager::LoadNextLevel(const GamePlay::LevelResult& levelResult) {
     if (levelResult.win) {
         Data::IDataManager& dataManager = *container->GetDataManager();
+        const int32_t chosenRoom = Data::NextLoad::Of(GetScene()).chosenRoom;
         const bool playedProgressRoom =
-            sellectedLevelNumber == 0 || dataManager.GetLevelData(Config())->number == sellectedLevelNumber;
+            chosenRoom == 0 || dataManager.GetLevelData(Config())->number == chosenRoom;
         if (playedProgressRoom) {
             levelData->number += 1;
             if (levelData->number > Config().GetMaxLevels()) levelData->number = kFirstRoom;
             dataManager.SaveLevel(*levelData);
         }
     }
-    sellectedLevelNumber = 0;
+    Data::NextLoad::Of(GetScene()).chosenRoom = 0;
     RequestReload();
 }
 
@@ -294,55 +247,40 @@ void GameManager::RequestReload() {
 
 // --- outcomes
 
-void GameManager::OnEnemyDestroyed() {
-    GamePlay::LevelResult& result = Result();
-    result.killedEnemies += 1;
-    Engine::Log::Info("OnEnemyDestroyed " + std::to_string(result.killedEnemies));
+// Raised by the session after the steps that ended the room, once it has stopped the referee and
+// worked out the result: here the result is kept, saved and shown.
+void GameManager::OnRoomEnded(const GamePlay::RoomResult& ended) {
+    if (UI::IMainUI* ui = MainUI()) ui->HidePlayerControl();
+    if (ended.outcome == GamePlay::RoomOutcome::Won) {
+        OnLevelPassed();
+    } else {
+        OnPlayerLose();
+    }
+    Vibrate(Config().GetVibrateConfig().strongClicks);
+    ReportFinished(ended.outcome == GamePlay::RoomOutcome::Won);
 }
 
 void GameManager::OnPlayerLose() {
-    GamePlay::IGamePlayManager& referee = *container->GetGamePlayManager();
-    std::shared_ptr<GamePlay::LevelResult> result = referee.GetLevelResult();
-    result->win = false;
-    UI::IMainUI* ui = MainUI();
-    if (ui) ui->HidePlayerControl();
-    referee.StopGame();
+    std::shared_ptr<GamePlay::LevelResult> result = container->GetGamePlayManager()->GetLevelResult();
     container->GetDataManager()->SavePlayerData(Profile());
-    if (ui) ui->OpenLevelEnd(*result, *levelData, Profile(), nullptr, [this, result] { LoadNextLevel(*result); });
-    Vibrate(Config().GetVibrateConfig().strongClicks);
-    ReportFinished(false);
+    if (UI::IMainUI* ui = MainUI()) {
+        ui->OpenLevelEnd(*result, *levelData, Profile(), nullptr, [this, result] { LoadNextLevel(*result); });
+    }
 }
 
-void GameManager::OnLevelPassed(GamePlay::LevelManager& room) {
-    GamePlay::IGamePlayManager& referee = *container->GetGamePlayManager();
-    std::shared_ptr<GamePlay::LevelResult> result = referee.GetLevelResult();
-    result->rescued = 1;
-    result->win = true;
-    const std::shared_ptr<Data::LevelData>& record = room.GetLevelData() ? room.GetLevelData() : levelData;
-    KeepBestStars(record->number, result->stars);
-    UI::IMainUI* ui = MainUI();
-    if (ui) ui->HidePlayerControl();
-    referee.StopGame();
-
-    const GamePlayConfig& rewards = Config().GetGamePlayConfig();
-    using Engine::Mathf::SaturatingAdd;
-    result->coins = SaturatingAdd(
-        SaturatingAdd(rewards.GetCoinsForLevelPass(),
-                      Engine::Mathf::SaturatingMultiply(result->killedEnemies, rewards.GetCoinsForEnemy())),
-        TimeBonus(result->gameTime));
+void GameManager::OnLevelPassed() {
+    std::shared_ptr<GamePlay::LevelResult> result = container->GetGamePlayManager()->GetLevelResult();
+    KeepBestStars(levelData->number, result->stars);
     Data::PlayerData& profile = Profile();
-    profile.coins = SaturatingAdd(profile.coins, result->coins);
+    profile.coins = Engine::Mathf::SaturatingAdd(profile.coins, result->coins);
     container->GetDataManager()->SavePlayerData(profile);
     // The coins and best stars just earned reach the disk now: a crash or kill on the victory screen
     // would otherwise lose them (the progress itself is flushed when the player moves on).
     GetRuntime().Prefs().Flush();
-
-    if (ui) {
+    if (UI::IMainUI* ui = MainUI()) {
         ui->OpenLevelEnd(
-            *result, *record, profile, [this] { HudRefresh(Profile()); }, [this, result] { LoadNextLevel(*result); });
+            *result, *levelData, profile, [this] { HudRefresh(Profile()); }, [this, result] { LoadNextLevel(*result); });
     }
-    Vibrate(Config().GetVibrateConfig().strongClicks);
-    ReportFinished(true);
 }
 
 void GameManager::KeepBestStars(int32_t roomNumber, int32_t stars) {
@@ -358,7 +296,8 @@ void GameManager::KeepBestStars(int32_t roomNumber, int32_t stars) {
 
 void GameManager::ReportFinished(bool won) {
     if (!simpleAnalytics) return;
-    simpleAnalytics->OnGameFinished(won, static_cast<float>(Profile().coins), RoomNumberText(levelData->number));
+    simpleAnalytics->OnGameFinished(won, static_cast<float>(Profile().coins),
+                                    RoomSession::RoomNumberText(levelData->number));
 }
 
 // --- outside the room
@@ -401,7 +340,7 @@ void GameManager::OpenLeaderboard() {
 
 Engine::TimedTask GameManager::SetCountry(std::function<void(const std::string&)> callBack) {
     co_await Engine::NextFrame();
-    std::string country = CountryNames::NameOfCode(GetRuntime().GetDevice().PreferredCountryCode());
+    std::string country = Engine::CountryFlags::NameOfCode(GetRuntime().GetDevice().PreferredCountryCode());
     // A locale that names no country with a flag answers with nothing: the board still opens, under
     // the country the settings already hold.
     if (country.empty() || !Config().GetUserConfig().HasFlag(country)) country.clear();
@@ -549,7 +488,9 @@ void GameManager::OnTutorialGroupCompleted(const Data::TutorialStateData& data) 
 
 void GameManager::DescribeFields(Engine::TypeBuilder<GameManager>& t) {
     t.Field("gameConfig", &GameManager::gameConfig)
+        .Required()
         .Field("container", &GameManager::container)
+        .Required()
         .Field("simpleAnalytics", &GameManager::simpleAnalytics);
 }
 

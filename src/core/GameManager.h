@@ -10,6 +10,7 @@
 #include "config/LevelResult.h"
 #include "core/IGameManager.h"
 #include "core/ManagersContainer.h"
+#include "core/RoomSession.h"
 #include "gameplay/LevelManager.h"
 #include "platform/object/Ref.h"
 #include "platform/reflect/Asset.h"
@@ -34,8 +35,10 @@ namespace OrvekGames {
 
 /// Wires the whole game together. A fresh one comes with every load of the game scene: on its creation
 /// it loads the saved records, initialises the managers in a fixed order, loads the room to play and
-/// leaves the start screen showing. It turns the referee's win or loss into coins, best stars, saved
-/// records and the level-end screens, and moving on always reloads the scene.
+/// leaves the start screen showing. The room itself is played through a RoomSession, which works out
+/// the result; the game manager turns the session's end of the room into best stars, saved records and
+/// the level-end screens, and moving on always reloads the scene (the room chosen for the next load
+/// rides across it on Data::NextLoad).
 class GameManager final : public IGameManager<GameConfig, ManagersContainer> {
 public:
     // Set in the editor.
@@ -43,25 +46,16 @@ public:
     Engine::Ref<ManagersContainer> container;
     Engine::Ref<Analytics::SimpleAnalyticsManager> simpleAnalytics;  // optional: no room reports without it
 
-    /// Root of the room loaded last; outlives the scene (it then reads null).
-    static inline Engine::Ref<GamePlay::LevelManager> levelManager;
-    /// Room chosen on the level-select panel for the next scene load; 0 means none. Outlives the scene.
-    static inline int32_t sellectedLevelNumber = 0;
-
     /// The country lookup: after one frame, the country of the device's preferred locale is passed to
     /// `callBack` when a flag carries its name; otherwise the task ends without calling back.
     Engine::TimedTask SetCountry(std::function<void(const std::string&)> callBack);
 
-    /// The room number written with at least two digits: 7 -> "07", 123 -> "123".
-    static std::string RoomNumberText(int32_t number);
-    /// Coins for the time a won room took: 1000 / gameTime truncated; a room won within its first
-    /// second counts as taking one second.
-    static int32_t TimeBonus(int32_t gameTime);
-    /// Resource path of a room's template: "Levels/Room_07".
-    static std::string RoomPath(int32_t number);
-
     /// The record of the room this scene plays (null before the start-up has read it).
     const std::shared_ptr<Data::LevelData>& GetLevelData() const { return levelData; }
+    /// The room played in this scene (null before the start-up loaded it).
+    const GamePlay::RoomSession* GetSession() const { return session.get(); }
+    /// The root of the room played in this scene (null before it loaded, or when it failed to).
+    GamePlay::LevelManager* GetRoom() const;
 
     static void DescribeFields(Engine::TypeBuilder<GameManager>& t);
 
@@ -71,17 +65,16 @@ protected:
 private:
     // The start-up and the room.
     void Init();
-    bool CheckContainer() const;
+    void CheckContainer() const;
     void KeepFirstSettings(Data::IDataManager& dataManager);
     void SubscribeScreens(UI::IMainUI& ui);
     void LoadGame(const std::shared_ptr<Data::LevelData>& record);
     /// `number` when its room file exists, else room 1.
     int32_t PlayableRoom(int32_t number) const;
-    GamePlay::LevelManager* InstantiateRoom(Data::LevelData& record);
-    void LoadBackground(GamePlay::LevelManager& room);
+    /// The record's room, or room 1 when that fails to load; false when neither loads.
+    bool LoadRoom();
     void LoadLevel(int32_t number);
     void LoadNextLevel(const GamePlay::LevelResult& levelResult);
-    void ReloadRoom();
     void RequestReload();
 
     // Feedback, settings, tutorial.
@@ -99,9 +92,9 @@ private:
     // The UI's and the referee's signals.
     void BackFromStore();
     void OpenLeaderboard();
-    void OnEnemyDestroyed();
+    void OnRoomEnded(const GamePlay::RoomResult& ended);
     void OnPlayerLose();
-    void OnLevelPassed(GamePlay::LevelManager& room);
+    void OnLevelPassed();
     void KeepBestStars(int32_t roomNumber, int32_t stars);
     void ReportFinished(bool won);
 
@@ -119,6 +112,7 @@ private:
     bool cenSendRecuest = false;  // the country lookup may still be started in this scene
     bool reloaded = false;        // a scene reload was already requested in this scene
     std::shared_ptr<Data::LevelData> levelData;
+    std::unique_ptr<GamePlay::RoomSession> session;
     Engine::TimedTask countryLookup;
     std::vector<Engine::ScopedConnection> connections;
     Engine::ScopedConnection tutorialStateConnection;

@@ -7,26 +7,59 @@
 namespace OrvekGames::GamePlay {
 
 void GamePlayManager::OnCreate() {
+    outcomes.reserve(kOutcomesReserved);
+    stepsDone = GetRuntime().OnStepsDone().SubscribeScoped([this] { RaiseOutcomes(); });
     Player::PlayerManager* player = GetPlayerManager();
     if (!player) return;
-    playerConnections.push_back(player->OnDestroyed.SubscribeScoped([this] {
-        if (gameIsEnded) return;
-        if (Player::PlayerManager* body = GetPlayerManager()) onPlayerLose.Raise(*body);
-    }));
-    playerConnections.push_back(player->OnHitFriend.SubscribeScoped([this](FriendManager&) {
-        if (gameIsEnded) return;
-        if (LevelManager* room = levelManager.Get()) onLevelPassed.Raise(*room);
-    }));
-    // Stars still count after the room has ended; the best stars were written at the win.
-    playerConnections.push_back(player->OnAddStar.SubscribeScoped([this] {
-        levelResult->stars += 1;
-        if (playerData) playerData->Update(false);
-    }));
+    playerConnections.push_back(player->OnDestroyed.SubscribeScoped([this] { outcomes.push_back({Outcome::Lost, {}}); }));
+    playerConnections.push_back(
+        player->OnHitFriend.SubscribeScoped([this](FriendManager&) { outcomes.push_back({Outcome::Won, {}}); }));
+    playerConnections.push_back(player->OnAddStar.SubscribeScoped([this] { outcomes.push_back({Outcome::Star, {}}); }));
 }
 
 void GamePlayManager::OnUpdate() {
     // Scaled frame time: a paused game (time scale 0) adds nothing.
     if (clockRunning) timer += GetRuntime().Clock().DeltaTime();
+}
+
+void GamePlayManager::RaiseOutcomes() {
+    // A handler may list more (a body destroyed by what a win set off): the loop reads each by index.
+    for (size_t i = 0; i < outcomes.size(); ++i) {
+        const StepOutcome outcome = outcomes[i];
+        Raise(outcome);
+    }
+    outcomes.clear();
+    RaiseHeldMines();
+}
+
+void GamePlayManager::Raise(const StepOutcome& outcome) {
+    switch (outcome.what) {
+        case Outcome::Lost:
+            if (gameIsEnded) return;
+            if (Player::PlayerManager* body = GetPlayerManager()) onPlayerLose.Raise(*body);
+            return;
+        case Outcome::Won:
+            if (gameIsEnded) return;
+            if (LevelManager* room = levelManager.Get()) onLevelPassed.Raise(*room);
+            return;
+        case Outcome::Kill:
+            // Not guarded by the end: a kill after the win is still reported (it pays nothing).
+            if (EnemyManager* enemy = outcome.enemy.Get()) onEnemyDestroyed.Raise(*enemy);
+            return;
+        case Outcome::Star:
+            // Stars still count after the room has ended; the best stars were written at the win.
+            levelResult->stars += 1;
+            if (playerData) playerData->Update(false);
+            return;
+    }
+}
+
+void GamePlayManager::RaiseHeldMines() {
+    const Player::PlayerManager* player = GetPlayerManager();
+    const int32_t held = player ? player->HeldMines() : 0;
+    if (held == heldMines) return;
+    heldMines = held;
+    onHeldMinesChanged.Raise(held);
 }
 
 void GamePlayManager::Init(LevelManager& room, Data::PlayerData& profile) {
@@ -46,6 +79,7 @@ void GamePlayManager::StartGame(Data::PlayerData& profile, Data::IDataManager& d
     timer = 0.0f;
     clockRunning = false;
     gameIsEnded = false;
+    outcomes.clear();
     levelResult->stars = 0;
     if (Player::PlayerManager* player = GetPlayerManager()) player->StartGame(profile);
     WatchEnemies(room);
@@ -58,8 +92,8 @@ void GamePlayManager::WatchEnemies(LevelManager& room) {
     for (EnemyManager* enemy : room.Node().GetComponentsInChildren<EnemyManager>(false)) {
         enemyManagers.emplace_back(enemy);
         // The signal lives in the enemy, so the enemy exists whenever this handler runs.
-        enemyConnections.push_back(
-            enemy->OnDestroyed.SubscribeScoped([this, enemy] { onEnemyDestroyed.Raise(*enemy); }));
+        enemyConnections.push_back(enemy->OnDestroyed.SubscribeScoped(
+            [this, enemy] { outcomes.push_back({Outcome::Kill, Engine::Ref<EnemyManager>(enemy)}); }));
     }
 }
 

@@ -9,7 +9,7 @@ void IGamePlayManager::StartGame(Data::PlayerData& profile, Data::IDataManager& 
 }
 
 void IGamePlayManager::DescribeFields(Engine::TypeBuilder<IGamePlayManager>& t) {
-    t.Field("playerManager", &IGamePlayManager::playerManager);
+    t.Field("playerManager", &IGamePlayManager::playerManager).Required();
 }
 
 }  // namespace OrvekGames::GamePlay

@@ -27,6 +27,8 @@ public:
     Player::PlayerManager* GetPlayerManager() const { return playerManager.Get(); }
     /// The result of the current room; replaced only when a room's game starts.
     const std::shared_ptr<LevelResult>& GetLevelResult() const { return levelResult; }
+    /// The root of the room being refereed (null before its game starts, or once it is gone).
+    LevelManager* GetLevelManager() const { return levelManager.Get(); }
 
     /// The room is lost.
     virtual Engine::Signal<Player::PlayerManager&>& OnPlayerLose() = 0;

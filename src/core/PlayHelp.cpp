@@ -1,6 +1,6 @@
 #include "core/PlayHelp.h"
 
-#include "core/GameManager.h"
+#include "core/IGamePlayManager.h"
 #include "gameplay/FriendManager.h"
 #include "gameplay/LevelManager.h"
 #include "platform/core/Runtime.h"
@@ -71,7 +71,8 @@ void PlayHelp::Save() {
 }
 
 void PlayHelp::OnPlay() {
-    GamePlay::LevelManager* room = GameManager::levelManager.Get();
+    GamePlay::IGamePlayManager* referee = container ? container->GetGamePlayManager() : nullptr;
+    GamePlay::LevelManager* room = referee ? referee->GetLevelManager() : nullptr;
     if (!room) return;
     GamePlay::FriendManager* pal = room->GetFriendManager();
     Player::PlayerController* controller = Controller();

@@ -1,5 +1,8 @@
 #include "data/GloobDataManager.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "data/PrefKeys.h"
 #include "data/TimeSpanDataDay.h"
 #include "platform/core/Runtime.h"
@@ -36,8 +39,35 @@ void GloobDataManager::WriteRecord(const std::string& key, const Record& record)
 std::shared_ptr<PlayerData> GloobDataManager::GetPlayerData() {
     auto playerData = std::make_shared<PlayerData>();
     playerData->coins = GetGameConfig().GetPlayerProfileConfig().GetStartCoins();
-    ReadRecord(PrefKeys::kPlayerData, *playerData);
+    if (ReadRecord(PrefKeys::kPlayerData, *playerData)) {
+        KeepInRange(*playerData);
+    } else if (Prefs().HasKey(PrefKeys::kPlayerData)) {
+        playerData->readCleanly = false;
+    }
     return playerData;
+}
+
+// A damaged save's numbers are read into the ranges the game works in; each repair is said, the
+// record's other values are kept, and the next save writes the repaired values.
+void GloobDataManager::KeepInRange(PlayerData& profile) const {
+    const std::string key = std::string("Saved record \"") + PrefKeys::kPlayerData + "\": ";
+    if (profile.coins < 0) {
+        Engine::Log::Warning(key + "coins " + std::to_string(profile.coins) + " below 0; read as 0");
+        profile.coins = 0;
+    }
+    const size_t skins = GetGameConfig().GetStoreConfig().GetShopSkins().size();
+    std::vector<int32_t> owned;
+    for (const int32_t skin : profile.openSkins) {
+        const bool known = skin >= 0 && (skins == 0 || static_cast<size_t>(skin) < skins);
+        const bool again = std::find(owned.begin(), owned.end(), skin) != owned.end();
+        if (known && !again) {
+            owned.push_back(skin);
+        } else {
+            Engine::Log::Warning(key + "openSkins holds " + (again ? "skin " + std::to_string(skin) + " twice" : "unknown skin " + std::to_string(skin)) + "; dropped");
+        }
+    }
+    if (owned.empty()) owned.push_back(0);  // the first skin is everyone's
+    profile.openSkins = std::move(owned);
 }
 
 void GloobDataManager::SavePlayerData(const PlayerData& playerData) { WriteRecord(PrefKeys::kPlayerData, playerData); }
@@ -64,7 +94,21 @@ std::string GloobDataManager::DrawDefaultNikname() {
 
 std::shared_ptr<Settings::SettingsData> GloobDataManager::GetSettingsData() {
     auto settingsData = std::make_shared<Settings::SettingsData>();
-    if (!ReadRecord(PrefKeys::kSettings, *settingsData)) settingsData->nikname = DrawDefaultNikname();
+    if (!Prefs().HasKey(PrefKeys::kSettings)) {
+        settingsData->nikname = DrawDefaultNikname();  // not written: drawn anew until the settings are saved
+        return settingsData;
+    }
+    std::vector<std::string> unread;
+    Engine::RecordJson::ReadWhatReads(Prefs().GetString(PrefKeys::kSettings), *settingsData, unread);
+    if (unread.empty() && !settingsData->nikname.empty()) return settingsData;
+    // Repaired once and written back, so a drawn name stays the player's from now on.
+    if (settingsData->nikname.empty()) settingsData->nikname = DrawDefaultNikname();
+    std::string fields;
+    for (const std::string& field : unread) fields += (fields.empty() ? "" : ", ") + field;
+    Engine::Log::Warning(std::string("Saved record \"") + PrefKeys::kSettings + "\" is damaged or incomplete (" +
+                         (fields.empty() ? std::string("empty nikname") : "unread: " + fields) +
+                         "); kept what was readable, filled in the rest and saved it");
+    SaveSettingsData(*settingsData);
     return settingsData;
 }
 

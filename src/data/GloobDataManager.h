@@ -36,6 +36,8 @@ public:
 
 private:
     Engine::PrefStore& Prefs() const;
+    /// Coins of at least 0; owned skins known to the store, each once.
+    void KeepInRange(PlayerData& profile) const;
     /// Fills `record` from the text under `key` when there is one; false when the key is missing or
     /// its text is damaged (then `record` keeps its defaults).
     template <class Record>

@@ -29,6 +29,8 @@ public:
 
     /// Not part of the saved form.
     PlayerDataUpdateHandler OnPlayerDataUpdated;
+    /// Not part of the saved form: false when a saved profile could not be read and defaults stand in.
+    bool readCleanly = true;
 
     PlayerData() = default;
     PlayerData(const PlayerData&) = delete;

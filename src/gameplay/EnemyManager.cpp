@@ -29,8 +29,11 @@ Engine::SceneNode* NodeOf(const Engine::Ref<Engine::ParticleEffect>& effect) {
 }  // namespace
 
 void EnemyManager::DescribeFields(Engine::TypeBuilder<EnemyManager>& t) {
-    t.Field("startHealth", &EnemyManager::startHealth)
+    t.MostPerFile(16)  // a room's load and step grow with their number
+        .Field("startHealth", &EnemyManager::startHealth)
+        .Range(0, 1000)
         .Field("moveSpeed", &EnemyManager::moveSpeed)
+        .Range(0.001, 100)  // a leg takes distance / moveSpeed² seconds
         .Field("body", &EnemyManager::body)
         .Field("ragdollBody", &EnemyManager::ragdollBody)
         .Field("point1", &EnemyManager::point1)
@@ -61,7 +64,6 @@ void EnemyManager::OnCreate() {
     for (Engine::RigidBody* rigidBody : Node().GetComponentsInChildren<Engine::RigidBody>(true)) {
         rigidbodies.emplace_back(rigidBody);
     }
-    playerManager = GetScene().FindComponentOfType<Player::PlayerManager>(true);
     for (const auto& rigidBody : rigidbodies) rigidBody->SetKinematic(true);
 }
 
@@ -88,30 +90,38 @@ void EnemyManager::Patrol(float frameTime) {
 
 // --- contact --------------------------------------------------------------------------------------
 
-bool EnemyManager::CanBeTouched() const {
+bool EnemyManager::CanBeTouched() {
     // Contacts still arrive for a disabled component: these checks are what end them after death.
+    // The character is looked for at the first contact, not at creation: a search of the scene per
+    // enemy made a room's load grow with the square of its enemies.
+    if (!playerLookedFor) {
+        playerLookedFor = true;
+        playerManager = GetScene().FindComponentOfType<Player::PlayerManager>(true);
+    }
     const Player::PlayerManager* player = playerManager.Get();
     if (player && player->IsDestroyed()) return false;
     return !isDestroyed && health > 0.0f;
 }
 
 void EnemyManager::OnTriggerStay(Engine::Collider& other) {
-    if (!CanBeTouched()) return;
     Engine::SceneNode& node = other.Node();
     if (Player::PointFollower* tip = node.GetComponent<Player::PointFollower>()) {
+        if (!CanBeTouched()) return;
         health -= GetRuntime().Clock().FixedDeltaTime();
         if (health <= 0.0f) Die(*tip);
         return;
     }
     if (const Player::PlayerHitManager* marker = node.GetComponent<Player::PlayerHitManager>()) {
+        if (!CanBeTouched()) return;
         if (Player::PlayerManager* player = marker->GetPlayerManager()) player->EnemyHit(GetRuntime().Clock().FixedDeltaTime());
     }
 }
 
 void EnemyManager::OnTriggerEnter(Engine::Collider& other) {
     // The bite's sound and buzz, once as the body comes into reach; the health drains per step.
-    if (!CanBeTouched() || other.Node().GetComponent<Player::PointFollower>()) return;
+    if (other.Node().GetComponent<Player::PointFollower>()) return;
     if (const Player::PlayerHitManager* marker = other.Node().GetComponent<Player::PlayerHitManager>()) {
+        if (!CanBeTouched()) return;
         if (Player::PlayerManager* player = marker->GetPlayerManager()) player->TakeDamage();
     }
 }

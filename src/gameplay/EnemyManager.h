@@ -65,7 +65,7 @@ protected:
 private:
     void Patrol(float frameTime);
     void Die(Player::PointFollower& killer);
-    bool CanBeTouched() const;
+    bool CanBeTouched();
     Engine::TimedTask WaitAndShowKid();
     Engine::Vec3 GroundBelow(Engine::Vec3 from) const;
 
@@ -78,6 +78,7 @@ private:
     bool move = true;
     bool isDestroyed = false;
     bool settled = false;
+    bool playerLookedFor = false;
     std::vector<Engine::Ref<Engine::RigidBody>> rigidbodies;
     Engine::Ref<Player::PlayerManager> playerManager;
     Engine::TimedTask showKid;

@@ -12,8 +12,11 @@ namespace OrvekGames::GamePlay {
 
 void FallZone::DescribeFields(Engine::TypeBuilder<FallZone>& t) {
     t.Field("demage", &FallZone::demage)
+        .Range(0, 1000)
         .Field("interval", &FallZone::interval)
+        .Range(0.01, 3600)
         .Field("viscosity", &FallZone::viscosity)
+        .Range(0, 1000)
         .Field("splash", &FallZone::splash);
 }
 

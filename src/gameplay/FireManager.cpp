@@ -9,7 +9,11 @@
 namespace OrvekGames::GamePlay {
 
 void FireManager::DescribeFields(Engine::TypeBuilder<FireManager>& t) {
-    t.Field("fireTime", &FireManager::fireTime).Field("demage", &FireManager::demage).Field("canMakeIce", &FireManager::canMakeIce);
+    t.Field("fireTime", &FireManager::fireTime)
+        .Range(0, 3600)
+        .Field("demage", &FireManager::demage)
+        .Range(0, 1000)
+        .Field("canMakeIce", &FireManager::canMakeIce);
 }
 
 void FireManager::OnTriggerEnter(Engine::Collider& other) {

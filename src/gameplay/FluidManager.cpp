@@ -10,7 +10,8 @@ void FluidManager::DescribeFields(Engine::TypeBuilder<FluidManager>& t) {
     t.Field("leverManager", &FluidManager::leverManager)
         .Field("surface", &FluidManager::surface)
         .Field("colliders", &FluidManager::colliders)
-        .Field("drainTime", &FluidManager::drainTime);
+        .Field("drainTime", &FluidManager::drainTime)
+        .Range(0.01, 3600);
 }
 
 void FluidManager::OnCreate() {

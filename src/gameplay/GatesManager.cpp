@@ -13,9 +13,12 @@ void DoorData::DescribeFields(Engine::TypeBuilder<DoorData>& t) {
 }
 
 void GatesManager::DescribeFields(Engine::TypeBuilder<GatesManager>& t) {
-    t.Field("doors", &GatesManager::doors)
+    t.MostPerFile(32)  // a room's load and step grow with their number
+        .Field("doors", &GatesManager::doors)
         .Field("openTime", &GatesManager::openTime)
+        .Range(0.01, 3600)
         .Field("openAngle", &GatesManager::openAngle)
+        .Range(-360, 360)
         .Field("doorPivot", &GatesManager::doorPivot);
 }
 

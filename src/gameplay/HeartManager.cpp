@@ -7,7 +7,7 @@
 
 namespace OrvekGames::GamePlay {
 
-void HeartManager::DescribeFields(Engine::TypeBuilder<HeartManager>& t) { t.Field("value", &HeartManager::value); }
+void HeartManager::DescribeFields(Engine::TypeBuilder<HeartManager>& t) { t.Field("value", &HeartManager::value).Range(0, 1000); }
 
 void HeartManager::OnTriggerEnter(Engine::Collider& other) {
     Player::PlayerManager* player = PickupContact::BodyOf(other);

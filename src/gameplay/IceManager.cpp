@@ -9,7 +9,7 @@
 namespace OrvekGames::GamePlay {
 
 void IceManager::DescribeFields(Engine::TypeBuilder<IceManager>& t) {
-    t.Field("iceTime", &IceManager::iceTime).Field("canMakeIce", &IceManager::canMakeIce);
+    t.Field("iceTime", &IceManager::iceTime).Range(0, 3600).Field("canMakeIce", &IceManager::canMakeIce);
 }
 
 void IceManager::OnTriggerEnter(Engine::Collider& other) {

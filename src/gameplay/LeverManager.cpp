@@ -6,7 +6,8 @@
 namespace OrvekGames::GamePlay {
 
 void LeverManager::DescribeFields(Engine::TypeBuilder<LeverManager>& t) {
-    t.Field("limit", &LeverManager::limit)
+    t.MostPerFile(64)  // a room's load and step grow with their number
+        .Field("limit", &LeverManager::limit)
         .Field("joint", &LeverManager::joint)
         .Field("centerOfMass", &LeverManager::centerOfMass)
         .Field("body", &LeverManager::body)

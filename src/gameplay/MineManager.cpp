@@ -1,12 +1,10 @@
 #include "gameplay/MineManager.h"
 
-#include <string>
 #include <vector>
 
 #include "audio/Vibration.h"
 #include "gameplay/WallManager.h"
 #include "platform/core/Runtime.h"
-#include "platform/device/Log.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"
@@ -15,21 +13,12 @@
 namespace OrvekGames::GamePlay {
 
 void MineManager::DescribeFields(Engine::TypeBuilder<MineManager>& t) {
-    t.Field("checkCollider", &MineManager::checkCollider)
+    t.MostPerFile(32)  // a room's load and step grow with their number
+        .Field("checkCollider", &MineManager::checkCollider)
         .Field("force", &MineManager::force)
+        .Range(0, 10000)
         .Field("boomEffect", &MineManager::boomEffect)
         .Field("fuse", &MineManager::fuse);
-}
-
-void MineManager::CleareMinesEvent() {
-    OnMinesCountChanged.Clear();
-    MinesCount = 0;
-}
-
-void MineManager::MinesCountChanged(int32_t delta) {
-    Engine::Log::Info("MinesCountChanged " + std::to_string(delta));
-    MinesCount += delta;
-    OnMinesCountChanged.Raise();
 }
 
 void MineManager::OnCreate() {

@@ -17,8 +17,8 @@ class WallManager;
 
 /// A mine the arms carry to a breakable wall. An arm near it takes it on the next drag and carries
 /// it at its tip; when the carried mine touches a wall that has no mine yet, it sticks to the wall's
-/// face, counts down three seconds with haptic pulses and blows the wall apart. The count of mines
-/// held by arms is class-wide and outlives the scene.
+/// face, counts down three seconds with haptic pulses and blows the wall apart. The mines held are
+/// counted by the character (PlayerManager::HeldMines), room by room.
 class MineManager : public Player::KeyJellyObject {
 public:
     static constexpr float kCountdownStep = 1.0f;  // seconds between pulses; three of them before the blast
@@ -36,17 +36,6 @@ public:
     Engine::Signal<> OnTakeMine;
     /// The mine was set on a wall: the countdown has begun.
     Engine::Signal<> OnSetMine;
-
-    /// Mines held by arms now.
-    static inline int32_t MinesCount = 0;
-    /// Raised after every change of MinesCount.
-    static inline Engine::Signal<> OnMinesCountChanged;
-
-    /// Called at every scene start: drops the subscribers left from the previous scene and zeroes the
-    /// count, since the mines held then went with that scene.
-    static void CleareMinesEvent();
-    /// Adds `delta` to the count (logged), then raises OnMinesCountChanged.
-    static void MinesCountChanged(int32_t delta);
 
     /// Taken by an arm: records it, marks the mine connected and raises OnTakeMine.
     void SetJelly(Player::JellyManager& arm) override;

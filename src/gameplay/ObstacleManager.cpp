@@ -10,7 +10,7 @@
 
 namespace OrvekGames::GamePlay {
 
-void ObstacleManager::DescribeFields(Engine::TypeBuilder<ObstacleManager>& t) { t.Field("demage", &ObstacleManager::demage); }
+void ObstacleManager::DescribeFields(Engine::TypeBuilder<ObstacleManager>& t) { t.Field("demage", &ObstacleManager::demage).Range(0, 1000); }
 
 void ObstacleManager::OnTriggerStay(Engine::Collider& other) {
     const Engine::SceneNode& node = other.Node();

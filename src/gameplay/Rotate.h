@@ -1,15 +1,13 @@
 #pragma once
 
+#include "gameplay/visual/Rotate.h"
 #include "platform/reflect/Reflect.h"
-#include "platform/scene/Component.h"
 
-/// A decoration that turns about its own up axis at a steady rate.
-class Rotate : public Engine::Component {
+/// A decoration that turns about its own up axis at a steady rate: the any-axis spinner held to the up
+/// axis, its speed in degrees per second.
+class Rotate : public Zandro::Visual::Rotate {
 public:
-    float speed = 5.0f;  // degrees per second
+    Rotate();
 
     static void DescribeFields(Engine::TypeBuilder<Rotate>& t);
-
-protected:
-    void OnUpdate() override;
 };

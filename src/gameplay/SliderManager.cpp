@@ -5,7 +5,9 @@
 namespace OrvekGames::GamePlay {
 
 void SliderManager::DescribeFields(Engine::TypeBuilder<SliderManager>& t) {
-    t.Field("body", &SliderManager::body).Field("limitPoint", &SliderManager::limitPoint);
+    t.MostPerFile(64)  // a room's load and step grow with their number
+        .Field("body", &SliderManager::body)
+        .Field("limitPoint", &SliderManager::limitPoint);
 }
 
 void SliderManager::OnFixedStep() {

@@ -11,7 +11,9 @@
 namespace OrvekGames::GamePlay {
 
 void WallManager::DescribeFields(Engine::TypeBuilder<WallManager>& t) {
-    t.Field("colliders", &WallManager::colliders).Field("faceDistance", &WallManager::faceDistance);
+    t.MostPerFile(32)  // a room's load and step grow with their number
+        .Field("colliders", &WallManager::colliders)
+        .Field("faceDistance", &WallManager::faceDistance);
 }
 
 void WallManager::SetupBomb(Engine::Vec3 position, float force) {

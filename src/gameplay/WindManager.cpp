@@ -9,7 +9,7 @@
 namespace OrvekGames::GamePlay {
 
 void WindManager::DescribeFields(Engine::TypeBuilder<WindManager>& t) {
-    t.Field("maxForce", &WindManager::maxForce).Field("valueCurve", &WindManager::valueCurve).Field("maxPivot", &WindManager::maxPivot);
+    t.Field("maxForce", &WindManager::maxForce).Range(-10000, 10000).Field("valueCurve", &WindManager::valueCurve).Field("maxPivot", &WindManager::maxPivot);
 }
 
 float WindManager::ForceAt(float distance) const {

@@ -1,13 +1,10 @@
 #include "harness/RoomTrial.h"
 
-#include "config/GameConfig.h"
 #include "config/StoreConfig.h"
 #include "core/GamePlayManager.h"
 #include "data/GloobDataManager.h"
-#include "gameplay/EnemyManager.h"
+#include "data/LevelData.h"
 #include "gameplay/LevelManager.h"
-#include "gameplay/MineManager.h"
-#include "gameplay/StarManager.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/InputReplayer.h"
 #include "platform/input/InputScript.h"
@@ -20,15 +17,6 @@ namespace OrvekGames::GamePlay {
 
 namespace {
 constexpr float kHealthWithoutConfig = 3.0f;
-}
-
-const char* RoomTrialResult::OutcomeName(RoomOutcome outcome) {
-    switch (outcome) {
-        case RoomOutcome::Won: return "won";
-        case RoomOutcome::Lost: return "lost";
-        case RoomOutcome::Running: break;
-    }
-    return "running";
 }
 
 RoomTrial::RoomTrial(Engine::Runtime& rt) : runtime(rt) {}
@@ -44,19 +32,15 @@ std::unique_ptr<RoomTrial> RoomTrial::Open(Engine::Runtime& runtime, const std::
 bool RoomTrial::Build(const std::string& roomPath, std::string& error) {
     Engine::Resources& resources = runtime.GetResources();
     Engine::Scene& scene = runtime.GetScene();
-    const auto characterSource = resources.Load<Engine::Template>(kCharacterPath, &error);
+    const auto characterSource = resources.Load<Engine::Template>(RoomSession::kCharacterPath, &error);
     if (!characterSource) return false;
-    const auto roomSource = resources.Load<Engine::Template>(roomPath, &error);
-    if (!roomSource) return false;
 
-    // As at every start of the game scene: mines held in an earlier attempt went with it.
-    MineManager::CleareMinesEvent();
     // The game scene's order: the character, the managers, then the room and its background.
     Engine::SceneNode& character = scene.Instantiate(*characterSource);
     player = character.GetComponent<Player::PlayerManager>();
     body = character.Find("Rig/Body");
     if (!player || !body) {
-        error = std::string(kCharacterPath) + ": the root has no PlayerManager or no Rig/Body";
+        error = std::string(RoomSession::kCharacterPath) + ": the root has no PlayerManager or no Rig/Body";
         return false;
     }
     Engine::SceneNode& managers = scene.CreateNode("Managers");
@@ -67,51 +51,16 @@ bool RoomTrial::Build(const std::string& roomPath, std::string& error) {
     referee = judge;
     managers.SetActive(true);
 
-    Engine::SceneNode& roomRoot = scene.Instantiate(*roomSource);
-    room = roomRoot.GetComponent<LevelManager>();
-    if (!room) {
-        error = roomPath + ": the root has no LevelManager";
-        return false;
-    }
-    if (resources.Exists(kBackgroundPath, ".json")) {
-        if (const auto back = resources.Load<Engine::Template>(kBackgroundPath, &error)) {
-            scene.Instantiate(*back, &roomRoot);
-        }
-    }
-    maxStars = static_cast<int32_t>(scene.FindComponentsOfType<StarManager>().size());
-
-    float health = kHealthWithoutConfig;
-    if (const auto config = resources.Load<GameConfig>(kConfigPath, &error)) {
-        const auto& skins = config->GetStoreConfig().GetShopSkins();
-        if (!skins.empty()) health = static_cast<float>(skins[0].health);
-    }
-    profile.healt = health;
+    std::string configError;
+    config = resources.Load<GameConfig>(RoomSession::kConfigPath, &configError);
+    const GameConfig& rules = config ? *config : defaults;
+    const auto& skins = rules.GetStoreConfig().GetShopSkins();
+    profile.healt = skins.empty() ? kHealthWithoutConfig : static_cast<float>(skins[0].health);
     profile.skinNumber = 0;
 
-    connections.push_back(judge.OnLevelPassed().SubscribeScoped([this](LevelManager&) { End(RoomOutcome::Won); }));
-    // Only kills before the end pay coins; the tally counts those.
-    connections.push_back(judge.OnEnemyDestroyed().SubscribeScoped([this](EnemyManager&) {
-        if (outcome == RoomOutcome::Running) ++killedEnemies;
-    }));
-    connections.push_back(judge.OnPlayerLose().SubscribeScoped([this](Player::PlayerManager&) { End(RoomOutcome::Lost); }));
-    judge.Init(*room, profile);
-    judge.StartGame(profile, *dataManager, *room);
-    return true;
-}
-
-void RoomTrial::End(RoomOutcome how) {
-    // The game flow's part: it marks the result and stops the referee inside the signal.
-    GamePlayManager* judge = referee.Get();
-    if (!judge) return;
-    LevelResult& result = *judge->GetLevelResult();
-    result.win = how == RoomOutcome::Won;
-    if (result.win) result.rescued = 1;
-    judge->StopGame();
-    endTimer = judge->GetTimer();
-    // The game saves the best stars at the win: one picked up on the way past the friend is not kept.
-    endStars = result.stars;
-    outcome = how;
-    endFrame = frames;
+    session = std::make_unique<RoomSession>(scene, judge, rules.GetGamePlayConfig());
+    ended = session->OnEnded().SubscribeScoped([this](const RoomResult&) { endFrame = frames; });
+    return session->Load(roomPath, std::make_shared<Data::LevelData>(), profile, *dataManager, error);
 }
 
 void RoomTrial::StartControl() {
@@ -147,22 +96,23 @@ RoomTrialResult RoomTrial::Play(const Engine::InputScript& script, int64_t maxFr
 }
 
 RoomTrialResult RoomTrial::Result() const {
+    const RoomResult room = session->Result();
     RoomTrialResult result;
-    result.outcome = outcome;
-    result.maxStars = maxStars;
+    result.outcome = room.outcome;
+    result.stars = room.stars;
+    result.maxStars = room.maxStars;
+    result.timer = room.timer;
+    result.gameTime = room.gameTime;
+    result.killedEnemies = room.killedEnemies;
+    result.coins = room.coins;
     result.frames = frames;
-    result.killedEnemies = killedEnemies;
     result.endFrame = endFrame;
-    if (const GamePlayManager* judge = referee.Get()) {
-        result.stars = endFrame >= 0 ? endStars : judge->GetLevelResult()->stars;
-        result.timer = endFrame >= 0 ? endTimer : judge->GetTimer();
-    }
     if (const Player::PlayerManager* character = player.Get()) result.health = character->GetHealth();
     return result;
 }
 
 Player::PlayerManager& RoomTrial::GetPlayer() const { return *player; }
-LevelManager& RoomTrial::GetRoom() const { return *room; }
+LevelManager& RoomTrial::GetRoom() const { return *session->Room(); }
 Engine::SceneNode* RoomTrial::GetBody() const { return body.Get(); }
 
 }  // namespace OrvekGames::GamePlay

@@ -4,10 +4,12 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "config/GameConfig.h"
+#include "core/RoomSession.h"
 #include "data/PlayerData.h"
 #include "platform/object/Ref.h"
+#include "platform/reflect/Asset.h"
 #include "platform/tasks/Signal.h"
 
 namespace Engine {
@@ -17,7 +19,8 @@ class SceneNode;
 }  // namespace Engine
 namespace OrvekGames::Data {
 class IDataManager;
-}
+class LevelData;
+}  // namespace OrvekGames::Data
 namespace OrvekGames::Player {
 class PlayerManager;
 }
@@ -27,38 +30,31 @@ namespace OrvekGames::GamePlay {
 class GamePlayManager;
 class LevelManager;
 
-/// Where an attempt at a room stands.
-enum class RoomOutcome { Running,
-                         Won,
-                         Lost };
-
-/// What an attempt came to (or has come to so far).
+/// What an attempt came to (or has come to so far): the session's result and the frames it took.
 struct RoomTrialResult {
     RoomOutcome outcome = RoomOutcome::Running;
     int32_t stars = 0;  // stars picked up before the room ended (the ones the save keeps)
     int32_t maxStars = 0;
     float timer = 0.0f;         // seconds since the room's game started (frozen at its end)
+    int32_t gameTime = 0;       // the timer's whole seconds
     float health = 0.0f;        // the character's health now
     int32_t killedEnemies = 0;  // enemies destroyed before the room ended (the ones that pay)
+    int32_t coins = 0;          // what the win paid
     int64_t frames = 0;         // frames run
     int64_t endFrame = -1;      // the frame the room was won or lost on
 
-    static const char* OutcomeName(RoomOutcome outcome);
+    static const char* OutcomeName(RoomOutcome outcome) { return RoomResult::OutcomeName(outcome); }
 };
 
-/// One room played headless without the screens, saves or sounds: the room template and the
-/// character, built as the game scene builds them (the character first, at the origin), under the
-/// real referee, which judges the win and the loss. Room designers' tools and the room tests use
-/// it to replay input scripts and search for solutions.
+/// One room played headless without the screens, saves or sounds, through the same RoomSession as
+/// the game scene: the character and the referee are built as the game scene has them (the character
+/// first, at the origin), then the session loads the room and its backdrop and judges it. Room
+/// designers' tools and the room tests use it to replay input scripts and search for solutions.
 ///
 /// Control starts the way the start screen starts it: on the frame of the script's first pointer
 /// release (the tap on the start button), or at `controlFrame` when the script has none.
 class RoomTrial {
 public:
-    static constexpr const char* kCharacterPath = "Characters/Player";
-    static constexpr const char* kConfigPath = "Configs/GameConfig";
-    static constexpr const char* kBackgroundPath = "Backs/Background_1";
-
     ~RoomTrial();
     RoomTrial(const RoomTrial&) = delete;
     RoomTrial& operator=(const RoomTrial&) = delete;
@@ -92,23 +88,19 @@ public:
 private:
     explicit RoomTrial(Engine::Runtime& runtime);
     bool Build(const std::string& roomPath, std::string& error);
-    void End(RoomOutcome outcome);
 
     Engine::Runtime& runtime;
     Data::PlayerData profile;
+    GameConfig defaults;  // rewards when the configuration does not load
+    Engine::Asset<GameConfig> config;
     Engine::Ref<GamePlayManager> referee;
-    Engine::Ref<LevelManager> room;
     Engine::Ref<Player::PlayerManager> player;
     Engine::Ref<Engine::SceneNode> body;
     Engine::Ref<Data::IDataManager> dataManager;
-    std::vector<Engine::ScopedConnection> connections;
-    RoomOutcome outcome = RoomOutcome::Running;
-    int32_t maxStars = 0;
-    int32_t killedEnemies = 0;
+    std::unique_ptr<RoomSession> session;
+    Engine::ScopedConnection ended;
     int64_t frames = 0;
     int64_t endFrame = -1;
-    float endTimer = 0.0f;
-    int32_t endStars = 0;
     bool controlStarted = false;
 };
 

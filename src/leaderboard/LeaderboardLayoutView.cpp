@@ -54,8 +54,17 @@ void LeaderboardLayoutView::SetParentHeight(float height) {
 
 int32_t LeaderboardLayoutView::StoredRank() const {
     const Engine::PrefStore& prefs = const_cast<LeaderboardLayoutView*>(this)->GetRuntime().Prefs();
-    const int32_t start = Data().GetRankData().playerStartRank;
-    return prefs.HasKey(kPlayerRankKey) ? prefs.GetInt(kPlayerRankKey, start) : start;
+    const int32_t start = std::max(Data().GetRankData().playerStartRank, 1);
+    if (!prefs.HasKey(kPlayerRankKey)) return start;
+    // The board counts from rank 1 to its start rank; a damaged save outside it would overflow the rows'
+    // ranks.
+    const int32_t stored = prefs.GetInt(kPlayerRankKey, start);
+    const int32_t rank = std::clamp(stored, 1, start);
+    if (rank != stored) {
+        Engine::Log::Warning(std::string(kPlayerRankKey) + " " + std::to_string(stored) + " is outside 1 to " +
+                             std::to_string(start) + "; read as " + std::to_string(rank));
+    }
+    return rank;
 }
 
 // --- the rank rule
@@ -107,19 +116,22 @@ Engine::TimedTask LeaderboardLayoutView::ShowAsync(int32_t _PreviousScore, int32
     if (std::function<void()> done = std::exchange(onComplete, {})) done();
 }
 
-// Every flag of the pool is loaded before the first climb, so no picture is decoded while rows scroll.
+// Every flag of the pool is loaded before the climb, so no picture is decoded while rows scroll. One
+// that could not be loaded is tried again at the next showing: in a browser the flags arrive one by
+// one after they are first asked for.
 void LeaderboardLayoutView::LoadFlags() {
-    if (flagsLoaded) return;
-    flagsLoaded = true;
     const Pattern::Random::FlagPool* pool = m_FlagPool.Get();
-    if (!pool) return;
+    if (!pool || loadedFlags.size() == pool->flags.size()) return;
+    const bool firstTry = !flagsTried;
+    flagsTried = true;
+    loadedFlags.clear();
     loadedFlags.reserve(pool->flags.size());
     for (const std::string& path : pool->flags) {
         std::string reason;
         Engine::Asset<Engine::Sprite> flag = GetRuntime().GetResources().Load<Engine::Sprite>(path, &reason);
         if (flag) {
             loadedFlags.push_back(std::move(flag));
-        } else {
+        } else if (firstTry) {
             Engine::Log::Warning("LeaderboardLayoutView: flag \"" + path + "\" is not shown: " + reason);
         }
     }

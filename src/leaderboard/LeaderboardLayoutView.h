@@ -96,7 +96,7 @@ private:
     float parentHeightBefore = 0.0f;
     std::vector<Engine::Vec2> glideStarts;                   // where each row's glide of this step began, reserved once
     std::vector<Engine::Asset<Engine::Sprite>> loadedFlags;  // kept so the resource cache keeps them
-    bool flagsLoaded = false;
+    bool flagsTried = false;                                 // the missing ones are only reported the first time
 };
 
 }  // namespace Zandro::Meta

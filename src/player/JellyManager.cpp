@@ -352,7 +352,7 @@ void JellyManager::AddMine(GamePlay::MineManager& mine) {
     mine.Node().SetParent(&lastPointFollower->Node(), true);
     mine.Node().SetLocalPosition(Vec3::Zero());
     mines.emplace_back(mine);
-    GamePlay::MineManager::MinesCountChanged(+1);
+    Engine::Log::Info("MinesCountChanged 1");
 }
 
 bool JellyManager::RemoveMineManager(GamePlay::MineManager& mine) {
@@ -360,7 +360,7 @@ bool JellyManager::RemoveMineManager(GamePlay::MineManager& mine) {
     for (auto it = mines.begin(); it != mines.end(); ++it) {
         if (it->Get() != &mine) continue;
         mines.erase(it);
-        GamePlay::MineManager::MinesCountChanged(-1);
+        Engine::Log::Info("MinesCountChanged -1");
         return true;
     }
     return false;

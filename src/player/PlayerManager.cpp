@@ -107,6 +107,14 @@ void PlayerManager::AddHeart(float value) {
     ReportHealth();
 }
 
+int32_t PlayerManager::HeldMines() const {
+    size_t held = 0;
+    for (const auto& arm : jellyManagers) {
+        if (const JellyManager* jelly = arm.Get()) held += jelly->mines.size();
+    }
+    return static_cast<int32_t>(held);
+}
+
 void PlayerManager::AddLevelStar() { OnAddStar.Raise(); }
 
 void PlayerManager::BoomBomb() { OnBoomBomb.Raise(); }

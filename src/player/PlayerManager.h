@@ -73,6 +73,9 @@ public:
     /// Ends control (death, rescue).
     void StopControll();
 
+    /// Mines the arms carry now.
+    int32_t HeldMines() const;
+
     // --- called by level objects
     /// Loses `demage` health; at or below 0 the character dies (and dies again at every later hit).
     void EnemyHit(float demage);

@@ -15,7 +15,7 @@ void ShowBombTutorial::DescribeFields(Engine::TypeBuilder<ShowBombTutorial>& t) 
 
 void ShowBombTutorial::StartState() {
     StartTutorialState::StartState();
-    if (TutorialRoom::Number() != kRoom) return;
+    if (TutorialRoom::Number(*this) != kRoom) return;
     UI::StartUI* start = startUI.Get();
     if (!start) {
         Engine::Log::Warning("ShowBombTutorial: no start screen to wait for; the step waits");
@@ -27,11 +27,11 @@ void ShowBombTutorial::StartState() {
 
 void ShowBombTutorial::ShowArrow() {
     if (arrow || mine) return;
-    Engine::SceneNode* mineNode = TutorialRoom::Target(0, "ShowBombTutorial");
+    Engine::SceneNode* mineNode = TutorialRoom::Target(*this, 0, "ShowBombTutorial");
     GamePlay::MineManager* bomb = mineNode ? mineNode->GetComponent<GamePlay::MineManager>() : nullptr;
     if (mineNode && !bomb) Engine::Log::Warning("ShowBombTutorial: the tutorial target " + mineNode->Path() + " is no mine; the step waits");
     // The wall is needed later; a room without it is refused now rather than half-way.
-    if (!bomb || !TutorialRoom::Target(1, "ShowBombTutorial")) return;
+    if (!bomb || !TutorialRoom::Target(*this, 1, "ShowBombTutorial")) return;
     Engine::SceneNode* copy = TutorialRoom::ShowArrow(*this, arrowTemplate, "ShowBombTutorial");
     if (!copy) return;
     arrow = *copy;
@@ -55,7 +55,7 @@ void ShowBombTutorial::ShowWall() {
     Engine::Log::Warning("ShowWall State");
     DropArrow();
     if (Engine::SceneNode* copy = TutorialRoom::ShowArrow(*this, arrowHorizontalTemplate, "ShowBombTutorial")) arrow = *copy;
-    if (Engine::SceneNode* wall = TutorialRoom::Target(1, "ShowBombTutorial")) target = wall->Position();
+    if (Engine::SceneNode* wall = TutorialRoom::Target(*this, 1, "ShowBombTutorial")) target = wall->Position();
     offset = kWallOffset;
     GamePlay::MineManager* bomb = mine.Get();
     if (!bomb) return;

@@ -16,7 +16,7 @@ void ShowTargetTutorial::DescribeFields(Engine::TypeBuilder<ShowTargetTutorial>&
 
 void ShowTargetTutorial::StartState() {
     StartTutorialState::StartState();
-    if (TutorialRoom::Number() != kRoom) return;
+    if (TutorialRoom::Number(*this) != kRoom) return;
     UI::StartUI* start = startUI.Get();
     if (!start) {
         Engine::Log::Warning("ShowTargetTutorial: no start screen to wait for; the step waits");
@@ -28,7 +28,7 @@ void ShowTargetTutorial::StartState() {
 
 void ShowTargetTutorial::ShowAroow() {
     if (arrow) return;
-    Engine::SceneNode* pal = TutorialRoom::Target(0, "ShowTargetTutorial");
+    Engine::SceneNode* pal = TutorialRoom::Target(*this, 0, "ShowTargetTutorial");
     GamePlay::FriendManager* greeting = pal ? pal->GetComponent<GamePlay::FriendManager>() : nullptr;
     if (pal && !greeting) Engine::Log::Warning("ShowTargetTutorial: the tutorial target " + pal->Path() + " is no friend; the step waits");
     if (!greeting) return;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/GameManager.h"
+#include "core/IGamePlayManager.h"
 #include "core/ManagersContainer.h"
 #include "gameplay/LevelManager.h"
 #include "platform/device/Log.h"
@@ -14,17 +14,28 @@
 
 namespace OrvekGames::Tutorial {
 
-int32_t TutorialRoom::Number() {
-    const GamePlay::LevelManager* room = GameManager::levelManager.Get();
+namespace {
+
+// The room the referee of the step's scene plays (null before one is loaded).
+const GamePlay::LevelManager* RoomOf(const StartTutorialState& state) {
+    ManagersContainer* managers = state.GetContainer();
+    GamePlay::IGamePlayManager* referee = managers ? managers->GetGamePlayManager() : nullptr;
+    return referee ? referee->GetLevelManager() : nullptr;
+}
+
+}  // namespace
+
+int32_t TutorialRoom::Number(const StartTutorialState& state) {
+    const GamePlay::LevelManager* room = RoomOf(state);
     return room && room->GetLevelData() ? room->GetLevelData()->number : 0;
 }
 
-Engine::SceneNode* TutorialRoom::Target(size_t index, const char* step) {
-    const GamePlay::LevelManager* room = GameManager::levelManager.Get();
+Engine::SceneNode* TutorialRoom::Target(const StartTutorialState& state, size_t index, const char* step) {
+    const GamePlay::LevelManager* room = RoomOf(state);
     const StartTutorialHelper* helper = room ? room->GetTutorialHelper() : nullptr;
     Engine::SceneNode* target = helper && index < helper->GetTarget().size() ? helper->GetTarget()[index].Get() : nullptr;
     if (!target) {
-        Engine::Log::Warning(std::string(step) + ": room " + std::to_string(Number()) + " names no tutorial target " +
+        Engine::Log::Warning(std::string(step) + ": room " + std::to_string(Number(state)) + " names no tutorial target " +
                              std::to_string(index) + "; the step waits");
     }
     return target;

@@ -4,6 +4,7 @@
 #include "config/LevelResult.h"
 #include "config/UserConfig.h"
 #include "data/LevelData.h"
+#include "data/NextLoad.h"
 #include "data/PlayerData.h"
 #include "data/PrefKeys.h"
 #include "data/SavedDataReset.h"
@@ -79,12 +80,13 @@ void GloobMainUI::WirePause() {
     if (!pauseUI) return;
     pauseUI->SetPlaying(false);
     pauseUI->OnRestart.Subscribe([this] {
-        playOnNextLoad = true;
+        Data::NextLoad::Of(GetScene()).playAtOnce = true;
         onRestartRoom.Raise();
     });
     pauseUI->OnHome.Subscribe([this] { onGoHome.Raise(); });
-    if (playOnNextLoad) {
-        playOnNextLoad = false;
+    Data::NextLoad& next = Data::NextLoad::Of(GetScene());
+    if (next.playAtOnce) {
+        next.playAtOnce = false;
         playAtOnce = StartTask(PlayAtOnce());
     }
 }
@@ -140,7 +142,8 @@ void GloobMainUI::OpenLevelEnd(GamePlay::LevelResult& levelResult, Data::LevelDa
                                std::function<void()> endShow, std::function<void()> onNextLevel) {
     if (levelEnd) levelEnd.Stop();
     if (pauseUI) pauseUI->SetPlaying(false);
-    levelEnd = StartTask(WaitAndOpen(&levelResult, &level, &player, std::move(endShow), std::move(onNextLevel)));
+    playerData = &player;
+    levelEnd = StartTask(WaitAndOpen(levelResult, level, std::move(endShow), std::move(onNextLevel)));
 }
 
 // The confetti is authored in the camera's own space: it rides in front of whichever camera shows
@@ -156,11 +159,11 @@ void GloobMainUI::ShowConfetti() {
     confetti->SetActive(true);
 }
 
-// The records belong to the scene's managers and outlive this wait.
-Engine::TimedTask GloobMainUI::WaitAndOpen(GamePlay::LevelResult* levelResult, Data::LevelData* level,
-                                           Data::PlayerData* player, std::function<void()> endShow,
-                                           std::function<void()> onNextLevel) {
-    const bool win = levelResult->win;
+// The result and the room's record are copies taken at the end of the room (the result is fixed
+// then); the profile is the one the facade was last given, read after the wait.
+Engine::TimedTask GloobMainUI::WaitAndOpen(GamePlay::LevelResult levelResult, Data::LevelData level,
+                                           std::function<void()> endShow, std::function<void()> onNextLevel) {
+    const bool win = levelResult.win;
     if (win) {
         onWin.Raise();
         ShowConfetti();
@@ -168,9 +171,9 @@ Engine::TimedTask GloobMainUI::WaitAndOpen(GamePlay::LevelResult* levelResult, D
     co_await Engine::WaitSeconds(kLevelEndWait);
     if (win) {
         // The HUD's coins rise as the tally counts the room's coins, not before the tally shows.
-        if (victoryUI) {
+        if (victoryUI && playerData) {
             victoryUI->onCoinsCount = std::move(endShow);
-            victoryUI->Open(*levelResult, *level, *player, std::move(onNextLevel));
+            victoryUI->Open(levelResult, level, *playerData, std::move(onNextLevel));
         } else if (endShow) {
             endShow();
         }
@@ -185,8 +188,9 @@ void GloobMainUI::ShowLeaderboard(Data::PlayerData& player, Settings::SettingsDa
     Engine::PrefStore& prefs = GetRuntime().Prefs();
     const int32_t previousScore = prefs.GetInt(Data::PrefKeys::kOldScore, 0);
     const int32_t newScore = player.GetScore();
-    // Remembered before anything shows, so the next showing starts from here.
-    prefs.SetInt(Data::PrefKeys::kOldScore, newScore);
+    // Remembered before anything shows, so the next showing starts from here; never from defaults
+    // standing in for a damaged profile, which would lose the score shown last.
+    if (player.readCleanly) prefs.SetInt(Data::PrefKeys::kOldScore, newScore);
     const std::string flag = gameConfig ? gameConfig->GetUserConfig().GetFlag(settings.countryName) : std::string();
     leaderboardUI->Show(previousScore, newScore, settings.nikname, flag, std::move(onComplete));
 }

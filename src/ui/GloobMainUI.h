@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "config/LevelResult.h"
+#include "data/LevelData.h"
 #include "platform/object/Ref.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/SceneNode.h"
@@ -42,9 +44,6 @@ public:
     Engine::Ref<ILeaderboardScreen> leaderboardUI;  // may be absent
     Engine::Ref<PauseUI> pauseUI;                   // may be absent: no pause during play
     Engine::Ref<DamageFlash> damageFlash;           // may be absent: no flash on a hit
-    /// Set by Restart room: the next scene load skips the start screen and plays at once. Outlives
-    /// the scene.
-    static inline bool playOnNextLoad = false;
     bool isRessetd = false;
 
     Engine::Signal<>& OnStartGame() override { return onStartGame; }
@@ -92,9 +91,8 @@ private:
     void OpenStore();
     void BackFromStore();
     void ShowConfetti();
-    Engine::TimedTask WaitAndOpen(GamePlay::LevelResult* levelResult, Data::LevelData* levelData,
-                                  Data::PlayerData* playerData, std::function<void()> endShow,
-                                  std::function<void()> onNextLevel);
+    Engine::TimedTask WaitAndOpen(GamePlay::LevelResult levelResult, Data::LevelData levelData,
+                                  std::function<void()> endShow, std::function<void()> onNextLevel);
 
     Engine::Signal<> onStartGame;
     Engine::Signal<> onBackStart;

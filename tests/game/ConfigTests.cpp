@@ -5,6 +5,7 @@
 #include "config/GameConfig.h"
 #include "config/UserConfig.h"
 #include "core/GameManager.h"
+#include "core/RoomSession.h"
 #include "platform/reflect/Resources.h"
 
 namespace OrvekGames {
@@ -66,9 +67,9 @@ TEST_F(ShippedConfigTest, EveryRoomExistsAndTheStarsTableCoversThem) {
     ASSERT_TRUE(config);
     ASSERT_GE(config->GetMaxLevels(), 1);
     for (int32_t room = 1; room <= config->GetMaxLevels(); ++room) {
-        EXPECT_TRUE(resources.Exists(GameManager::RoomPath(room), ".json")) << GameManager::RoomPath(room);
+        EXPECT_TRUE(resources.Exists(GamePlay::RoomSession::RoomPath(room), ".json")) << GamePlay::RoomSession::RoomPath(room);
     }
-    EXPECT_FALSE(resources.Exists(GameManager::RoomPath(config->GetMaxLevels() + 1), ".json"))
+    EXPECT_FALSE(resources.Exists(GamePlay::RoomSession::RoomPath(config->GetMaxLevels() + 1), ".json"))
         << "maxLevels should count every room that exists";
     EXPECT_EQ(config->stars.size(), static_cast<size_t>(config->GetMaxLevels()));
 }

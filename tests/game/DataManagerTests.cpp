@@ -228,6 +228,83 @@ TEST_F(DataManagerTest, BadBytesInASavedTextCostOnlyThoseBytes) {
     EXPECT_FALSE(log.Contains(Engine::LogLevel::Warning, "SettingsKey"));
 }
 
+struct OutOfRange {
+    const char* name;
+    const char* saved;
+    int32_t coins;
+    std::vector<int32_t> openSkins;
+    std::vector<const char*> said;
+};
+
+class OutOfRangeProfileTest : public DataManagerTest, public ::testing::WithParamInterface<OutOfRange> {};
+
+// Saved coins of -5 showed "-5" on the HUD; negative, unknown or repeated skins loaded quietly.
+TEST_P(OutOfRangeProfileTest, IsReadIntoRangeSayingEachRepairAndKeepingTheRest) {
+    Prefs().SetString("PlayerData", GetParam().saved);
+    auto profile = dataManager->GetPlayerData();
+    EXPECT_EQ(profile->coins, GetParam().coins);
+    EXPECT_EQ(profile->openSkins, GetParam().openSkins);
+    EXPECT_EQ(profile->stars, (std::vector<int32_t>{3, 1})) << "the rest of the record is kept";
+    EXPECT_TRUE(profile->readCleanly);
+    for (const char* line : GetParam().said) {
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, std::string("Saved record \"PlayerData\": ") + line)) << line;
+    }
+    EXPECT_EQ(Prefs().GetString("PlayerData"), GetParam().saved) << "repaired in play, written at the next save";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Profiles, OutOfRangeProfileTest,
+    ::testing::Values(OutOfRange{"NegativeCoins", R"({"coins":-5,"stars":[3,1]})", 0, {0}, {"coins -5 below 0; read as 0"}},
+                      OutOfRange{"LowestCoins", R"({"coins":-2147483648,"stars":[3,1],"openSkins":[0,1]})", 0, {0, 1}, {"coins -2147483648 below 0"}},
+                      OutOfRange{"BadSkins", R"({"coins":7,"stars":[3,1],"openSkins":[-1,1,0,1,2,2147483647]})", 7, {1, 0}, {"openSkins holds unknown skin -1; dropped", "openSkins holds skin 1 twice; dropped", "openSkins holds unknown skin 2; dropped", "openSkins holds unknown skin 2147483647; dropped"}},
+                      OutOfRange{"NoSkinLeft", R"({"coins":7,"stars":[3,1],"openSkins":[-3]})", 7, {0}, {"openSkins holds unknown skin -3; dropped"}}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+struct DamagedSettings {
+    const char* name;
+    const char* saved;
+    bool musicIsOn;
+    const char* nikname;  // empty: a drawn one
+};
+
+class DamagedSettingsTest : public DataManagerTest, public ::testing::WithParamInterface<DamagedSettings> {};
+
+// A damaged settings record used to give a new random name at every start and was never written back;
+// "{}" gave an empty name.
+TEST_P(DamagedSettingsTest, IsRepairedOnceKeepingWhatReadsAndTheNameStaysFromThenOn) {
+    Prefs().SetString("SettingsKey", GetParam().saved);
+    Prefs().SetInt("OldScore", 12);
+    auto first = dataManager->GetSettingsData();
+    EXPECT_EQ(first->musicIsOn, GetParam().musicIsOn);
+    if (*GetParam().nikname) {
+        EXPECT_EQ(first->nikname, GetParam().nikname);
+    } else {
+        EXPECT_TRUE(std::regex_match(first->nikname, std::regex("Player1[0-9]{4}"))) << first->nikname;
+    }
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "\"SettingsKey\" is damaged or incomplete"));
+    EXPECT_EQ(Prefs().GetString("SettingsKey"), Engine::RecordJson::Write(*first)) << "written back at once";
+    log.Clear();
+    for (int start = 0; start < 3; ++start) EXPECT_EQ(dataManager->GetSettingsData()->nikname, first->nikname);
+    EXPECT_FALSE(log.Contains(Engine::LogLevel::Warning, "SettingsKey")) << "repaired once";
+    EXPECT_EQ(Prefs().GetInt("OldScore"), 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DamagedSettingsTest,
+    ::testing::Values(DamagedSettings{"NotJson", "vibration=on", true, ""}, DamagedSettings{"Empty", "", true, ""},
+                      DamagedSettings{"EmptyObject", "{}", true, ""},
+                      DamagedSettings{"EmptyName", R"({"musicIsOn":false,"nikname":""})", false, ""},
+                      DamagedSettings{"OneBadField", R"({"musicIsOn":false,"soundIsOn":"loud","nikname":"Ann","countryName":"Chile"})", false, "Ann"},
+                      DamagedSettings{"NameMissing", R"({"vibrationIsOn":true,"soundIsOn":true,"musicIsOn":false,"countryName":"Chile"})", false, ""}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(DataManagerTest, ADamagedProfileIsMarkedSoItsDefaultsAreNotTakenForTheSave) {
+    Prefs().SetString("PlayerData", R"({"coins":50,"healt":)");
+    EXPECT_FALSE(dataManager->GetPlayerData()->readCleanly);
+    Prefs().DeleteAll();
+    EXPECT_TRUE(dataManager->GetPlayerData()->readCleanly) << "a missing profile is a new player's";
+}
+
 TEST_F(DataManagerTest, StoredValuesAreUsedUnchecked) {
     Prefs().SetString("PlayerData", R"({"skinNumber":42})");
     Prefs().SetString("LevelKey", R"({"number":-4,"maxStars":0})");

@@ -52,9 +52,9 @@ TEST_P(FuzzRegressionTest, EveryKeptInputAndSeedPassesItsTarget) {
 
 INSTANTIATE_TEST_SUITE_P(
     Targets, FuzzRegressionTest,
-    ::testing::Values(TargetCase{"Template", Fuzz::Template, {"tests/fuzz-regressions/template", "assets/Levels", "assets/Props"}},
+    ::testing::Values(TargetCase{"Template", Fuzz::Template, {"tests/fuzz-regressions/template", "tests/fuzz-seeds/template", "assets/Levels", "assets/Props"}},
                       TargetCase{"Record", Fuzz::Record, {"tests/fuzz-regressions/record", "tests/fuzz-seeds/record"}},
-                      TargetCase{"InputScript", Fuzz::InputScript, {"tests/fuzz-regressions/inputscript", "assets/Solutions"}},
+                      TargetCase{"InputScript", Fuzz::InputScript, {"tests/fuzz-regressions/inputscript", "tests/fuzz-seeds/inputscript", "assets/Solutions"}},
                       TargetCase{"Recipe", Fuzz::Recipe, {"tests/fuzz-regressions/recipe", "tools/sfx/recipes"}}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 

@@ -4,9 +4,10 @@
 
 #include <fstream>
 
+#include "core/GamePlayManager.h"
 #include "core/ManagersContainer.h"
+#include "core/RoomSession.h"
 #include "gameplay/FriendManager.h"
-#include "gameplay/MineManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/scene/Scene.h"
@@ -69,7 +70,7 @@ std::string PlainRoom(int number, int stars) {
     for (int i = 0; i < stars; ++i) {
         children += R"(, { "name": "Star)" + std::to_string(i) + R"(", "components": [ { "type": "StarManager" } ] })";
     }
-    return R"({ "version": 1, "root": { "name": "Room_)" + GameManager::RoomNumberText(number) +
+    return R"({ "version": 1, "root": { "name": "Room_)" + GamePlay::RoomSession::RoomNumberText(number) +
            R"(", "components": [ { "type": "LevelManager" } ], "children": [ )" + children + " ] } }";
 }
 
@@ -79,18 +80,11 @@ void GameFlowTest::SetUp() {
     std::string pattern = (fs::temp_directory_path() / "jelly-flow-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     folder = pattern;
-    // The process-wide values outlive scenes, so each test starts them as a fresh process would.
-    GameManager::sellectedLevelNumber = 0;
-    GameManager::levelManager.Reset();
-    GamePlay::MineManager::MinesCount = 0;
-    GamePlay::MineManager::OnMinesCountChanged.Clear();
     FakeMainUI::created = 0;
 }
 
 void GameFlowTest::TearDown() {
     runtime.reset();
-    GameManager::sellectedLevelNumber = 0;
-    GameManager::levelManager.Reset();
     std::error_code error;
     fs::remove_all(folder, error);
 }
@@ -224,7 +218,7 @@ Settings::SettingsData& GameFlowTest::Settings() {
 GamePlay::LevelResult& GameFlowTest::Result() { return *Referee().GetLevelResult(); }
 
 int32_t GameFlowTest::RoomNumber() {
-    GamePlay::LevelManager* room = GameManager::levelManager.Get();
+    GamePlay::LevelManager* room = Flow().GetRoom();
     EXPECT_NE(room, nullptr) << "no room is loaded";
     return room ? room->GetLevelData()->number : 0;
 }
@@ -233,8 +227,14 @@ void GameFlowTest::Win() {
     GamePlay::FriendManager* friendOfRoom = runtime->GetScene().FindComponentOfType<GamePlay::FriendManager>();
     ASSERT_NE(friendOfRoom, nullptr);
     Player().OnHitFriend.Raise(*friendOfRoom);
+    Drain();
 }
 
-void GameFlowTest::Lose() { Player().OnDestroyed.Raise(); }
+void GameFlowTest::Lose() {
+    Player().OnDestroyed.Raise();
+    Drain();
+}
+
+void GameFlowTest::Drain() { static_cast<GamePlay::GamePlayManager&>(Referee()).RaiseOutcomes(); }
 
 }  // namespace OrvekGames::Testing

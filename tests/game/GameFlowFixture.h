@@ -225,8 +225,12 @@ protected:
     /// The room loaded now and its level record number.
     int32_t RoomNumber();
 
+    /// The friend reached, or the body destroyed, as a trigger would; then the referee's drain, as
+    /// after the fixed steps.
     void Win();
     void Lose();
+    /// What the steps listed so far is acted on (the runtime does it after the fixed steps).
+    void Drain();
 
     Engine::LogCapture log;
     std::string folder;

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "GameFlowFixture.h"
-#include "core/CountryNames.h"
 #include "core/ManagersContainer.h"
+#include "core/RoomSession.h"
+#include "data/NextLoad.h"
 #include "data/SavedDataReset.h"
 #include "gameplay/ButtonManager.h"
 #include "gameplay/EnemyManager.h"
+#include "gameplay/FriendManager.h"
 #include "gameplay/MineManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/device/Device.h"
@@ -83,7 +85,7 @@ TEST_F(GameFlowTest, ASavedSettingsRecordIsNotRewrittenAtStartUp) {
 TEST_F(GameFlowTest, TheRoomRecordCountsActiveStarsAndTheBackgroundSitsUnderTheRoom) {
     Boot();
     EXPECT_EQ(Flow().GetLevelData()->maxStars, 2) << "the switched-off star does not count";
-    GamePlay::LevelManager* room = GameManager::levelManager.Get();
+    GamePlay::LevelManager* room = Flow().GetRoom();
     ASSERT_NE(room, nullptr);
     EXPECT_EQ(room->GetLevelData(), Flow().GetLevelData());
     bool hasBackdrop = false;
@@ -160,21 +162,6 @@ TEST_F(GameFlowTest, AForcedRoomIsPlayedWhateverWasWon) {
     EXPECT_EQ(RoomNumber(), 2);
 }
 
-TEST_F(GameFlowTest, MinesLeftFromThePreviousSceneAreForgottenAndNewOnesReachTheHud) {
-    Prepare();
-    GamePlay::MineManager::MinesCount = 2;
-    int stale = 0;
-    GamePlay::MineManager::OnMinesCountChanged.Subscribe([&] { ++stale; });
-    Boot();
-    EXPECT_EQ(GamePlay::MineManager::MinesCount, 0);
-    const size_t hudBefore = UI().hud.size();
-    GamePlay::MineManager::MinesCountChanged(1);
-    EXPECT_EQ(stale, 0) << "subscribers of the previous scene are dropped";
-    EXPECT_EQ(Profile().mines, 1);
-    EXPECT_EQ(UI().hud.size(), hudBefore + 1);
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "MinesCountChanged 1"));
-}
-
 // --- winning and losing
 
 TEST_F(GameFlowTest, WinningTheProgressRoomPaysSavesAndMovesOn) {
@@ -182,6 +169,7 @@ TEST_F(GameFlowTest, WinningTheProgressRoomPaysSavesAndMovesOn) {
     GamePlay::EnemyManager* enemy = Runtime().GetScene().FindComponentOfType<GamePlay::EnemyManager>();
     ASSERT_NE(enemy, nullptr);
     enemy->OnDestroyed.Raise();
+    Drain();
     EXPECT_TRUE(log.Contains(LogLevel::Info, "OnEnemyDestroyed 1"));
     Player().OnAddStar.Raise();
     Player().OnAddStar.Raise();
@@ -305,6 +293,7 @@ TEST_F(GameFlowTest, AnEnemyDyingAfterTheWinCountsButPaysNothing) {
     Win();
     const int32_t coins = Profile().coins;
     Runtime().GetScene().FindComponentOfType<GamePlay::EnemyManager>()->OnDestroyed.Raise();
+    Drain();
     EXPECT_EQ(Result().killedEnemies, 1);
     EXPECT_EQ(Profile().coins, coins);
 }
@@ -349,7 +338,7 @@ struct TimeBonusCase {
 class TimeBonusTest : public ::testing::TestWithParam<TimeBonusCase> {};
 
 TEST_P(TimeBonusTest, ThousandDividedByTheWholeSeconds) {
-    EXPECT_EQ(GameManager::TimeBonus(GetParam().gameTime), GetParam().bonus);
+    EXPECT_EQ(GamePlay::RoomSession::TimeBonus(GetParam().gameTime), GetParam().bonus);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TimeBonusTest,
@@ -359,10 +348,10 @@ INSTANTIATE_TEST_SUITE_P(Table, TimeBonusTest,
                          [](const auto& testInfo) { return "After" + std::to_string(testInfo.param.gameTime); });
 
 TEST(RoomNumberText, HasAtLeastTwoDigits) {
-    EXPECT_EQ(GameManager::RoomNumberText(7), "07");
-    EXPECT_EQ(GameManager::RoomNumberText(12), "12");
-    EXPECT_EQ(GameManager::RoomNumberText(123), "123");
-    EXPECT_EQ(GameManager::RoomPath(7), "Levels/Room_07");
+    EXPECT_EQ(GamePlay::RoomSession::RoomNumberText(7), "07");
+    EXPECT_EQ(GamePlay::RoomSession::RoomNumberText(12), "12");
+    EXPECT_EQ(GamePlay::RoomSession::RoomNumberText(123), "123");
+    EXPECT_EQ(GamePlay::RoomSession::RoomPath(7), "Levels/Room_07");
 }
 
 // --- rooms chosen on the level-select panel
@@ -374,13 +363,13 @@ TEST_F(GameFlowTest, AChosenRoomThatIsNotTheProgressRoomKeepsTheProgress) {
     UI().levelClicked.Raise(1);
     Frames();
     ASSERT_EQ(RoomNumber(), 1);
-    EXPECT_EQ(GameManager::sellectedLevelNumber, 1) << "kept until the room ends";
+    EXPECT_EQ(Data::NextLoad::Of(Runtime().GetScene()).chosenRoom, 1) << "kept until the room ends";
     Player().OnAddStar.Raise();
     Win();
     EXPECT_EQ(Profile().stars, std::vector<int32_t>{1});
     EXPECT_EQ(Profile().coins, 100 + 50 + 1000);
     UI().LeaveLevelEnd();
-    EXPECT_EQ(GameManager::sellectedLevelNumber, 0);
+    EXPECT_EQ(Data::NextLoad::Of(Runtime().GetScene()).chosenRoom, 0);
     EXPECT_EQ(Prefs().GetString("LevelKey"), R"({"number":2,"maxStars":3})");
     Frames();
     EXPECT_EQ(RoomNumber(), 2);
@@ -566,17 +555,6 @@ TEST_F(GameFlowTest, AStoredCountryOpensTheLeaderboardAtOnceEveryTime) {
     EXPECT_EQ(Settings().countryName, "Japan");
 }
 
-TEST(CountryNamesTest, RegionCodesGiveFlagNames) {
-    EXPECT_EQ(CountryNames::NameOfCode("US"), "United States");
-    EXPECT_EQ(CountryNames::NameOfCode("de"), "Germany");
-    EXPECT_EQ(CountryNames::NameOfCode("GB"), "United Kingdom");
-    EXPECT_EQ(CountryNames::NameOfCode("ZW"), "Zimbabwe");
-    EXPECT_EQ(CountryNames::NameOfCode("AD"), "Andorra");
-    EXPECT_EQ(CountryNames::NameOfCode("419"), "");
-    EXPECT_EQ(CountryNames::NameOfCode("QQ"), "");
-    EXPECT_EQ(CountryNames::NameOfCode(""), "");
-}
-
 // --- sound and vibration feedback
 
 struct FeedbackCase {
@@ -739,6 +717,90 @@ TEST_F(GameFlowTest, WithoutATutorialManagerTheRoomStillStarts) {
     Boot();
     EXPECT_EQ(RoomNumber(), 1);
 }
+
+// --- saving after the step
+
+TEST_F(GameFlowTest, AWinIsActedOnAndSavedAfterTheStepThatWonNotInsideIt) {
+    Boot();
+    UI().startGame.Raise();
+    Frames(90);
+    const std::string before = Prefs().GetString("PlayerData");
+    GamePlay::FriendManager* friendOfRoom = Runtime().GetScene().FindComponentOfType<GamePlay::FriendManager>();
+    ASSERT_NE(friendOfRoom, nullptr);
+    Player().OnHitFriend.Raise(*friendOfRoom);  // what the friend's trigger does inside a fixed step
+    EXPECT_FALSE(Result().win) << "nothing is decided inside the step";
+    EXPECT_TRUE(UI().levelEnds.empty());
+    EXPECT_EQ(Prefs().GetString("PlayerData"), before) << "nothing is saved inside the step";
+    Frames();  // the steps end; the referee's outcomes are drained
+    EXPECT_TRUE(Result().win);
+    ASSERT_EQ(UI().levelEnds.size(), 1u);
+    EXPECT_NE(Prefs().GetString("PlayerData"), before);
+    EXPECT_FALSE(Prefs().IsDirty()) << "the win is on disk";
+}
+
+TEST_F(GameFlowTest, OutcomesOfOneFrameAreActedOnInTheOrderTheyHappened) {
+    Boot();
+    Player().OnAddStar.Raise();
+    Win();                       // the star before the friend is the room's
+    Player().OnAddStar.Raise();  // one taken on the way past is counted, but not kept
+    Lose();
+    Drain();
+    EXPECT_TRUE(Result().win);
+    EXPECT_EQ(Result().stars, 2);
+    EXPECT_EQ(Profile().stars, std::vector<int32_t>{1});
+    EXPECT_EQ(UI().levelEnds.size(), 1u);
+}
+
+// --- restart and home
+
+struct LeaveRoomCase {
+    const char* name;
+    bool restart;
+};
+
+class LeaveRoomTest : public GameFlowTest, public ::testing::WithParamInterface<LeaveRoomCase> {
+protected:
+    void Leave() {
+        if (GetParam().restart) {
+            UI().restartRoom.Raise();
+        } else {
+            UI().goHome.Raise();
+        }
+        Frames();
+    }
+};
+
+TEST_P(LeaveRoomTest, TheProgressRoomComesBackWithNothingCarriedOver) {
+    Prepare();
+    Prefs().SetString("LevelKey", R"({"number":2,"maxStars":3})");
+    Boot();
+    UI().startGame.Raise();
+    Profile().mines = 2;  // the HUD counting mines carried in this room
+    Leave();
+    EXPECT_EQ(FakeMainUI::created, 2);
+    EXPECT_EQ(RoomNumber(), 2);
+    EXPECT_EQ(Data::NextLoad::Of(Runtime().GetScene()).chosenRoom, 0) << "no room is chosen by leaving";
+    EXPECT_EQ(Profile().mines, 0);
+    EXPECT_EQ(Player().HeldMines(), 0);
+}
+
+TEST_P(LeaveRoomTest, AChosenRoomStaysChosenUntilItEnds) {
+    Prepare();
+    Prefs().SetString("LevelKey", R"({"number":2,"maxStars":3})");
+    Boot();
+    UI().levelClicked.Raise(1);
+    Frames();
+    Leave();
+    ASSERT_EQ(RoomNumber(), 1);
+    Lose();
+    UI().LeaveLevelEnd();
+    Frames();
+    EXPECT_EQ(RoomNumber(), 2) << "the progress room once the chosen one has ended";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LeaveRoomTest,
+                         ::testing::Values(LeaveRoomCase{"Restart", true}, LeaveRoomCase{"Home", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- the scene reload
 

@@ -33,8 +33,6 @@ struct Mine {
 class MineTest : public ::testing::Test {
 protected:
     explicit MineTest(bool twoArms = false) : rig(runtime) {
-        MineManager::CleareMinesEvent();
-        MineManager::OnMinesCountChanged.Subscribe([this] { counts.push_back(MineManager::MinesCount); });
         player = &rig.root->AddComponent<PlayerManager>();
         arm = rig.AddArm("R", {1, 0, 0}, {0, 0, 0});
         if (twoArms) other = rig.AddArm("L", {-1, 0, 0}, {0, 0, 0});
@@ -104,7 +102,11 @@ protected:
     PlayerManager* player = nullptr;
     RigArm arm;
     RigArm other;
-    std::vector<int> counts;
+    /// The mines the arms carry (what the HUD's mine count shows).
+    int Held() const {
+        return static_cast<int>(arm.jelly->mines.size() + (other.jelly ? other.jelly->mines.size() : 0u));
+    }
+
     int takes = 0;
     int sets = 0;
 };
@@ -121,7 +123,7 @@ TEST_F(MineTest, ACarriedMineShotAtAWallSticksToTheFaceItTouchedAndTheArmLetsGo)
     EXPECT_FLOAT_EQ(mine.node->LocalPosition().x, -2.5f);  // the near face, where it came from
     EXPECT_FALSE(arm.jelly->IsConnected());
     EXPECT_TRUE(arm.jelly->mines.empty());
-    EXPECT_EQ(counts, (std::vector<int>{1, 0}));
+    EXPECT_EQ(Held(), 0);
     EXPECT_EQ(Vibrations(), std::vector<int>{150});
 }
 
@@ -177,12 +179,12 @@ TEST_P(MineTouchTest, ATouchThatMustNotSetTheMineLeavesItAsItWas) {
     if (c.carried) {
         CarryTo(mine);
         EXPECT_EQ(mine.node->Parent(), &arm.follower->Node());
-        EXPECT_EQ(MineManager::MinesCount, 1);
+        EXPECT_EQ(Held(), 1);
     } else {
         mine.node->SetPosition({59, 0, 0});  // lying against the wall, nobody holding it
         rig.Frames(30);
         EXPECT_EQ(mine.node->Parent(), nullptr);
-        EXPECT_EQ(MineManager::MinesCount, 0);
+        EXPECT_EQ(Held(), 0);
     }
     EXPECT_EQ(sets, 0);
     EXPECT_FALSE(mine.manager->IsPlaced());
@@ -205,9 +207,8 @@ TEST_F(TwoArmMineTest, BothArmsInReachOfOneMineTakeItOnceAndTheCountSaysOne) {
     Drag({0, 1});
     rig.Frames(30);
     EXPECT_EQ(takes, 1);
-    EXPECT_EQ(MineManager::MinesCount, 1);
+    EXPECT_EQ(Held(), 1);
     EXPECT_EQ(arm.jelly->mines.size() + other.jelly->mines.size(), 1u);
-    EXPECT_EQ(counts, std::vector<int>{1});
     (void)mine;
 }
 
@@ -218,7 +219,7 @@ TEST_F(TwoArmMineTest, TwoMinesHeldCountTwoAndSettingOneCountsOneBeforeItsBlast)
     Mine second = AddMine({-20, 0, 0});
     Drag({0, 1});
     rig.Frames(30);
-    ASSERT_EQ(MineManager::MinesCount, 2);
+    ASSERT_EQ(Held(), 2);
     ASSERT_EQ(first.node->Parent(), &arm.follower->Node());
     // The first arm in order is checked first: it may carry both, and then meets the wall with both.
     SceneNode* carrier = second.node->Parent();
@@ -227,7 +228,7 @@ TEST_F(TwoArmMineTest, TwoMinesHeldCountTwoAndSettingOneCountsOneBeforeItsBlast)
     Drag({1, 0});
     rig.Frames(30);
     EXPECT_EQ(sets, 1);
-    EXPECT_EQ(MineManager::MinesCount, 1);
+    EXPECT_EQ(Held(), 1);
     EXPECT_FALSE(wall.IsBroken());
     EXPECT_EQ(second.node->Parent(), carrier);  // a wall takes one mine
     EXPECT_FALSE(second.manager->IsPlaced());

@@ -208,10 +208,10 @@ TEST_F(JellyTest, IdleGrabPointEasesHomeUnderTheBody) {
 
 TEST_F(JellyTest, MinesRideOnTheGrabPointOnceAndLeaveWithARelease) {
     using OrvekGames::GamePlay::MineManager;
+    LogCapture log;
     RigArm arm = rig.AddArm("R", {1, 0, 0});
     rig.Wake();
     arm.jelly->Init({});
-    MineManager::CleareMinesEvent();
     SceneNode& mineNode = rig.scene.CreateNode("Mine");
     mineNode.SetPosition({30, 5, 0});
     MineManager& mine = mineNode.AddComponent<MineManager>();
@@ -221,19 +221,17 @@ TEST_F(JellyTest, MinesRideOnTheGrabPointOnceAndLeaveWithARelease) {
     EXPECT_EQ(mineNode.Parent(), &arm.follower->Node());
     EXPECT_EQ(mineNode.LocalPosition(), Vec3::Zero());
     EXPECT_EQ(arm.jelly->mines.size(), 1u);
-    EXPECT_EQ(MineManager::MinesCount, 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "MinesCountChanged 1"));
     arm.jelly->AddMine(mine);  // already carried: nothing changes
     EXPECT_EQ(arm.jelly->mines.size(), 1u);
-    EXPECT_EQ(MineManager::MinesCount, 1);
 
     BoxCollider& wall = rig.Wall({60, 0, 0}, {1, 10, 10});
     arm.jelly->SetConnectedCollider(&wall);
     EXPECT_FALSE(arm.jelly->RemoveMineManager(other));  // not carried: the arm still lets go
     EXPECT_FALSE(arm.jelly->IsConnected());
-    EXPECT_EQ(MineManager::MinesCount, 1);
     EXPECT_TRUE(arm.jelly->RemoveMineManager(mine));
     EXPECT_TRUE(arm.jelly->mines.empty());
-    EXPECT_EQ(MineManager::MinesCount, 0);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "MinesCountChanged -1"));
 }
 
 TEST_F(JellyTest, AnArmMissingAReferenceSaysWhichAndStaysStill) {

@@ -98,13 +98,19 @@ TEST_P(FirstOutcomeTest, OnlyTheFirstOfWinAndLossIsReported) {
     referee->OnLevelPassed().Subscribe([this](LevelManager&) { referee->StopGame(); });
     if (GetParam().loseFirst) {
         player->OnDestroyed.Raise();
+        referee->RaiseOutcomes();
         player->OnHitFriend.Raise(*friendOfRoom);
+        referee->RaiseOutcomes();
         player->OnDestroyed.Raise();
+        referee->RaiseOutcomes();
         EXPECT_EQ(reports, std::vector<std::string>{"lose"});
     } else {
         player->OnHitFriend.Raise(*friendOfRoom);
+        referee->RaiseOutcomes();
         player->OnDestroyed.Raise();
+        referee->RaiseOutcomes();
         player->OnHitFriend.Raise(*friendOfRoom);
+        referee->RaiseOutcomes();
         EXPECT_EQ(reports, std::vector<std::string>{"win"});
     }
 }
@@ -120,7 +126,9 @@ TEST_F(RefereeTest, TheWinCarriesTheRoomAndTheLossThePlayerBody) {
     referee->OnLevelPassed().Subscribe([&](LevelManager& r) { passed = &r; });
     referee->OnPlayerLose().Subscribe([&](Player::PlayerManager& p) { lost = &p; });
     player->OnHitFriend.Raise(*friendOfRoom);
+    referee->RaiseOutcomes();
     player->OnDestroyed.Raise();
+    referee->RaiseOutcomes();
     EXPECT_EQ(passed, room);
     EXPECT_EQ(lost, player);
 }
@@ -131,6 +139,7 @@ TEST_F(RefereeTest, EnemiesOnActiveNodesAreWatchedEvenAfterTheRoomEnded) {
     EXPECT_EQ(referee->GetEnemyManagers()[0].Get(), activeEnemy);
     referee->StopGame();
     activeEnemy->OnDestroyed.Raise();
+    referee->RaiseOutcomes();
     EXPECT_EQ(reports, std::vector<std::string>{"enemy"});
 }
 
@@ -138,6 +147,7 @@ TEST_F(RefereeTest, AnEnemyInactiveAtTheStartIsNotWatchedWhenItWakesUp) {
     StartRoom();
     inactiveEnemy->Node().SetActive(true);
     inactiveEnemy->OnDestroyed.Raise();
+    referee->RaiseOutcomes();
     EXPECT_TRUE(reports.empty());
 }
 
@@ -145,6 +155,7 @@ TEST_F(RefereeTest, AStartedAgainRoomWatchesEachEnemyOnce) {
     StartRoom();
     StartRoom();
     activeEnemy->OnDestroyed.Raise();
+    referee->RaiseOutcomes();
     EXPECT_EQ(reports, std::vector<std::string>{"enemy"});
 }
 
@@ -156,8 +167,10 @@ TEST_F(RefereeTest, StarsCountAndRefreshTheProfileAlsoAfterTheEnd) {
         ++updates;
     });
     player->OnAddStar.Raise();
+    referee->RaiseOutcomes();
     referee->StopGame();
     player->OnAddStar.Raise();
+    referee->RaiseOutcomes();
     EXPECT_EQ(referee->GetLevelResult()->stars, 2);
     EXPECT_EQ(updates, 2);
 }

@@ -8,9 +8,11 @@
 #include <memory>
 #include <vector>
 
-#include "core/GameManager.h"
+#include "core/GamePlayManager.h"
 #include "core/ManagersContainer.h"
+#include "data/GloobDataManager.h"
 #include "data/LevelData.h"
+#include "data/PlayerData.h"
 #include "data/TutorialStateData.h"
 #include "gameplay/FriendManager.h"
 #include "gameplay/LevelManager.h"
@@ -90,13 +92,19 @@ protected:
         data->number = room;
         level.SetLevelData(data);
         roomNode.SetActive(true);
-        GameManager::levelManager = level;
+        // The steps find the room through the referee the container names.
+        SceneNode& refereeNode = scene.CreateNode("Referee");
+        auto& referee = refereeNode.AddComponent<GamePlay::GamePlayManager>();
+        container->gamePlayManager = referee;
+        referee.StartGame(profile, refereeNode.AddComponent<Data::GloobDataManager>(), level);
 
         manager->OnStateComplited.Subscribe([this](const Data::TutorialStateData& d) { saved.push_back(d.tutorialIndices); });
         manager->Init(progress, nullptr, container);
         manager->StartState();
         Frames(1);
     }
+
+    Data::PlayerData profile;
 
     void Frames(int count) {
         for (int i = 0; i < count; ++i) runtime->Frame(kFrame);

@@ -25,12 +25,18 @@ TEST(CommandLineTest, ExitCodesTellANormalEndFromBadArguments) {
         const char* says;
     };
     const fs::path data = fs::temp_directory_path() / ("jelly-cli-data-" + std::to_string(::getpid()));
+    fs::create_directories(data);
+    // An event past frame 2^31 once made the run's length wrap and the run never end.
+    const std::string far = (data / "far.json").string();
+    std::ofstream(far) << R"({"version":1,"events":[{"frame":2147483648,"type":"down","x":1,"y":1}]})";
+    const std::string last = (data / "last.json").string();
+    std::ofstream(last) << R"({"version":1,"events":[{"frame":9223372036854775807,"type":"down","x":1,"y":1}]})";
     const Case cases[] = {
         {{"--help"}, 0, "--headless"},
         {{"--frobnicate"}, 2, "unknown option '--frobnicate'"},
         {{"--frames"}, 2, "--frames needs a value"},
-        {{"--frames", "ten"}, 2, "whole number"},
-        {{"--seed", "-4"}, 2, "--seed takes a number"},
+        {{"--frames", "ten"}, 2, "--frames takes a whole number from 0 to"},
+        {{"--seed", "-4"}, 2, "--seed takes a whole number from 0 to 4294967295"},
         {{"--window", "big"}, 2, "WIDTHxHEIGHT"},
         {{"--headless", "--screenshot", "x.png"}, 2, "needs a window"},
         {{"--quality", "ultra"}, 2, "--quality takes low, medium or high"},
@@ -39,6 +45,9 @@ TEST(CommandLineTest, ExitCodesTellANormalEndFromBadArguments) {
         {{"--headless", "--frames", "2", "--quality", "low", "--render-scale", "0.5", "--data-dir", data.string()}, 0, ""},
         {{"--headless", "--frames", "3", "--data-dir", data.string(), "--scene", "Levels/Nope"}, 1, "Levels/Nope"},
         {{"--headless", "--frames", "5", "--seed", "7", "--data-dir", data.string()}, 0, ""},
+        {{"--headless", "--frames", "2", "--data-dir", ""}, 2, "--data-dir takes a folder (not an empty name)"},
+        {{"--headless", "--data-dir", data.string(), "--replay", far}, 2, "far.json: events[0].frame: expected a whole number from 0 to 5184000"},
+        {{"--headless", "--data-dir", data.string(), "--replay", last}, 2, "last.json: events[0].frame: expected a whole number from 0 to 5184000"},
     };
     for (const Case& c : cases) {
         const RunResult run = RunGame(c.arguments);
@@ -112,10 +121,18 @@ TEST(CommandLineTest, AssetCheckNamesEachBrokenFileNodeAndFieldAndFails) {
 
     // 3. the referee pointed at a node that does not exist
     nlohmann::json game = copy.Read("Scenes/Game.json");
+    nlohmann::json unwired = game;
     nlohmann::json* referee = FindComponent(game["root"], "GamePlayManager");
     ASSERT_NE(referee, nullptr) << "the game scene has a referee";
     (*referee)["playerManager"] = "NoSuchNode";
     copy.Write("Scenes/Game.json", game.dump(2));
+
+    // 4. a scene without a reference it cannot work without: a copy of the game scene whose game
+    // manager has no container
+    nlohmann::json* flow = FindComponent(unwired["root"], "GameManager");
+    ASSERT_NE(flow, nullptr) << "the game scene has a game manager";
+    flow->erase("container");
+    copy.Write("Scenes/Unwired.json", unwired.dump(2));
 
     const RunResult run = RunGame({"--assets", copy.Root(), "--check-assets"});
     EXPECT_NE(run.exitCode, 0);
@@ -125,6 +142,35 @@ TEST(CommandLineTest, AssetCheckNamesEachBrokenFileNodeAndFieldAndFails) {
         << run.output;
     EXPECT_NE(run.output.find("Scenes/Game.json: node 'Game/Managers/Referee', component 'GamePlayManager', field "
                               "'playerManager': no node at \"NoSuchNode\""),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("Scenes/Unwired.json: node 'Game/GameFlow', component 'GameManager', field 'container': is "
+                              "required and not set"),
+              std::string::npos)
+        << run.output;
+}
+
+// A NUL in a picture's path used to end the file name early: the loader read the content folder itself and
+// threw out of the check (exit 134).
+TEST(CommandLineTest, AssetCheckRefusesAPicturePathWithAControlCharacterAndCarriesOn) {
+    ContentCopy copy;
+    nlohmann::json screen = copy.Read("Screens/Sample.json");
+    nlohmann::json* image = FindComponent(screen["root"], "Image");
+    ASSERT_NE(image, nullptr);
+    (*image)["sprite"] = std::string(1, '\0');
+    copy.Write("Screens/Sample.json", screen.dump(2));
+    nlohmann::json user = copy.Read("Configs/UserConfig.json");
+    ASSERT_GE(user["flags"].size(), 2u);
+    user["flags"][1] = std::string(1, '\0');
+    copy.Write("Configs/UserConfig.json", user.dump(2));
+
+    const RunResult run = RunGame({"--assets", copy.Root(), "--check-assets"});
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("Screens/Sample.json: node 'Sample/Background', component 'Image', field 'sprite': "
+                              "\"\\u0000\" is not a resource path"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("Configs/UserConfig.json: config 'UserConfig', field 'flags'[1]: \"\\u0000\" is not a resource path"),
               std::string::npos)
         << run.output;
 }

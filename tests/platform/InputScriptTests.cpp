@@ -76,9 +76,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"ZeroFrameTime", R"({"version":1,"frameTime":0,"events":[]})",
                   "replays/shot.json: frameTime: expected a number of seconds more than 0"},
         BadScript{"ScreenNotAPair", R"({"version":1,"screen":[1080],"events":[]})",
-                  "replays/shot.json: screen: expected [width, height] in pixels, both more than 0"},
+                  "replays/shot.json: screen: expected [width, height] in pixels, both more than 0 and at most 65536"},
         BadScript{"ScreenZeroWide", R"({"version":1,"screen":[0,1920],"events":[]})",
-                  "replays/shot.json: screen: expected [width, height] in pixels, both more than 0"},
+                  "replays/shot.json: screen: expected [width, height] in pixels, both more than 0 and at most 65536"},
+        BadScript{"ScreenPastAFloat", R"({"version":1,"screen":[1080,1.4e100],"events":[]})",
+                  "replays/shot.json: screen: expected [width, height] in pixels, both more than 0 and at most 65536"},
         BadScript{"UnknownTopField", R"({"version":1,"event":[]})", "replays/shot.json: event: unknown field"},
         BadScript{"NoEvents", R"({"version":1})", "replays/shot.json: events: expected an array"},
         BadScript{"EventNotObject", R"({"version":1,"events":[{"frame":0,"type":"up","x":1,"y":1},3]})",
@@ -86,9 +88,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"MissingFrame", R"({"version":1,"events":[{"type":"down","x":1,"y":1}]})",
                   "replays/shot.json: events[0].frame: missing"},
         BadScript{"NegativeFrame", R"({"version":1,"events":[{"frame":-1,"type":"down","x":1,"y":1}]})",
-                  "replays/shot.json: events[0].frame: expected a whole number of 0 or more"},
+                  "replays/shot.json: events[0].frame: expected a whole number from 0 to 5184000"},
+        BadScript{"FramePastInt32", R"({"version":1,"events":[{"frame":2147483648,"type":"down","x":1,"y":1}]})",
+                  "replays/shot.json: events[0].frame: expected a whole number from 0 to 5184000"},
+        BadScript{"LargestFrame", R"({"version":1,"events":[{"frame":9223372036854775807,"type":"down","x":1,"y":1}]})",
+                  "replays/shot.json: events[0].frame: expected a whole number from 0 to 5184000"},
+        BadScript{"FramePastADay", R"({"version":1,"events":[{"frame":5184001,"type":"key","key":"enter"}]})",
+                  "replays/shot.json: events[0].frame: expected a whole number from 0 to 5184000"},
         BadScript{"FractionalFrame", R"({"version":1,"events":[{"frame":1.5,"type":"down","x":1,"y":1}]})",
-                  "replays/shot.json: events[0].frame: expected a whole number of 0 or more"},
+                  "replays/shot.json: events[0].frame: expected a whole number from 0 to 5184000"},
         BadScript{"UnknownType", R"({"version":1,"events":[{"frame":1,"type":"tap","x":1,"y":1}]})",
                   "replays/shot.json: events[0].type: expected down, move, up, drag, text or key, not \"tap\""},
         BadScript{"XNotANumber", R"({"version":1,"events":[{"frame":1,"type":"move","x":"1","y":1}]})",
@@ -120,12 +128,31 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"DragZeroFrames",
                   R"({"version":1,"events":[{"frame":1,"type":"drag","x":1,"y":1,"dir":[1,0],"length":4,
                       "frames":0}]})",
-                  "replays/shot.json: events[0].frames: expected a whole number of 1 or more"},
+                  "replays/shot.json: events[0].frames: expected a whole number from 1 to 600"},
+        BadScript{"DragManySteps",
+                  R"({"version":1,"events":[{"frame":1,"type":"drag","x":1,"y":1,"dir":[1,0],"length":4,
+                      "frames":100000000}]})",
+                  "replays/shot.json: events[0].frames: expected a whole number from 1 to 600"},
+        BadScript{"DragEndingPastTheLastFrame",
+                  R"({"version":1,"events":[{"frame":5183990,"type":"drag","x":1,"y":1,"dir":[1,0],"length":4,
+                      "frames":5,"hold":5}]})",
+                  "replays/shot.json: events[0].hold: the drag would end after frame 5184000"},
+        BadScript{"DragHoldPastInt32",
+                  R"({"version":1,"events":[{"frame":1,"type":"drag","x":1,"y":1,"dir":[1,0],"length":4,
+                      "frames":1,"hold":4294967296}]})",
+                  "replays/shot.json: events[0].hold: expected a whole number from 0 to 5184000"},
         BadScript{"DragNegativeHold",
                   R"({"version":1,"events":[{"frame":1,"type":"drag","x":1,"y":1,"dir":[1,0],"length":4,
                       "frames":1,"hold":-1}]})",
-                  "replays/shot.json: events[0].hold: expected a whole number of 0 or more"}),
+                  "replays/shot.json: events[0].hold: expected a whole number from 0 to 5184000"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+TEST(InputScript, EventsUpToTheLastFrameAreRead) {
+    const InputScript script = ParseOk(R"({"version":1,"events":[{"frame":5184000,"type":"key","key":"enter"},
+        {"frame":5183990,"type":"drag","x":1,"y":1,"dir":[1,0],"length":4,"frames":5,"hold":4}]})");
+    EXPECT_EQ(script.LastFrame(), InputScript::kMaxFrame);
+    EXPECT_EQ(script.events.size(), 8u);
+}
 
 TEST(InputScript, ADragIsADownStepsAlongTheScreenDirectionOfTheAimAndAnUp) {
     InputScript script = ParseOk(R"({"version":1,"events":[

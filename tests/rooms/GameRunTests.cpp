@@ -390,7 +390,7 @@ TEST_F(GameRunTest, EveryRoomWonInTurnBringsProgressBackToRoomOneWithAllItsStars
         EXPECT_EQ(saved.coins, coins) << "the win on the real save paid what the report said";
         ASSERT_EQ(saved.stars.size(), static_cast<size_t>(room));
         EXPECT_EQ(saved.stars.back(), stars)
-            << "the save keeps the stars taken by the win; the report also counts one taken after it";
+            << "the save keeps the stars taken by the win, as the report does";
         if (saved.stars.back() != 3) {
             fewerStars += " " + std::to_string(room) + " (" + std::to_string(saved.stars.back()) + " kept)";
         }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -126,6 +128,25 @@ TEST_F(Pictures, FlagsLoadByCountryName) {
     EXPECT_NE(error.find("Atlantis"), std::string::npos);
 }
 
+// Paths that name no picture file, each refused with a reason: a NUL would end the name the system
+// sees early (the content folder itself), and a folder is no file however it is named.
+TEST_F(Pictures, APathThatNamesNoPictureFileIsRefusedWithAReason) {
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / ("jelly-pictures-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "Pictures" / "Folder.png");
+    Resources resources(root.string());
+    const std::string cases[] = {std::string(1, '\0'), std::string("Pictures/\0Folder"), std::string("Icons/gear\0", 11),
+                                 "Pictures/\x1b[2J", "Flags/", "Pictures/Folder"};
+    for (const std::string& path : cases) {
+        std::string error;
+        EXPECT_FALSE(resources.Load<Sprite>(path, &error));
+        EXPECT_FALSE(error.empty()) << "no reason for a path of " << path.size() << " bytes";
+    }
+    std::string error;
+    EXPECT_FALSE(resources.Load<Sprite>(std::string(1, '\0'), &error));
+    EXPECT_NE(error.find("\"\\u0000\" is not a resource path"), std::string::npos) << error;
+    std::filesystem::remove_all(root);
+}
+
 TEST(CountryFlagsTest, NamesAndCodesMapToThePackagesFiles) {
     EXPECT_EQ(CountryFlags::CodeOf("United States"), "us");
     EXPECT_EQ(CountryFlags::CodeOf("United Kingdom"), "gb");
@@ -139,6 +160,29 @@ TEST(CountryFlagsTest, NamesAndCodesMapToThePackagesFiles) {
     for (int i = 1; i < CountryFlags::NameCount(); ++i) {
         EXPECT_LT(std::string(CountryFlags::NameAt(i - 1)), std::string(CountryFlags::NameAt(i)));
     }
+}
+
+TEST(CountryNames, RegionCodesGiveTheNamesTheFlagsGoBy) {
+    EXPECT_EQ(CountryFlags::NameOfCode("US"), "United States");
+    EXPECT_EQ(CountryFlags::NameOfCode("de"), "Germany");
+    EXPECT_EQ(CountryFlags::NameOfCode("GB"), "United Kingdom");
+    EXPECT_EQ(CountryFlags::NameOfCode("RU"), "Russia") << "the game's name, not the package's spelling";
+    EXPECT_EQ(CountryFlags::NameOfCode("ZW"), "Zimbabwe");
+    EXPECT_EQ(CountryFlags::NameOfCode("AD"), "Andorra");
+    EXPECT_EQ(CountryFlags::NameOfCode("419"), "");
+    EXPECT_EQ(CountryFlags::NameOfCode("QQ"), "");
+    EXPECT_EQ(CountryFlags::NameOfCode(""), "");
+}
+
+TEST(CountryNames, EveryNameTheGameShowsFindsItsFlag) {
+    int shown = 0;
+    for (int i = 0; i < CountryFlags::NameCount(); ++i) {
+        const std::string code = CountryFlags::CodeOf(CountryFlags::NameAt(i));
+        if (code.size() != 2 || CountryFlags::NameOfCode(code) != CountryFlags::NameAt(i)) continue;
+        ++shown;
+        EXPECT_EQ(CountryFlags::CodeOf(CountryFlags::NameOfCode(code)), code);
+    }
+    EXPECT_GT(shown, 200) << "one shown name a country";
 }
 
 /// A content folder of its own for pictures written by the test.

@@ -9,8 +9,10 @@
 #include <tuple>
 #include <vector>
 
+#include "UiTestSupport.h"
 #include "core/GameManager.h"
 #include "core/IGamePlayManager.h"
+#include "data/NextLoad.h"
 #include "gameplay/FriendManager.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Device.h"
@@ -44,7 +46,6 @@ constexpr float kFigureHalfSize = 5.0f;
 class RoomFraming : public ::testing::TestWithParam<std::tuple<PhoneShape, int>> {
 protected:
     RoomFraming() : runtime(Options()), scene(runtime.GetScene()) {}
-    ~RoomFraming() override { OrvekGames::GameManager::sellectedLevelNumber = 0; }
 
     static Engine::RuntimeOptions Options() {
         Engine::RuntimeOptions options;
@@ -58,7 +59,7 @@ protected:
     void SetUp() override {
         const PhoneShape& shape = std::get<0>(GetParam());
         runtime.GetDevice().SetScreenSize(shape.width, shape.height);
-        OrvekGames::GameManager::sellectedLevelNumber = std::get<1>(GetParam());
+        OrvekGames::Data::NextLoad::Of(scene).chosenRoom = std::get<1>(GetParam());
         ASSERT_TRUE(scene.Load("Scenes/Game"));
         for (int i = 0; i < 3; ++i) runtime.Frame(1.0 / 60.0);
         Engine::UiEventSystem::For(scene).UpdateLayout();
@@ -157,7 +158,7 @@ TEST_P(RoomFraming, TheVictoryPanelLeavesTheHudCountersClear) {
     UI().startUI->startButton->Press();
     Frames(30);
     auto* referee = scene.FindComponentOfType<OrvekGames::GamePlay::IGamePlayManager>(true);
-    referee->OnLevelPassed().Raise(*OrvekGames::GameManager::levelManager);
+    referee->OnLevelPassed().Raise(*UiTest::LoadedRoom(scene));
     Frames(150);
     ASSERT_TRUE(UI().victoryUI->Node().ActiveInHierarchy());
     const Engine::SceneNode* window = UI().victoryUI->Node().Find("Panel/Content/Window");

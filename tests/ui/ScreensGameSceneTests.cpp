@@ -157,9 +157,9 @@ TEST_F(GameSceneScreens, AWonRoomShowsConfettiThenTheTallyAndContinueLoadsTheNex
     ui->OnWin().Subscribe([&] { ++wins; });
     auto* referee = scene.FindComponentOfType<OrvekGames::GamePlay::IGamePlayManager>(true);
     ASSERT_NE(referee, nullptr);
-    ASSERT_TRUE(OrvekGames::GameManager::levelManager);
+    ASSERT_TRUE(UiTest::LoadedRoom(scene));
     Frames(30);
-    referee->OnLevelPassed().Raise(*OrvekGames::GameManager::levelManager);
+    referee->OnLevelPassed().Raise(*UiTest::LoadedRoom(scene));
     EXPECT_EQ(wins, 1);
     EXPECT_TRUE(ui->confettiGroup->ActiveInHierarchy());
     EXPECT_FALSE(ui->startUI->playerControllUI->Node().ActiveSelf()) << "the joystick is switched off for good";
@@ -202,11 +202,6 @@ TEST_F(GameSceneScreens, ALostRoomShowsTheDefeatScreenAndPlaysTheRoomAgain) {
 
 class GameScenePause : public GameSceneScreens {
 protected:
-    // A restart leaves its room choice and its PLAY for the next scene of the process.
-    void TearDown() override {
-        OrvekGames::GameManager::sellectedLevelNumber = 0;
-        OrvekGames::UI::GloobMainUI::playOnNextLoad = false;
-    }
     void Play() {
         Tap(*ui->startUI->startButton);
         Frames(30);
@@ -228,7 +223,7 @@ TEST_F(GameScenePause, ThePauseButtonShowsOnlyDuringPlay) {
     EXPECT_FALSE(ui->pauseUI->IsPaused()) << "nothing to pause before PLAY";
     Play();
     EXPECT_TRUE(ui->pauseUI->pauseButton->Node().ActiveInHierarchy());
-    referee->OnLevelPassed().Raise(*OrvekGames::GameManager::levelManager);
+    referee->OnLevelPassed().Raise(*UiTest::LoadedRoom(scene));
     EXPECT_FALSE(ui->pauseUI->pauseButton->Node().ActiveInHierarchy()) << "gone once the room has ended";
 }
 
@@ -293,6 +288,61 @@ TEST_F(GameScenePause, HomeLoadsTheSameRoomOnItsStartScreen) {
     EXPECT_FALSE(again->pauseUI->IsPlaying());
     EXPECT_FALSE(scene.FindComponentOfType<OrvekGames::GamePlay::GamePlayManager>(true)->IsClockRunning());
     EXPECT_EQ(runtime.Clock().TimeScale(), 1.0f);
+}
+
+// --- the next load after a reset
+
+class GameSceneAtRoomFive : public GameScenePause {
+protected:
+    void SetUp() override {
+        runtime.Prefs().SetString("LevelKey", R"({"number":5,"maxStars":3})");
+        GameScenePause::SetUp();
+    }
+    /// The start screen's settings panel confirms "Reset progress"; the wiped save reloads the scene.
+    void ResetProgress() {
+        CurrentUI()->startUI->OnResetProgress.Raise();
+        Frames(40);  // the reset's two quarter-second pauses and the reload
+    }
+};
+
+// Home (or Restart) reloads the room played; the reset afterwards must not bring that room back on the
+// wiped save.
+struct LeaveCase {
+    const char* name;
+    bool restart;
+};
+
+class ResetAfterLeavingTest : public GameSceneAtRoomFive, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(ResetAfterLeavingTest, TheResetStartsAtLevelOneWithNoRoomChosen) {
+    ASSERT_EQ(ui->startUI->levelText->GetText(), "Level 5");
+    Play();
+    Tap(*ui->pauseUI->pauseButton);
+    Tap(GetParam().restart ? *ui->pauseUI->restartButton : *ui->pauseUI->homeButton);
+    Frames(3);
+    ASSERT_EQ(CurrentUI()->startUI->levelText->GetText(), "Level 5") << "the same room again";
+    if (GetParam().restart) {
+        Tap(*CurrentUI()->pauseUI->pauseButton);
+        Tap(*CurrentUI()->pauseUI->homeButton);
+        Frames(3);
+    }
+    ResetProgress();
+    EXPECT_EQ(CurrentUI()->startUI->levelText->GetText(), "Level 1");
+    EXPECT_FALSE(runtime.Prefs().HasKey("LevelKey")) << "nothing has moved the progress since the reset";
+    const auto* game = scene.FindComponentOfType<OrvekGames::GameManager>();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->GetLevelData()->number, 1) << "the room played is room 1";
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaving, ResetAfterLeavingTest,
+                         ::testing::Values(LeaveCase{"Home", false}, LeaveCase{"Restart", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameSceneAtRoomFive, AResetAfterChoosingARoomStartsAtLevelOne) {
+    OrvekGames::Data::NextLoad::Of(scene).chosenRoom = 2;  // as the level-select panel leaves it
+    ResetProgress();
+    EXPECT_EQ(CurrentUI()->startUI->levelText->GetText(), "Level 1");
+    EXPECT_EQ(UiTest::ChosenRoom(scene), 0);
 }
 
 }  // namespace

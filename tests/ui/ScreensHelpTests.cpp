@@ -127,7 +127,7 @@ TEST_F(HelpInTheGame, InPlayTheMarkerPointsAtTheFriendOffScreenAndGoesAtTheEnd) 
     const float angle = Marker().friendPointer->Node().LocalRotation().EulerAngles().z;
     EXPECT_TRUE(angle < 45.0f || angle > 315.0f) << "points right, at " << angle << " degrees";
     auto* referee = scene.FindComponentOfType<OrvekGames::GamePlay::IGamePlayManager>(true);
-    referee->OnLevelPassed().Raise(*OrvekGames::GameManager::levelManager);
+    referee->OnLevelPassed().Raise(*UiTest::LoadedRoom(scene));
     Frames(1);
     EXPECT_FALSE(Marker().friendMarker->Node().ActiveSelf());
 }
@@ -170,7 +170,7 @@ struct HintCase {
 class RoomHints : public UiTest::GameSceneFixture, public ::testing::WithParamInterface<HintCase> {};
 
 TEST_P(RoomHints, TheRoomsHintLineShowsWhenPlayStarts) {
-    OrvekGames::GameManager::sellectedLevelNumber = GetParam().room;
+    OrvekGames::Data::NextLoad::Of(scene).chosenRoom = GetParam().room;
     Boot();
     Tap(*ui->startUI->startButton);
     EXPECT_EQ(ui->playerUI->hintText->GetText(), GetParam().line);

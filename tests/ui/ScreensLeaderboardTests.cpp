@@ -323,6 +323,38 @@ TEST_F(LeaderboardScreen, AtRankOneTheBoardPausesAndClosesWithoutStoring) {
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Info, "Hide"));
 }
 
+// A damaged save's rank once overflowed the rows' ranks (2147483644 + 4) and the climb's rank - 1.
+TEST_F(LeaderboardScreen, AStoredRankOutsideTheBoardIsReadAsItsNearestEndAndSaidSo) {
+    struct Case {
+        int32_t stored, read;
+    };
+    const Case cases[] = {{INT32_MAX, 1000}, {1001, 1000}, {0, 1}, {-5, 1}, {INT32_MIN, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("stored " + std::to_string(c.stored));
+        Use(Rule{1000, 1, 5, 100, 5, 2, 10});
+        Store(c.stored);
+        Engine::LogCapture log;
+        completions = 0;
+        Show(0, 5);
+        ASSERT_TRUE(view->m_PlayerSlot);
+        EXPECT_EQ(view->previousRank, c.read);
+        EXPECT_EQ(view->m_PlayerSlot->Rank(), c.read);
+        int32_t above = 0;
+        for (const auto& row : view->m_Slots) {
+            EXPECT_GT(row->Rank(), above) << "ranks count up the column from 1";
+            above = row->Rank();
+        }
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "LeaderboardPlayerRank " + std::to_string(c.stored) +
+                                                                " is outside 1 to 1000; read as " + std::to_string(c.read)));
+        Frames(1200);
+        EXPECT_EQ(completions, 1);
+        // A climb stores where it settled; at rank 1 nothing moves and nothing is stored.
+        if (c.read > 1) {
+            EXPECT_LT(runtime.Prefs().GetInt("LeaderboardPlayerRank", 0), c.read);
+        }
+    }
+}
+
 TEST_F(LeaderboardScreen, FromRankTwoTheClimbReachesTheTop) {
     Use(Rule{1000, 1, 50, 100, 5, 2, 10});
     Store(2);

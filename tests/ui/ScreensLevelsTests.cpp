@@ -215,10 +215,10 @@ TEST_F(LevelsInTheGame, LevelsOpensThePanelAndARoomChosenThereLoads) {
     }
     Tap(*Panel().GetItems()[0]);
     Frames(2);
-    ASSERT_TRUE(OrvekGames::GameManager::levelManager);
-    EXPECT_EQ(OrvekGames::GameManager::sellectedLevelNumber, 1);
-    EXPECT_EQ(OrvekGames::GameManager::levelManager->Node().Name().find("Room_01"), 0u)
-        << OrvekGames::GameManager::levelManager->Node().Name();
+    ASSERT_TRUE(UiTest::LoadedRoom(scene));
+    EXPECT_EQ(UiTest::ChosenRoom(scene), 1);
+    EXPECT_EQ(UiTest::LoadedRoom(scene)->Node().Name().find("Room_01"), 0u)
+        << UiTest::LoadedRoom(scene)->Node().Name();
     ui = scene.FindComponentOfType<OrvekGames::UI::GloobMainUI>(true);
     EXPECT_EQ(ui->startUI->levelText->GetText(), "Level 1");
 }
@@ -288,9 +288,9 @@ TEST_P(LevelsScrolledToTheLastRoom, EveryRoomScrollsIntoViewAndRoomThirtyOpensOn
         EXPECT_TRUE(Panel().Node().ActiveInHierarchy()) << "a locked room stays behind its lock";
         return;
     }
-    ASSERT_TRUE(OrvekGames::GameManager::levelManager);
-    EXPECT_EQ(OrvekGames::GameManager::levelManager->Node().Name().find("Room_30"), 0u)
-        << OrvekGames::GameManager::levelManager->Node().Name();
+    ASSERT_TRUE(UiTest::LoadedRoom(scene));
+    EXPECT_EQ(UiTest::LoadedRoom(scene)->Node().Name().find("Room_30"), 0u)
+        << UiTest::LoadedRoom(scene)->Node().Name();
     ui = scene.FindComponentOfType<OrvekGames::UI::GloobMainUI>(true);
     EXPECT_EQ(ui->startUI->levelText->GetText(), "Level 30");
 }

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "data/NextLoad.h"
+#include "gameplay/LevelManager.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
@@ -22,6 +24,15 @@
 
 namespace UiTest {
 
+/// The root of the room the scene's game manager loaded, or null.
+inline OrvekGames::GamePlay::LevelManager* LoadedRoom(Engine::Scene& scene) {
+    const auto* game = scene.FindComponentOfType<OrvekGames::GameManager>();
+    return game ? game->GetRoom() : nullptr;
+}
+
+/// The room chosen for the next scene load (0 for none).
+inline int32_t ChosenRoom(Engine::Scene& scene) { return OrvekGames::Data::NextLoad::Of(scene).chosenRoom; }
+
 inline Engine::RuntimeOptions HeadlessOptions() {
     Engine::RuntimeOptions options;
     options.headless = true;
@@ -30,12 +41,11 @@ inline Engine::RuntimeOptions HeadlessOptions() {
 }
 
 /// The real game scene, driven by taps on its controls as a player would. `Boot` loads it and finds the
-/// UI facade; the chosen room is forgotten after each test.
+/// UI facade.
 class GameSceneFixture : public ::testing::Test {
 protected:
     explicit GameSceneFixture(const Engine::RuntimeOptions& options = HeadlessOptions())
         : runtime(options), scene(runtime.GetScene()) {}
-    void TearDown() override { OrvekGames::GameManager::sellectedLevelNumber = 0; }
 
     void Boot() {
         ASSERT_TRUE(scene.Load("Scenes/Game"));

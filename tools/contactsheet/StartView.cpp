@@ -38,10 +38,10 @@ std::string RoomPath(int room) {
 }
 
 /// The room the game scene actually loaded (0 when none): it plays room 1 when the asked one is broken.
-int LoadedRoom() {
-    const OrvekGames::GamePlay::LevelManager* room = OrvekGames::GameManager::levelManager.Get();
-    if (!room || !room->GetLevelData()) return 0;
-    return room->GetLevelData()->number;
+int LoadedRoom(const Engine::Scene& scene) {
+    const auto* game = scene.FindComponentOfType<OrvekGames::GameManager>();
+    if (!game || !game->GetRoom() || !game->GetLevelData()) return 0;
+    return game->GetLevelData()->number;
 }
 
 // Half the height of the friend and of the character, and the radius of a star's gold core (its thin
@@ -153,10 +153,10 @@ bool StartView::Capture(int room, std::vector<uint8_t>& withScreen, std::vector<
         error = "the game scene does not load (see the log above)";
         return false;
     }
-    if (LoadedRoom() != room) {
+    if (LoadedRoom(runtime.GetScene()) != room) {
         std::string reason;
         if (resources->Load<Engine::Template>(RoomPath(room), &reason)) {
-            reason = "the game played room " + std::to_string(LoadedRoom()) + " instead";
+            reason = "the game played room " + std::to_string(LoadedRoom(runtime.GetScene())) + " instead";
         }
         error = RoomPath(room) + ": " + reason;
         return false;

@@ -17,6 +17,7 @@
 #include "SheetPicture.h"
 #include "StartView.h"
 #include "config/GameConfig.h"
+#include "platform/device/OptionParser.h"
 #include "platform/reflect/Resources.h"
 
 namespace {
@@ -48,6 +49,7 @@ struct Options {
     int frames = 30;
     bool marks = false;
     bool help = false;
+    std::string usage;  // the --help text, when asked for
 };
 
 const char* kUsage =
@@ -58,20 +60,8 @@ const char* kUsage =
     "into one PNG: one row a pack of five, each tile under a band in the pack's colour with the room's\n"
     "number. A room that does not load gets a red tile and the exit code 1. A star, the friend or the\n"
     "character under the start screen's badge or buttons, or cut by the screen's edge, is named on the\n"
-    "output.\n"
-    "\n"
-    "  --out FILE         the sheet with the start screen\n"
-    "  --bare FILE        also the same rooms without any UI\n"
-    "  --tile WxH         one room's tile in pixels (default 270x480, a 9:16 phone; 270x600 is 9:20)\n"
-    "  --supersample N    draw each room N times the tile's size and shrink it (default 2)\n"
-    "  --columns N        tiles a row (default 5, one pack a row)\n"
-    "  --rooms A-B        the rooms to draw (default all the game's rooms; one number draws one)\n"
-    "  --frames N         frames played before the picture (default 30)\n"
-    "  --marks            ring the stars, the friend and the character: green when clear, red when\n"
-    "                     something of the start screen hides them\n"
-    "  --assets DIR       content folder (default: the build's)\n"
-    "\n"
-    "Runs under SDL's offscreen video driver unless SDL_VIDEODRIVER says otherwise.\n";
+    "output. Runs under SDL's offscreen video driver unless SDL_VIDEODRIVER says otherwise.\n"
+    "\n";
 
 std::string DefaultAssets() {
     std::error_code ec;
@@ -84,10 +74,10 @@ std::string DefaultAssets() {
     return "assets";
 }
 
-bool ParseNumber(const char* text, long min, long max, int& out) {
+bool ParseNumber(const std::string& text, long min, long max, int& out) {
     char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || value < min || value > max) return false;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || value < min || value > max) return false;
     out = static_cast<int>(value);
     return true;
 }
@@ -95,54 +85,37 @@ bool ParseNumber(const char* text, long min, long max, int& out) {
 bool ParsePair(const std::string& text, char separator, long min, long max, int& a, int& b) {
     const size_t at = text.find(separator);
     if (at == std::string::npos) return false;
-    return ParseNumber(text.substr(0, at).c_str(), min, max, a) &&
-           ParseNumber(text.substr(at + 1).c_str(), min, max, b);
+    return ParseNumber(text.substr(0, at), min, max, a) && ParseNumber(text.substr(at + 1), min, max, b);
+}
+
+bool ParseRooms(const std::string& text, int& first, int& last) {
+    const bool read = ParsePair(text, '-', 1, 999, first, last) || (ParseNumber(text, 1, 999, first) && (last = first));
+    return read && first <= last;
 }
 
 bool Parse(int argc, char** argv, Options& options, std::string& error) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-            continue;
-        }
-        if (arg == "--marks") {
-            options.marks = true;
-            continue;
-        }
-        if (i + 1 >= argc) {
-            error = arg + " needs a value (see --help)";
-            return false;
-        }
-        const std::string value = argv[++i];
-        bool good = true;
-        if (arg == "--out") {
-            options.out = value;
-        } else if (arg == "--bare") {
-            options.bare = value;
-        } else if (arg == "--assets") {
-            options.assets = value;
-        } else if (arg == "--tile") {
-            good = ParsePair(value, 'x', 16, 2048, options.tileWidth, options.tileHeight);
-        } else if (arg == "--supersample") {
-            good = ParseNumber(value.c_str(), 1, 4, options.supersample);
-        } else if (arg == "--columns") {
-            good = ParseNumber(value.c_str(), 1, 100, options.columns);
-        } else if (arg == "--frames") {
-            good = ParseNumber(value.c_str(), 1, 100000, options.frames);
-        } else if (arg == "--rooms") {
-            good = ParsePair(value, '-', 1, 999, options.firstRoom, options.lastRoom) ||
-                   (ParseNumber(value.c_str(), 1, 999, options.firstRoom) && (options.lastRoom = options.firstRoom));
-            good = good && options.firstRoom <= options.lastRoom;
-        } else {
-            error = "unknown option '" + arg + "' (see --help)";
-            return false;
-        }
-        if (!good) {
-            error = "bad value '" + value + "' for " + arg + " (see --help)";
-            return false;
-        }
-    }
+    Engine::OptionParser table(kUsage);
+    table.Text("--out", "FILE", options.out, "the sheet with the start screen")
+        .Text("--bare", "FILE", options.bare, "also the same rooms without any UI")
+        .Value(
+            "--tile", "WxH",
+            [&](const std::string& v) { return ParsePair(v, 'x', 16, 2048, options.tileWidth, options.tileHeight); },
+            "WIDTHxHEIGHT from 16 to 2048", "one room's tile in pixels (default 270x480, a 9:16 phone; 270x600 is 9:20)")
+        .Number("--supersample", "N", 1, 4, options.supersample,
+                "draw each room N times the tile's size and shrink it (default 2)")
+        .Number("--columns", "N", 1, 100, options.columns, "tiles a row (default 5, one pack a row)")
+        .Value(
+            "--rooms", "A-B", [&](const std::string& v) { return ParseRooms(v, options.firstRoom, options.lastRoom); },
+            "A-B or one room number, from 1 to 999",
+            "the rooms to draw (default all the game's rooms; one number draws one)")
+        .Number("--frames", "N", 1, 100000, options.frames, "frames played before the picture (default 30)")
+        .Flag("--marks", options.marks,
+              "ring the stars, the friend and the character: green when clear, red when\n"
+              "something of the start screen hides them")
+        .AssetsOption(options.assets, "the build's, next to the game");
+    if (!table.Parse(argc, argv, error)) return false;
+    options.help = table.HelpAsked();
+    if (options.help) options.usage = table.Help();
     if (!options.help && options.out.empty()) {
         error = "--out is needed (see --help)";
         return false;
@@ -173,7 +146,7 @@ int main(int argc, char** argv) {
         return kExitBadArguments;
     }
     if (options.help) {
-        std::fputs(kUsage, stdout);
+        std::fputs(options.usage.c_str(), stdout);
         return kExitOk;
     }
     if (options.assets.empty()) options.assets = DefaultAssets();

@@ -9,7 +9,6 @@
 #include "gameplay/FriendManager.h"
 #include "gameplay/LevelManager.h"
 #include "gameplay/LeverManager.h"
-#include "gameplay/MineManager.h"
 #include "gameplay/WallManager.h"
 #include "platform/core/Runtime.h"
 #include "platform/reflect/Resources.h"
@@ -50,8 +49,8 @@ struct Mechanisms {
 
     /// How far they have been worked: a mine taken, a mine set, a wall broken, a button pressed and a
     /// lever opened count one each.
-    int Worked() const {
-        int worked = OrvekGames::GamePlay::MineManager::MinesCount;
+    int Worked(const OrvekGames::Player::PlayerManager& player) const {
+        int worked = player.HeldMines();
         for (const auto& ref : walls) {
             if (const auto* wall = ref.Get()) worked += (wall->IsSetuped() ? 2 : 0) + (wall->IsBroken() ? 1 : 0);
         }
@@ -113,7 +112,7 @@ bool RoomRunner::Run(const Engine::InputScript& script, int64_t lastFrame, Trial
         }
         const Engine::SceneNode* body = t.GetBody();
         if (!body) return false;
-        out.worked = std::max(out.worked, mechanisms.Worked());
+        out.worked = std::max(out.worked, mechanisms.Worked(t.GetPlayer()));
         const Engine::Vec3 at = body->Position();
         const float distance = Engine::Vec3::Distance(at, goal);
         if (distance < out.closest) out.closest = distance;

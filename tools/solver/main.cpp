@@ -28,6 +28,7 @@
 #include "gameplay/LevelManager.h"
 #include "harness/RoomTrial.h"
 #include "platform/core/Runtime.h"
+#include "platform/device/OptionParser.h"
 #include "platform/reflect/Resources.h"
 #include "platform/scene/SceneNode.h"
 
@@ -55,6 +56,7 @@ struct Options {
     bool hand = false;
     bool trialsGiven = false;
     bool help = false;
+    std::string usage;  // the --help text, when asked for
 };
 
 const char* kUsage =
@@ -64,33 +66,7 @@ const char* kUsage =
     "\n"
     "Searches drag sequences that win the room (random restarts and a beam of the best plans),\n"
     "prints each better winning plan and a JSON summary line.\n"
-    "\n"
-    "  --trials N       plans to play (default 400)\n"
-    "  --seed N         seed of the search (default 1)\n"
-    "  --max-shots N    drags per plan at most (default 6)\n"
-    "  --fragile        also accept wins a hand does not repeat (by default a win counts only when\n"
-    "                   --hand-floor of --hand-trials shaken replays of it win too)\n"
-    "  --hand-trials N  shaken replays a contending win is judged by (default 16)\n"
-    "  --hand-floor X   share of them it must win (default 0.6)\n"
-    "  --from FILE      start the search from this script's drags (a solution to improve)\n"
-    "  --out FILE       write the best winning plan there as an input script\n"
-    "  --play FILE      no search: replay an input script, printing the body's path every 1/6 s\n"
-    "  --difficulty     no search: play --trials random plans (fixed --seed) in the room, or in\n"
-    "                   every room of the game without --room, and print each room's win rate,\n"
-    "                   three-star rate, lost rate and median winning time, then a table\n"
-    "  --hand [LEVEL]   no search: replay the room's recorded solution --trials times (default 200)\n"
-    "                   with a thumb's noise on every drag, each drawing its own from --seed, in the\n"
-    "                   room or every room; print the win, three-star, lost and still-running rates,\n"
-    "                   the aims fired beyond one a drag and the most fragile drag, then a table.\n"
-    "                   LEVEL: steady (aim 1 degree), hand (2 degrees, press and release +-3 frames;\n"
-    "                   the default), shaky (3 degrees), late (+-4 frames, no aim noise)\n"
-    "  --solution FILE  --hand: shake this script instead of Solutions/Room_NN.json\n"
-    "  --shaken K       --hand: write trial K's shaken script to --out and stop (replay it with --play\n"
-    "                   to see where a shaken line goes wrong)\n"
-    "  --drag-trials N  --hand: trials for each drag shaken alone (default: a quarter of --trials;\n"
-    "                   0 skips the fragile-drag search)\n"
-    "  --jobs N         rooms measured at once by --difficulty and --hand (default: one per core)\n"
-    "  --assets DIR     content folder (default: the build's, next to the game)\n";
+    "\n";
 
 std::string RoomPathOf(const std::string& text) {
     char* end = nullptr;
@@ -114,85 +90,55 @@ std::string DefaultAssets() {
     return "assets";
 }
 
-bool ParseNumber(const char* text, long min, long max, long& out) {
-    char* end = nullptr;
-    out = std::strtol(text, &end, 10);
-    return end && *end == '\0' && out >= min && out <= max;
-}
-
 bool Parse(int argc, char** argv, Options& options, std::string& error) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-            continue;
-        }
-        if (arg == "--fragile") {
-            options.robust = false;
-            continue;
-        }
-        if (arg == "--difficulty") {
-            options.difficulty = true;
-            continue;
-        }
-        if (arg == "--hand") {
-            options.hand = true;
-            // The level is optional: a following word that is not an option names it.
-            if (i + 1 < argc && argv[i + 1][0] != '-') {
-                if (!Solver::HandNoise::Level(argv[i + 1], options.noise)) {
-                    error = std::string("--hand: unknown level '") + argv[i + 1] + "' (" +
-                            Solver::HandNoise::LevelNames() + ")";
-                    return false;
-                }
-                ++i;
-            }
-            continue;
-        }
-        if (i + 1 >= argc) {
-            error = arg + " needs a value (see --help)";
-            return false;
-        }
-        const char* value = argv[++i];
-        long number = 0;
-        if (arg == "--room") {
-            options.room = RoomPathOf(value);
-        } else if (arg == "--assets") {
-            options.assets = value;
-        } else if (arg == "--out") {
-            options.out = value;
-        } else if (arg == "--play") {
-            options.play = value;
-        } else if (arg == "--solution") {
-            options.solution = value;
-        } else if (arg == "--from") {
-            options.from = value;
-        } else if (arg == "--shaken" && ParseNumber(value, 0, 10000000, number)) {
-            options.shaken = static_cast<int>(number);
-        } else if (arg == "--hand-trials" && ParseNumber(value, 1, 100000, number)) {
-            options.handTrials = static_cast<int>(number);
-        } else if (arg == "--hand-floor") {
-            char* end = nullptr;
-            options.handFloor = std::strtof(value, &end);
-            if (!end || *end != '\0' || !(options.handFloor >= 0.0f && options.handFloor <= 1.0f)) {
-                error = std::string("--hand-floor needs a share from 0 to 1, not '") + value + "'";
-                return false;
-            }
-        } else if (arg == "--trials" && ParseNumber(value, 1, 10000000, number)) {
-            options.trials = static_cast<int>(number);
-            options.trialsGiven = true;
-        } else if (arg == "--drag-trials" && ParseNumber(value, 0, 10000000, number)) {
-            options.dragTrials = static_cast<int>(number);
-        } else if (arg == "--seed" && ParseNumber(value, 0, 4294967295L, number)) {
-            options.seed = static_cast<uint32_t>(number);
-        } else if (arg == "--max-shots" && ParseNumber(value, 1, 40, number)) {
-            options.maxShots = static_cast<int>(number);
-        } else if (arg == "--jobs" && ParseNumber(value, 1, 256, number)) {
-            options.jobs = static_cast<int>(number);
-        } else {
-            error = "bad option '" + arg + " " + value + "' (see --help)";
-            return false;
-        }
-    }
+    bool fragile = false;
+    Engine::OptionParser table(kUsage);
+    table.Number("--trials", "N", 1, 10000000, options.trials, "plans to play (default 400)", &options.trialsGiven)
+        .SeedOption(options.seed, "the search (default 1)")
+        .Number("--max-shots", "N", 1, 40, options.maxShots, "drags per plan at most (default 6)")
+        .Flag("--fragile", fragile,
+              "also accept wins a hand does not repeat (by default a win counts only when\n"
+              "--hand-floor of --hand-trials shaken replays of it win too)")
+        .Number("--hand-trials", "N", 1, 100000, options.handTrials,
+                "shaken replays a contending win is judged by (default 16)")
+        .Share("--hand-floor", "X", 0.0f, 1.0f, options.handFloor, "share of them it must win (default 0.6)")
+        .Text("--from", "FILE", options.from, "start the search from this script's drags (a solution to improve)")
+        .Text("--out", "FILE", options.out, "write the best winning plan there as an input script")
+        .Text("--play", "FILE", options.play, "no search: replay an input script, printing the body's path every 1/6 s")
+        .Flag("--difficulty", options.difficulty,
+              "no search: play --trials random plans (fixed --seed) in the room, or in\n"
+              "every room of the game without --room, and print each room's win rate,\n"
+              "three-star rate, lost rate and median winning time, then a table")
+        .OptionalValue(
+            "--hand", "LEVEL", options.hand,
+            [&options](const std::string& level) { return Solver::HandNoise::Level(level, options.noise); },
+            Solver::HandNoise::LevelNames(),
+            "no search: replay the room's recorded solution --trials times (default 200)\n"
+            "with a thumb's noise on every drag, each drawing its own from --seed, in the\n"
+            "room or every room; print the win, three-star, lost and still-running rates,\n"
+            "the aims fired beyond one a drag and the most fragile drag, then a table.\n"
+            "LEVEL: steady (aim 1 degree), hand (2 degrees, press and release +-3 frames;\n"
+            "the default), shaky (3 degrees), late (+-4 frames, no aim noise)")
+        .Text("--solution", "FILE", options.solution, "--hand: shake this script instead of Solutions/Room_NN.json")
+        .Number("--shaken", "K", 0, 10000000, options.shaken,
+                "--hand: write trial K's shaken script to --out and stop (replay it with --play\n"
+                "to see where a shaken line goes wrong)")
+        .Number("--drag-trials", "N", 0, 10000000, options.dragTrials,
+                "--hand: trials for each drag shaken alone (default: a quarter of --trials;\n"
+                "0 skips the fragile-drag search)")
+        .Number("--jobs", "N", 1, 256, options.jobs, "rooms measured at once by --difficulty and --hand (default: one per core)")
+        .Value(
+            "--room", "N|PATH",
+            [&options](const std::string& room) {
+                options.room = RoomPathOf(room);
+                return true;
+            },
+            "", "the room: its number or its resource path (Levels/Room_NN)")
+        .AssetsOption(options.assets, "the build's, next to the game");
+    if (!table.Parse(argc, argv, error)) return false;
+    options.robust = !fragile;
+    options.help = table.HelpAsked();
+    if (options.help) options.usage = table.Help();
     if (!options.solution.empty() && options.room.empty()) {
         error = "--solution needs --room (see --help)";
         return false;
@@ -525,7 +471,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.help) {
-        std::fputs(kUsage, stdout);
+        std::fputs(options.usage.c_str(), stdout);
         return 0;
     }
     if (options.assets.empty()) options.assets = DefaultAssets();

@@ -71,6 +71,7 @@ void Runtime::Frame(double realElapsed) {
         RunSafePoint();
     }
     clock_.EndFixedSteps();
+    onStepsDone_.Raise();  //    what the steps brought about is acted on
 
     scene.RunUpdate();                   // 4. every frame
     tasks_->ResumeFrameWaiters(clock_);  // 5. tasks on the next frame or on a time
@@ -85,7 +86,10 @@ void Runtime::Frame(double realElapsed) {
     tasks_->ResumeEndOfFrame();  // 8. tasks on the end of the frame
 
     scene.FreeDestroyed();  // 9. destroyed objects go; a reload happens
-    if (scene.ReloadRequested()) scene.Reload();
+    if (scene.ReloadRequested()) {
+        scene.Reload();
+        clock_.DropPartialFixedStep();
+    }
 }
 
 void Runtime::RunSafePoint() {

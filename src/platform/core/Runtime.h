@@ -77,6 +77,10 @@ public:
     /// the pointer there, so a press it takes is claimed before gameplay reads it; a recorder reads
     /// the frame's input there.
     Signal<Runtime&>& OnInputRead() { return onInputRead_; }
+    /// Raised once a frame right after the fixed steps (each with its physics step, its trigger
+    /// callbacks and its safe point), before the updates: what the steps brought about (a room won,
+    /// a star taken) is acted on and saved here, never inside a step.
+    Signal<>& OnStepsDone() { return onStepsDone_; }
 
     /// Frames per second the main loop aims for; -1 leaves it to the platform (vsync).
     void SetTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond; }
@@ -111,6 +115,7 @@ private:
     std::unique_ptr<Scene> scene_;  // last: its components reach the services while being destroyed
     Presenter* presenter_ = nullptr;
     Signal<Runtime&> onInputRead_;
+    Signal<> onStepsDone_;
     Signal<> onFocusLost_;
     int targetFrameRate_ = -1;
     double headlessRealTime_ = 0;

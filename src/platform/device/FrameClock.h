@@ -28,6 +28,10 @@ public:
     /// True while another fixed step is due this frame; advances the fixed clock when it is.
     bool NextFixedStep();
     void EndFixedSteps() { inFixedStep_ = false; }
+    /// A scene loaded in a running process starts on a whole fixed step, as the first one does: the part
+    /// of a step the last scene had gathered is dropped, so the moment of a restart cannot shift the new
+    /// room's steps against its frames.
+    void DropPartialFixedStep() { fixedTime_ = time_; }
 
 private:
     double deltaTime_ = 0;

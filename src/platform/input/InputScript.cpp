@@ -18,6 +18,8 @@ namespace {
 using Json = nlohmann::json;
 using Type = InputScriptEvent::Type;
 
+constexpr float kMaxScreenSide = 65536.0f;  // pixels: far beyond any screen
+
 struct KeyName {
     const char* name;
     int key;
@@ -67,11 +69,11 @@ public:
         return true;
     }
 
-    bool Count(const char* field, int64_t minimum, int64_t& out, bool required = true) {
+    bool Count(const char* field, int64_t minimum, int64_t maximum, int64_t& out, bool required = true) {
         auto it = object.find(field);
         if (it == object.end()) return required ? Fail(field, "missing") : true;
-        if (!ReadIntegerInRange(*it, minimum, INT64_MAX, out)) {
-            return Fail(field, "expected a whole number of " + std::to_string(minimum) + " or more");
+        if (!ReadIntegerInRange(*it, minimum, maximum, out)) {
+            return Fail(field, "expected a whole number from " + std::to_string(minimum) + " to " + std::to_string(maximum));
         }
         return true;
     }
@@ -127,17 +129,21 @@ bool ReadEvent(const Json& value, size_t index, InputScript& script, std::string
     if (!value.is_object()) return reader.Fail("", "expected an object");
     InputScriptEvent event;
     std::string type;
-    if (!reader.Count("frame", 0, event.frame) || !reader.String("type", type)) return false;
+    if (!reader.Count("frame", 0, InputScript::kMaxFrame, event.frame) || !reader.String("type", type)) return false;
     if (type == "drag") {
         Vec2 aim;
         float length = 0;
         int64_t frames = 0, hold = 0;
         if (!reader.OnlyFields({"frame", "type", "x", "y", "dir", "length", "frames", "hold"}) ||
             !reader.Position(event.position) || !reader.Direction(aim) || !reader.Number("length", length) ||
-            !reader.Count("frames", 1, frames) || !reader.Count("hold", 0, hold, false)) {
+            !reader.Count("frames", 1, InputScript::kMaxDragSteps, frames) ||
+            !reader.Count("hold", 0, InputScript::kMaxFrame, hold, false)) {
             return false;
         }
         if (!(length > 0)) return reader.Fail("length", "must be more than 0");
+        if (event.frame + frames + hold + 1 > InputScript::kMaxFrame) {
+            return reader.Fail("hold", "the drag would end after frame " + std::to_string(InputScript::kMaxFrame));
+        }
         script.AddDrag(event.frame, event.position, aim, length, static_cast<int>(frames), static_cast<int>(hold));
         return true;
     }
@@ -183,12 +189,17 @@ bool ReadScript(const Json& root, InputScript& script, std::string& error) {
         script.frameTime = frameTime->get<double>();
     }
     if (auto screen = root.find("screen"); screen != root.end()) {
-        const bool pair = screen->is_array() && screen->size() == 2 && (*screen)[0].is_number() && (*screen)[1].is_number();
-        if (!pair || !((*screen)[0].get<float>() > 0) || !((*screen)[1].get<float>() > 0)) {
-            error = "screen: expected [width, height] in pixels, both more than 0";
+        // Read as floats, which is how they are written back: a side past a float's range would be written
+        // as infinity, which no script can hold.
+        Vec2 size;
+        const bool pair = screen->is_array() && screen->size() == 2 && ReadFiniteFloat((*screen)[0], size.x) &&
+                          ReadFiniteFloat((*screen)[1], size.y);
+        if (!pair || !(size.x > 0) || !(size.y > 0) || size.x > kMaxScreenSide || size.y > kMaxScreenSide) {
+            error = "screen: expected [width, height] in pixels, both more than 0 and at most " +
+                    std::to_string(static_cast<int>(kMaxScreenSide));
             return false;
         }
-        script.screen = {(*screen)[0].get<float>(), (*screen)[1].get<float>()};
+        script.screen = size;
     }
     auto events = root.find("events");
     if (events == root.end() || !events->is_array()) {

@@ -47,6 +47,11 @@ public:
     static constexpr int kVersion = 1;
     static constexpr double kDefaultFrameTime = 1.0 / 60.0;
     static constexpr Vec2 kDefaultScreen = {1080.0f, 1920.0f};
+    /// The last frame an event may fall on: a day of play at 60 frames a second. A headless run's
+    /// length is worked out from it and can neither wrap nor run on for ever.
+    static constexpr int64_t kMaxFrame = 24LL * 60 * 60 * 60;
+    /// The most steps a drag's move may take (each is an event of its own).
+    static constexpr int64_t kMaxDragSteps = 600;
 
     /// Seconds each frame of the run steps.
     double frameTime = kDefaultFrameTime;

@@ -160,6 +160,12 @@ public:
         info_.fields.back().type.maximum = maximum;
         return *this;
     }
+    /// Bounds how many components of T one content file may hold, those of instanced templates
+    /// counted: for the kinds whose load or step grows with their number.
+    TypeBuilder& MostPerFile(size_t count) {
+        info_.mostPerFile = count;
+        return *this;
+    }
     /// Declares that the text field declared last (or each text of a list) names a resource of type
     /// R by path: the path's form is checked on every read and the asset checker loads it.
     template <class R>
@@ -172,6 +178,13 @@ public:
         } else {
             type.namesResource = typeid(R);
         }
+        return *this;
+    }
+    /// Declares that the reference field declared last must be set by every content file that has the
+    /// component: the content check refuses a file without it, naming the file, the node and the field,
+    /// and the component's code may then take the reference for granted (JELLY_ASSERT).
+    TypeBuilder& Required() {
+        info_.fields.back().type.required = true;
         return *this;
     }
     /// The fields of a reflected base class come first, as in the base's own table.

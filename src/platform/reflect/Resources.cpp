@@ -27,6 +27,10 @@ std::map<std::string, std::type_index>& ContentFolders() {
 bool NormalResourcePath(const std::string& path, std::string& normal) {
     normal.clear();
     if (path.empty() || path[0] == '/' || path.find('\\') != std::string::npos) return false;
+    // A control character names no file we ship, and a NUL would end the name the system sees early
+    // ("Flags/\0" would open the folder Flags/).
+    const auto control = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; };
+    if (std::any_of(path.begin(), path.end(), control)) return false;
     size_t start = 0;
     while (start <= path.size()) {
         size_t slash = path.find('/', start);
@@ -66,9 +70,10 @@ std::string CaseMismatch(const std::string& root, const std::string& path) {
     return "";
 }
 
-}  // namespace
-
-bool ReadTextFile(const std::string& filePath, std::string& out) {
+template <class Bytes>
+bool ReadWholeFile(const std::string& filePath, Bytes& out) {
+    out.clear();
+    if (filePath.find('\0') != std::string::npos) return false;
     std::FILE* file = std::fopen(filePath.c_str(), "rb");
     if (!file) return false;
     struct stat info {};
@@ -81,7 +86,7 @@ bool ReadTextFile(const std::string& filePath, std::string& out) {
     // A file that grew since the size was taken is read to its end all the same.
     char more[4096];
     for (size_t n; (n = std::fread(more, 1, sizeof more, file)) > 0;) {
-        out.append(more, n);
+        out.insert(out.end(), more, more + n);
         got += n;
     }
     const bool ok = std::ferror(file) == 0;
@@ -89,6 +94,30 @@ bool ReadTextFile(const std::string& filePath, std::string& out) {
     out.resize(std::min(got, out.size()));
     return ok;
 }
+
+}  // namespace
+
+std::string PrintablePath(const std::string& path) {
+    std::string out;
+    for (const char c : path) {
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) {
+            out += c;
+            continue;
+        }
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+        out += escaped;
+    }
+    return out;
+}
+
+std::string NotAResourcePath(const std::string& path) {
+    return "\"" + PrintablePath(path) + "\" is not a resource path (folders/Name, no '..', no control characters)";
+}
+
+bool ReadTextFile(const std::string& filePath, std::string& out) { return ReadWholeFile(filePath, out); }
+
+bool ReadBinaryFile(const std::string& filePath, std::vector<uint8_t>& out) { return ReadWholeFile(filePath, out); }
 
 bool ReadFileEnds(const std::string& filePath, size_t headBytes, size_t tailBytes, std::string& head,
                   std::string& tail, uint64_t& fileSize) {
@@ -138,7 +167,7 @@ std::shared_ptr<const void> Resources::LoadErased(std::type_index type, const st
                                                   std::string& error) {
     std::string path;
     if (!NormalResourcePath(givenPath, path)) {
-        error = "\"" + givenPath + "\" is not a resource path (folders/Name, no '..')";
+        error = NotAResourcePath(givenPath);
         return nullptr;
     }
     const auto key = std::make_pair(type, path);
@@ -183,7 +212,7 @@ void Resources::Report(const std::string& path, const std::string& reason, std::
     if (error) {
         *error = reason;
     } else {
-        Log::Error("cannot load resource \"" + path + "\": " + reason);
+        Log::Error("cannot load resource \"" + PrintablePath(path) + "\": " + reason);
     }
 }
 

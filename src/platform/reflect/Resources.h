@@ -77,8 +77,16 @@ private:
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> cache_;
 };
 
-/// Reads a whole file in one read of its size; false when it cannot be read.
+/// `path` with its control characters written as \u escapes, for messages.
+std::string PrintablePath(const std::string& path);
+/// The message for a text that is not a resource path.
+std::string NotAResourcePath(const std::string& path);
+
+/// Reads a whole file in one read of its size; false when it is not a regular file or cannot be
+/// read (a folder, a name with a NUL, a read error), never an exception.
 bool ReadTextFile(const std::string& filePath, std::string& out);
+/// The same for files that are not text (pictures, fonts).
+bool ReadBinaryFile(const std::string& filePath, std::vector<uint8_t>& out);
 /// Reads up to `headBytes` from the start of a file and up to `tailBytes` from its end (the tail
 /// is empty when the head already holds the whole file); `fileSize` gets the file's size.
 bool ReadFileEnds(const std::string& filePath, size_t headBytes, size_t tailBytes, std::string& head,

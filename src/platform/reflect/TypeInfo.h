@@ -53,6 +53,8 @@ struct FieldType {
     double maximum = 1.0e300;
     // String: the type of resource the text names by path, checked like an asset reference
     std::type_index namesResource = typeid(void);
+    // ComponentRef, NodeRef and Asset: a content file must set it (the component cannot work without)
+    bool required = false;
 
     // Enum
     int (*enumGet)(const void*) = nullptr;
@@ -88,6 +90,9 @@ public:
     std::function<std::shared_ptr<void>()> createRecord;
     /// Components: does this component belong to this type (or a derived one)?
     bool (*isInstance)(const Component*) = nullptr;
+    /// Components whose cost grows with their number: the most one content file may hold, those of the
+    /// templates it instances counted (0: no such bound).
+    size_t mostPerFile = 0;
 
     const FieldInfo* FindField(const std::string& fieldName) const {
         for (const FieldInfo& f : fields) {

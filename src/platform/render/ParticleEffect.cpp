@@ -16,7 +16,8 @@ void ParticleBurst::DescribeFields(TypeBuilder<ParticleBurst>& b) {
 }
 
 void ParticleEffect::DescribeFields(TypeBuilder<ParticleEffect>& b) {
-    b.Field("playOnStart", &ParticleEffect::playOnStart)
+    b.MostPerFile(256)  // each is stepped and drawn every frame
+        .Field("playOnStart", &ParticleEffect::playOnStart)
         .Field("looping", &ParticleEffect::looping)
         .Field("duration", &ParticleEffect::duration)
         .Field("lifetime", &ParticleEffect::lifetime)

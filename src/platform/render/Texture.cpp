@@ -1,8 +1,6 @@
 #include "platform/render/Texture.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <typeinfo>
 
 #include "platform/reflect/Resources.h"
@@ -39,12 +37,11 @@ namespace {
 
 std::shared_ptr<const void> LoadTexture(Resources& resources, const std::string& path, std::string& error) {
     std::string file = resources.FilePath(path, ".png");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + file;
+    std::vector<uint8_t> bytes;
+    if (!ReadBinaryFile(file, bytes)) {
+        error = "cannot read " + file;
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string reason;
     auto texture = Texture::Decode(bytes.data(), bytes.size(), reason);
     if (!texture) error = file + ": " + reason;

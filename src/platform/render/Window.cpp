@@ -126,6 +126,14 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
                 " (no display? set SDL_VIDEODRIVER=offscreen to draw without one)";
         return nullptr;
     }
+#ifdef __EMSCRIPTEN__
+    // The page's own listeners deliver the pointer (see BrowserPage): SDL rounds the browser's
+    // positions to whole CSS pixels, which bends every drag a little.
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEMOTION, SDL_FINGERDOWN, SDL_FINGERUP,
+                        SDL_FINGERMOTION}) {
+        SDL_EventState(type, SDL_IGNORE);
+    }
+#endif
     s.videoStarted = true;
     s.driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "unknown";
 

@@ -1,5 +1,6 @@
 #include "platform/scene/Template.h"
 
+#include <algorithm>
 #include <set>
 
 #include "platform/object/Layers.h"
@@ -37,6 +38,8 @@ std::string NodeWhere(const std::string& file, const std::string& nodePath) {
     return file + ": node '" + nodePath + "'";
 }
 
+void EffectiveComponents(const TemplateNode& node, std::vector<const TypeInfo*>& out);
+
 class TemplateParser {
 public:
     TemplateParser(Resources& resources, std::string file) : resources_(resources), file_(std::move(file)) {}
@@ -45,6 +48,8 @@ public:
     bool CheckComponents(const TemplateNode& node, const TemplateNode& fileRoot, const std::string& nodePath,
                          std::string& error);
 
+    std::vector<std::pair<const TypeInfo*, size_t>> bounded;  // the bounded types counted so far
+
 private:
     bool ParseVec3(const json& j, const char* key, std::optional<Vec3>& out, const std::string& where, std::string& error);
     bool ParseComponent(const json& j, TemplateComponent& out, const std::string& where, std::string& error);
@@ -52,12 +57,42 @@ private:
                      std::string& error);
 
     bool CheckFieldDepth(const json& fields, const std::string& where, std::string& error);
+    bool CountBounded(const TemplateNode& node, const std::string& where, std::string& error);
+    bool AddBounded(const TypeInfo& type, size_t count, const std::string& where, std::string& error);
 
     Resources& resources_;
     std::string file_;
     size_t nodeCount_ = 0;
     size_t componentCount_ = 0;
 };
+
+bool TemplateParser::AddBounded(const TypeInfo& type, size_t count, const std::string& where, std::string& error) {
+    auto entry = std::find_if(bounded.begin(), bounded.end(), [&type](const auto& e) { return e.first == &type; });
+    if (entry == bounded.end()) entry = bounded.insert(bounded.end(), {&type, 0});
+    entry->second += count;
+    if (entry->second <= type.mostPerFile) return true;
+    error = where + ": more than " + std::to_string(type.mostPerFile) + " '" + type.name +
+            "' components in one file (those of instanced templates counted)";
+    return false;
+}
+
+// The node's own components of the bounded types and those its template brings; a component of a type
+// the template already has is merged into it, not added.
+bool TemplateParser::CountBounded(const TemplateNode& node, const std::string& where, std::string& error) {
+    std::vector<const TypeInfo*> instancedTypes;
+    if (node.instanced) {
+        for (const auto& [type, count] : node.instanced->BoundedCounts()) {
+            if (!AddBounded(*type, count, where, error)) return false;
+        }
+        EffectiveComponents(node.instanced->Root(), instancedTypes);
+    }
+    for (const TemplateComponent& c : node.components) {
+        if (c.type->mostPerFile == 0) continue;
+        if (std::find(instancedTypes.begin(), instancedTypes.end(), c.type) != instancedTypes.end()) continue;
+        if (!AddBounded(*c.type, 1, where, error)) return false;
+    }
+    return true;
+}
 
 bool TemplateParser::CheckFieldDepth(const json& fields, const std::string& where, std::string& error) {
     // The object holding the fields is one level itself.
@@ -148,7 +183,7 @@ bool TemplateParser::ParseNode(const json& j, TemplateNode& out, const std::stri
         std::string reason;
         out.instanced = resources_.Load<Template>(it->get<std::string>(), &reason).Shared();
         if (!out.instanced) {
-            error = where + ", field 'template': cannot load \"" + it->get<std::string>() + "\": " + reason;
+            error = where + ", field 'template': cannot load \"" + PrintablePath(it->get<std::string>()) + "\": " + reason;
             return false;
         }
         if (out.name.empty()) out.name = out.instanced->Root().name;
@@ -216,6 +251,7 @@ bool TemplateParser::ParseNode(const json& j, TemplateNode& out, const std::stri
             out.components.push_back(std::move(component));
         }
     }
+    if (!CountBounded(out, where, error)) return false;
     if (auto it = j.find("overrides"); it != j.end()) {
         if (!it->is_object() || !out.instanced) {
             error = where + ", field 'overrides': an object, only on a node that instances a template";
@@ -314,6 +350,19 @@ bool ReferenceResolves(const FieldType& type, const std::string& reference, cons
     return false;
 }
 
+// A component's own entry must set every required reference (an override sets only what it changes).
+bool CheckRequired(const TypeInfo& type, const json& fields, const std::string& where, std::string& error) {
+    for (const FieldInfo& field : type.fields) {
+        if (!field.type.required) continue;
+        const auto set = fields.find(field.name);
+        if (set == fields.end() || set->is_null() || (set->is_string() && set->get_ref<const std::string&>().empty())) {
+            error = where + ", field '" + field.name + "': is required and not set";
+            return false;
+        }
+    }
+    return true;
+}
+
 bool TemplateParser::CheckFields(const TypeInfo& type, const json& fields, const TemplateNode& fileRoot,
                                  const std::string& where, std::string& error) {
     auto probe = type.createComponent();
@@ -348,7 +397,9 @@ bool TemplateParser::CheckComponents(const TemplateNode& node, const TemplateNod
                                      std::string& error) {
     const std::string where = NodeWhere(file_, nodePath);
     for (const TemplateComponent& c : node.components) {
-        if (!CheckFields(*c.type, c.fields, fileRoot, where + ", component '" + c.type->name + "'", error)) return false;
+        const std::string component = where + ", component '" + c.type->name + "'";
+        if (!CheckFields(*c.type, c.fields, fileRoot, component, error)) return false;
+        if (!CheckRequired(*c.type, c.fields, component, error)) return false;
     }
     for (const TemplateOverride& o : node.overrides) {
         const TemplateNode* target = FindDescendant(node, o.nodePath);
@@ -407,6 +458,7 @@ std::shared_ptr<const Template> Template::Parse(Resources& resources, const std:
     TemplateParser parser(resources, fileName);
     if (!parser.ParseNode(document["root"], *result->root_, "", 1, error)) return nullptr;
     if (!parser.CheckComponents(*result->root_, *result->root_, result->root_->name, error)) return nullptr;
+    result->boundedCounts_ = std::move(parser.bounded);
     return result;
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Engine {
 
 class Resources;
+class TypeInfo;
 struct TemplateNode;
 
 /// A node tree read from a content file: the nodes, their components and field values, and the
@@ -33,11 +37,15 @@ public:
     const TemplateNode& Root() const { return *root_; }
     /// Whether the root node carries a component of the named type (its own or its template's).
     bool RootHasComponent(const std::string& typeName) const;
+    /// How many components of each bounded type (TypeBuilder::MostPerFile) the file holds, instanced
+    /// templates counted.
+    const std::vector<std::pair<const TypeInfo*, size_t>>& BoundedCounts() const { return boundedCounts_; }
 
 private:
     Template() = default;
     std::string path_;
     std::unique_ptr<TemplateNode> root_;
+    std::vector<std::pair<const TypeInfo*, size_t>> boundedCounts_;
 };
 
 }  // namespace Engine

@@ -38,5 +38,27 @@ bool ReadErased(const TypeInfo& type, const std::string& text, void* record, std
     return false;
 }
 
+bool ReadWhatReadsErased(const TypeInfo& type, const std::string& text, void* record, std::vector<std::string>& unread) {
+    unread.clear();
+    nlohmann::json parsed;
+    std::string reason;
+    if (!ContentJson::Parse(Utf8::Repaired(text), parsed, reason) || !parsed.is_object()) {
+        for (const FieldInfo& field : type.fields) unread.push_back(field.name);
+        return false;
+    }
+    FieldReadContext context;
+    context.strict = false;
+    for (const FieldInfo& field : type.fields) {
+        const auto it = parsed.find(field.name);
+        // Checked first, so a field that does not read leaves its value as it was.
+        if (it == parsed.end() || !ReadFieldValue(field.type, *it, nullptr, context, reason)) {
+            unread.push_back(field.name);
+            continue;
+        }
+        ReadFieldValue(field.type, *it, field.access(record), context, reason);
+    }
+    return true;
+}
+
 }  // namespace RecordJson
 }  // namespace Engine

@@ -7,6 +7,7 @@
 // invalid bytes are written and read as U+FFFD.
 
 #include <string>
+#include <vector>
 
 #include "platform/reflect/Reflect.h"
 
@@ -15,6 +16,7 @@ namespace RecordJson {
 
 std::string WriteErased(const TypeInfo& type, const void* record);
 bool ReadErased(const TypeInfo& type, const std::string& text, void* record, std::string* error);
+bool ReadWhatReadsErased(const TypeInfo& type, const std::string& text, void* record, std::vector<std::string>& unread);
 
 /// The record as compact JSON. Floats use the shortest text that reads back to the same float,
 /// and integral floats keep a trailing ".0".
@@ -28,6 +30,15 @@ std::string Write(const T& record) {
 template <class T>
 bool Read(const std::string& text, T& record, std::string* error = nullptr) {
     return ReadErased(TypeInfoOf<T>(), text, &record, error);
+}
+
+/// For repairing a damaged record: fills `record` with each of its fields that `text` holds in a
+/// readable form and leaves the others as they are; `unread` gets, in declared order, the names of
+/// the fields that were missing or damaged. False when the text is not a JSON object at all (then
+/// every field is unread and the record untouched).
+template <class T>
+bool ReadWhatReads(const std::string& text, T& record, std::vector<std::string>& unread) {
+    return ReadWhatReadsErased(TypeInfoOf<T>(), text, &record, unread);
 }
 
 }  // namespace RecordJson

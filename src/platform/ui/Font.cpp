@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <unordered_map>
 
 #include "platform/reflect/Resources.h"
@@ -59,13 +57,6 @@ bool IsSymbolFace(const std::string& name) { return name == "Icons" || name == "
 
 // Characters that steer how emoji combine (zero-width joiner, variation selectors): nothing to draw.
 bool IsInvisibleJoiner(uint32_t c) { return c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F); }
-
-bool ReadBinaryFile(const std::string& file, std::vector<unsigned char>& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
 
 std::string LastSegment(const std::string& path) {
     const size_t slash = path.rfind('/');

@@ -69,7 +69,8 @@ void InputField::Activate() {
     focusTime_ = GetRuntime().Clock().RealTime();
     UiEventSystem::For(GetScene()).SetFocus(this);
     const RectTransform* rect = Node().GetComponent<RectTransform>();
-    detail::TextInputBackend::Start(rect ? rect->ScreenRect() : UiRect{}, GetRuntime().GetDevice().ScreenHeight());
+    detail::TextInputBackend::Start(rect ? rect->ScreenRect() : UiRect{}, GetRuntime().GetDevice().ScreenHeight(),
+                                    text);
 }
 
 void InputField::EndEdit() {

@@ -1,9 +1,11 @@
 #include "platform/ui/Sprite.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "platform/reflect/Resources.h"
@@ -31,13 +33,6 @@ constexpr int kIconPixels = IconFields::kIconPixels;
 constexpr int kCirclePixels = 64;
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
-bool ReadBytes(const std::string& file, std::vector<uint8_t>& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
 
 std::shared_ptr<UiAtlas> AtlasOf(Resources& resources) {
     return std::const_pointer_cast<UiAtlas>(resources.Load<UiAtlas>(UiAtlas::kResourcePath).Shared());
@@ -113,8 +108,15 @@ std::shared_ptr<const Sprite> LoadFlag(Resources& resources, const std::string& 
     }
     const std::string file = folder + "/" + code + ".png";
     std::vector<uint8_t> bytes;
-    if (!ReadBytes(file, bytes)) {
+    if (!ReadBinaryFile(file, bytes)) {
+#ifdef __EMSCRIPTEN__
+        // The page carries no flags: it fetches each from the served folder the first time one is
+        // asked for (the browser caches it), and a later load finds it here.
+        EM_ASM({ if (Module.jellyFetchFlag) Module.jellyFetchFlag(UTF8ToString($0)); }, code.c_str());
+        error = file + ": not fetched yet";
+#else
         error = file + ": no such flag picture";
+#endif
         return nullptr;
     }
     int halfWidth = 0, halfHeight = 0;
@@ -161,7 +163,7 @@ std::shared_ptr<const Sprite> LoadShape(Resources& resources, const std::string&
 std::shared_ptr<const Sprite> LoadPicture(Resources& resources, const std::string& path, std::string& error) {
     const std::string file = resources.FilePath(path, ".png");
     std::vector<uint8_t> bytes;
-    if (!ReadBytes(file, bytes)) {
+    if (!ReadBinaryFile(file, bytes)) {
         error = file + ": no such picture";
         return nullptr;
     }

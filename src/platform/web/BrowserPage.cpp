@@ -1,15 +1,21 @@
 #include "platform/web/BrowserPage.h"
 
 #include <GLES3/gl3.h>
+#include <SDL_mixer.h>
 #include <emscripten.h>
 
+#include <cstdio>
+
+#include <algorithm>
 #include <memory>
 #include <utility>
 
 #include "platform/core/Runtime.h"
+#include "platform/input/Input.h"
 #include "platform/render/Window.h"
 #include "platform/render/WindowedLoop.h"
 #include "platform/storage/PrefStore.h"
+#include "platform/ui/CountryFlags.h"
 #include "platform/ui/UiDump.h"
 
 namespace Engine {
@@ -38,6 +44,19 @@ constexpr double kFirstFrameSeconds = 1.0 / 60.0;
 /// A tab coming back after minutes in the background would otherwise step minutes at once.
 constexpr double kLongestFrameSeconds = 0.25;
 
+/// An interval this long between animation frames means the browser missed a refresh of a 60 Hz
+/// screen.
+constexpr double kMissedRefreshSeconds = 1.5 / 60.0;
+
+/// What the quality controller judges for a frame. WebGL draws in another process after the frame
+/// returns, so the main thread's busy time hides a GPU that cannot keep up; only the interval to
+/// the next animation frame shows it. An interval of one refresh says nothing beyond "on time"
+/// (it is the screen's rate, however little the frame cost), so then the busy time tells how
+/// much room is left.
+double FrameCost(double intervalSeconds, double busySeconds) {
+    return intervalSeconds > kMissedRefreshSeconds ? std::max(intervalSeconds, busySeconds) : busySeconds;
+}
+
 bool StepOnce(double seconds) {
     PageState& page = Page();
     if (!page.loop) return false;
@@ -59,7 +78,7 @@ void AnimationFrame(void*) {
     if (seconds > kLongestFrameSeconds) seconds = kLongestFrameSeconds;
     if (StepOnce(seconds) && Page().loop) {
         ScenePresenter& presenter = Page().loop->GetWindow().Presenter();
-        presenter.RecordBusyTime((emscripten_get_now() - now) / 1000.0);
+        presenter.RecordBusyTime(FrameCost(seconds, (emscripten_get_now() - now) / 1000.0));
         presenter.RecordFrameTime(static_cast<float>(seconds));
     }
 }
@@ -124,6 +143,69 @@ EMSCRIPTEN_KEEPALIVE const char* jellyarms_ui_json() {
     Engine::PageState& page = Engine::Page();
     page.report = page.runtime != nullptr ? Engine::UiTreeJson(page.runtime->GetScene()) : std::string("{}");
     return page.report.c_str();
+}
+
+/// A pointer event from the page's own listeners: `kind` 0 down, 1 move, 2 up, at (x, y) in the
+/// canvas's pixels with the origin at the bottom-left, fractions kept.
+EMSCRIPTEN_KEEPALIVE void jellyarms_pointer(int kind, double x, double y) {
+    Engine::PageState& page = Engine::Page();
+    if (page.runtime == nullptr) return;
+    Engine::Input& input = page.runtime->GetInput();
+    const Engine::Vec2 at{static_cast<float>(x), static_cast<float>(y)};
+    if (kind == 0) input.QueuePointerDown(at);
+    if (kind == 1) input.QueuePointerMove(at);
+    if (kind == 2) input.QueuePointerUp(at);
+}
+
+/// Draws the scene at `tier` (0 low, 1 medium, 2 high) and `scale` (0: the controller chooses
+/// the scale); a negative tier gives the choice of both back to the controller. Tests switch tiers
+/// with it, as a slow phone's controller does.
+EMSCRIPTEN_KEEPALIVE void jellyarms_set_quality(int tier, double scale) {
+    Engine::PageState& page = Engine::Page();
+    if (!page.loop) return;
+    Engine::QualityRequest request;
+    request.tierForced = tier >= 0;
+    if (request.tierForced) request.tier = static_cast<Engine::QualityTier>(tier > 2 ? 2 : tier);
+    request.forcedScale = static_cast<float>(scale);
+    page.loop->GetWindow().Presenter().SetQuality(request);
+}
+
+/// The song on the music stream as JSON: whether it plays, its length and how far it has played
+/// (seconds; -1 without a song). A silent stand-in or a song that did not decode shows here.
+EMSCRIPTEN_KEEPALIVE const char* jellyarms_music_json() {
+    Engine::PageState& page = Engine::Page();
+    char text[128];
+    std::snprintf(text, sizeof text, "{\"playing\": %s, \"seconds\": %.3f, \"position\": %.3f}",
+                  Mix_PlayingMusic() ? "true" : "false", Mix_MusicDuration(nullptr), Mix_GetMusicPosition(nullptr));
+    page.report = text;
+    return page.report.c_str();
+}
+
+/// Typing from the page's text input: `backspaces` characters taken away, then `text` added,
+/// then Enter when `enter` is set.
+EMSCRIPTEN_KEEPALIVE void jellyarms_type(const char* text, int backspaces, int enter) {
+    Engine::PageState& page = Engine::Page();
+    if (page.runtime == nullptr) return;
+    Engine::Input& input = page.runtime->GetInput();
+    for (int i = 0; i < backspaces; ++i) input.QueueKey(Engine::Input::kKeyBackspace);
+    input.QueueText(text);
+    if (enter) input.QueueKey(Engine::Input::kKeyEnter);
+}
+
+/// The flag picture's file name (without .png) for a country name, empty when there is none.
+EMSCRIPTEN_KEEPALIVE const char* jellyarms_flag_code(const char* country) {
+    Engine::PageState& page = Engine::Page();
+    page.report = Engine::CountryFlags::CodeOf(country);
+    return page.report.c_str();
+}
+
+/// The colour of the window's pixel (x, y), origin at the bottom-left, as 0xRRGGBB: read in the same
+/// task as the frame that drew it (a browser clears the canvas once it has shown it).
+EMSCRIPTEN_KEEPALIVE int jellyarms_read_pixel(int x, int y) {
+    unsigned char pixel[4] = {};
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    return (pixel[0] << 16) | (pixel[1] << 8) | pixel[2];
 }
 
 /// Stops the animation frames from stepping the game (1) or lets them again (0); a test holds them

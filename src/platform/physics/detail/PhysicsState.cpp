@@ -80,7 +80,7 @@ void PhysicsState::RemoveCollider(ColliderProxy& collider) {
         // shape goes, and rebuild it without the collider later.
         if (collider.IsSolidPart()) TakeOutOfWorld(*collider.owner);
         MarkBodyDirty(*collider.owner);
-        collider.owner = nullptr;
+        SetOwner(collider, nullptr);
     }
     DropOwnObject(collider);
     colliders_.erase(std::find_if(colliders_.begin(), colliders_.end(),
@@ -100,10 +100,12 @@ BodyProxy& PhysicsState::AddBody(RigidBody& body) {
     proxy->body->setUserIndex(kRoleBody);
     // Rebuilding the compound in play (a collider switched off, a rider re-parented) refills
     // these lists: room for a body's usual handful of colliders keeps that from allocating.
+    proxy->owned.reserve(kReservedCollidersPerBody);
     proxy->solids.reserve(kReservedCollidersPerBody);
     proxy->triggers.reserve(kReservedCollidersPerBody);
     if (writeOrder_.capacity() < bodies_.size() + 1) writeOrder_.reserve(2 * (bodies_.size() + 1));
     if (!bodyByNode_.emplace(&body.Node(), proxy.get()).second) {
+        ++secondBodies_;
         Log::Warning("node " + body.Node().Path() + " has two rigid bodies; the second one gets no colliders");
     }
     bodies_.push_back(std::move(proxy));
@@ -115,24 +117,29 @@ BodyProxy& PhysicsState::AddBody(RigidBody& body) {
 void PhysicsState::RemoveBody(BodyProxy& body) {
     DetachHingesOf(body);
     TakeOutOfWorld(body);
-    for (auto& collider : colliders_) {
-        if (collider->owner != &body) continue;
+    for (ColliderProxy* collider : body.owned) {
         // A rider's object names its body to the pair filter; it is rebuilt for its new owner.
         DropOwnObject(*collider);
         collider->owner = nullptr;
         collider->dirty = true;
     }
+    body.owned.clear();
     const SceneNode* node = &body.component->Node();
     auto it = bodyByNode_.find(node);
     if (it != bodyByNode_.end() && it->second == &body) {
         bodyByNode_.erase(it);
-        // A second body on the same node (a content mistake) takes over.
-        for (auto& other : bodies_) {
-            if (other.get() != &body && &other->component->Node() == node) {
-                bodyByNode_.emplace(node, other.get());
+        // A second body on the same node (a content mistake) takes over; only then are the bodies
+        // searched, so taking a room apart stays linear.
+        for (size_t i = 0; secondBodies_ > 0 && i < bodies_.size(); ++i) {
+            BodyProxy& other = *bodies_[i];
+            if (&other != &body && &other.component->Node() == node) {
+                bodyByNode_.emplace(node, &other);
+                --secondBodies_;
                 break;
             }
         }
+    } else if (secondBodies_ > 0) {
+        --secondBodies_;
     }
     writeOrder_.erase(std::remove(writeOrder_.begin(), writeOrder_.end(), &body), writeOrder_.end());
     bodies_.erase(std::find_if(bodies_.begin(), bodies_.end(), [&body](const auto& p) { return p.get() == &body; }));
@@ -208,10 +215,23 @@ void PhysicsState::ResolveOwners() {
             MarkBodyDirty(*collider->owner);
         }
         DropOwnObject(*collider);
-        collider->owner = owner;
+        SetOwner(*collider, owner);
         collider->dirty = true;
         if (owner) MarkBodyDirty(*owner);
     }
+}
+
+void PhysicsState::SetOwner(ColliderProxy& collider, BodyProxy* owner) {
+    if (collider.owner) {
+        std::vector<ColliderProxy*>& list = collider.owner->owned;
+        const auto at = std::find(list.begin(), list.end(), &collider);
+        if (at != list.end()) {
+            *at = list.back();
+            list.pop_back();
+        }
+    }
+    collider.owner = owner;
+    if (owner) owner->owned.push_back(&collider);
 }
 
 void PhysicsState::NoticeShapeChanges() {
@@ -281,10 +301,9 @@ void PhysicsState::RebuildCollider(ColliderProxy& collider) {
 void PhysicsState::RebuildBody(BodyProxy& body) {
     body.solids.clear();
     body.triggers.clear();
-    for (auto& collider : colliders_) {
-        if (collider->owner != &body) continue;
-        (collider->isTrigger ? body.triggers : body.solids).push_back(collider.get());
-    }
+    // Children in registration order, as pairs and events are.
+    std::sort(body.owned.begin(), body.owned.end(), [](const ColliderProxy* a, const ColliderProxy* b) { return a->serial < b->serial; });
+    for (ColliderProxy* collider : body.owned) (collider->isTrigger ? body.triggers : body.solids).push_back(collider);
     const SceneNode& node = body.component->Node();
     for (size_t i = 0; i < body.solids.size(); ++i) {
         ColliderProxy& solid = *body.solids[i];

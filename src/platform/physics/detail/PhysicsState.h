@@ -100,6 +100,8 @@ public:
 private:
     // PhysicsState.cpp
     void ResolveOwners();
+    /// Moves the collider to `owner`'s list (null: static), so a body's work walks only its own.
+    void SetOwner(ColliderProxy& collider, BodyProxy* owner);
     void NoticeShapeChanges();
     void TakeOutOfWorld(BodyProxy& body);
     void RebuildCollider(ColliderProxy& collider);
@@ -124,6 +126,7 @@ private:
     std::vector<std::unique_ptr<BodyProxy>> bodies_;
     std::vector<std::unique_ptr<HingeProxy>> hinges_;
     std::unordered_map<const SceneNode*, BodyProxy*> bodyByNode_;  // lookups only, never walked
+    size_t secondBodies_ = 0;                                      // bodies on a node that already had one (a content mistake)
     std::vector<BodyProxy*> writeOrder_;
     Vec3 gravity_ = {0, -9.81f, 0};
     uint32_t nextSerial_ = 1;

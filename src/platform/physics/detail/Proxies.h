@@ -72,6 +72,7 @@ struct BodyProxy {
     uint32_t serial = 0;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
+    std::vector<ColliderProxy*> owned;     // every collider whose owner it is, in no order
     std::vector<ColliderProxy*> solids;    // compound children, in order
     std::vector<ColliderProxy*> triggers;  // triggers riding on the body
 

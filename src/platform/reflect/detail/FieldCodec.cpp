@@ -174,11 +174,11 @@ bool ReadEnum(const FieldType& type, const json& value, void* field, std::string
 /// A text that names a resource: its form always, its file when the reader checks content.
 bool CheckNamedResource(const FieldType& type, const std::string& path, FieldReadContext& context, std::string& error) {
     if (path.empty()) return true;
-    if (!Resources::IsResourcePath(path)) return Fail(error, "\"" + path + "\" is not a resource path (folders/Name, no '..')");
+    if (!Resources::IsResourcePath(path)) return Fail(error, NotAResourcePath(path));
     if (!context.resources || !context.resources->LoadsNamedResources()) return true;
     std::string reason;
     if (!context.resources->LoadErased(type.namesResource, path, reason)) {
-        return Fail(error, "cannot load \"" + path + "\": " + reason);
+        return Fail(error, "cannot load \"" + PrintablePath(path) + "\": " + reason);
     }
     return true;
 }
@@ -315,9 +315,10 @@ bool ReadFieldValue(const FieldType& type, const json& value, void* field, Field
             if (!value.is_string()) return Fail(error, "expected a resource path (text) or null");
             if (!context.resources) return Fail(error, "resource references are not allowed here");
             const std::string path = value.get<std::string>();
+            if (!Resources::IsResourcePath(path)) return Fail(error, NotAResourcePath(path));
             std::string reason;
             auto object = context.resources->LoadErased(type.assetType, path, reason);
-            if (!object) return Fail(error, "cannot load \"" + path + "\": " + reason);
+            if (!object) return Fail(error, "cannot load \"" + PrintablePath(path) + "\": " + reason);
             if (field) type.assetSet(field, object, path);
             return true;
         }
