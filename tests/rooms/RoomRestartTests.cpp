@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GameManager.h"
+#include "data/NextLoad.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/reflect/Resources.h"
@@ -22,7 +22,6 @@
 
 namespace {
 
-using OrvekGames::GameManager;
 using OrvekGames::UI::GloobMainUI;
 
 constexpr int kFramesWatched = 150;  // after the new room has loaded, hashed every frame
@@ -39,12 +38,6 @@ class RoomRestart : public ::testing::TestWithParam<int> {
 protected:
     static void SetUpTestSuite() { resources = std::make_shared<Engine::Resources>(JELLY_ASSETS_DIR); }
     static void TearDownTestSuite() { resources.reset(); }
-    void TearDown() override { ForgetRoom(); }
-
-    static void ForgetRoom() {
-        GameManager::sellectedLevelNumber = 0;
-        GloobMainUI::playOnNextLoad = false;
-    }
 
     /// A game started on the room, played at once (as a restart plays it) or from its start screen.
     std::unique_ptr<Engine::Runtime> StartGame(bool playAtOnce) const {
@@ -54,8 +47,9 @@ protected:
         options.seeded = true;
         options.seed = 1;
         auto runtime = std::make_unique<Engine::Runtime>(options);
-        GameManager::sellectedLevelNumber = GetParam();
-        GloobMainUI::playOnNextLoad = playAtOnce;
+        OrvekGames::Data::NextLoad& next = OrvekGames::Data::NextLoad::Of(runtime->GetScene());
+        next.chosenRoom = GetParam();
+        next.playAtOnce = playAtOnce;
         EXPECT_TRUE(runtime->GetScene().Load("Scenes/Game"));
         return runtime;
     }
