@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/input/InputScript.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/PrefStore.h"
 #include "support/ProcessTools.h"
@@ -296,6 +297,25 @@ INSTANTIATE_TEST_SUITE_P(Phones, FriendMarkerWindow,
                          ::testing::Values(WindowSize{"Phone540x960", 540, 960}, WindowSize{"Tall1080x2400", 1080, 2400}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+/// `script` with each drag after the start tap pressed earlier by the frames from its first move to its
+/// release, so that it lets go on the frame where its first move was.
+Engine::InputScript ReleasingWhereItFlicked(Engine::InputScript script) {
+    using Type = Engine::InputScriptEvent::Type;
+    auto& events = script.events;
+    size_t i = 0;
+    while (i < events.size() && events[i].type != Type::Up) ++i;  // the start tap
+    for (++i; i < events.size(); ++i) {
+        if (events[i].type != Type::Down) continue;
+        size_t up = i + 1;
+        while (up < events.size() && events[up].type != Type::Up) ++up;
+        if (up >= events.size() || up == i + 1) break;
+        const int64_t earlier = events[up].frame - events[i + 1].frame;
+        for (size_t k = i; k <= up; ++k) events[k].frame -= earlier;
+        i = up;
+    }
+    return script;
+}
+
 TEST_F(ScreensWindowTest, WithTheAimGuideOnRoomOneIsWonWithReleases) {
     {
         fs::create_directories(folder / "data");
@@ -304,9 +324,16 @@ TEST_F(ScreensWindowTest, WithTheAimGuideOnRoomOneIsWonWithReleases) {
         prefs.SetString("HelpKey", R"({"aimGuideIsOn":true,"introducedRooms":[]})");
         prefs.Flush();
     }
-    // The recorded solution's drags lift the finger after a few frames: with the guide on, each one
-    // shoots at its release rather than at its first 10 pixels.
-    const Json won = Play(540, 960, 560, "guided", {}, {"--replay", std::string(JELLY_SOURCE_DIR) + "/assets/Solutions/Room_01.json"});
+    // With the guide on, a drag shoots at its release rather than at its first 10 pixels: the recorded
+    // solution, each drag moved earlier so that it lets go on the frame its flick fired, wins with
+    // releases.
+    Engine::InputScript guided;
+    std::string error;
+    ASSERT_TRUE(Engine::InputScript::Load(std::string(JELLY_SOURCE_DIR) + "/assets/Solutions/Room_01.json", guided, error))
+        << error;
+    const fs::path script = folder / "guided-script.json";
+    ASSERT_TRUE(ReleasingWhereItFlicked(guided).Save(script.string(), error)) << error;
+    const Json won = Play(540, 960, 560, "guided", {}, {"--replay", script.string()});
     EXPECT_TRUE(NodeAt(won, "Game/UI/Victory").value("activeInHierarchy", false)) << "the victory screen shows";
 }
 
