@@ -100,11 +100,15 @@ TEST_F(SolverTest, AShortSearchOfTheBombRoomLeadsWithAPlanThatBrokeTheWall) {
     EXPECT_NE(run.output.find("\"worked\": 3}"), std::string::npos) << run.output;
 }
 
-/// The JSON line of one room's difficulty in the solver's output ("" when there is none).
-std::string DifficultyLine(const std::string& output, const std::string& room) {
-    const size_t at = output.find("{\"room\": \"" + room + "\", \"plans\"");
+/// The JSON line of one room's figures in the solver's output, the one whose second field is `field`
+/// ("" when there is none).
+std::string FiguresLine(const std::string& output, const std::string& room, const std::string& field) {
+    const size_t at = output.find("{\"room\": \"" + room + "\", \"" + field + "\"");
     return at == std::string::npos ? "" : output.substr(at, output.find('\n', at) - at);
 }
+
+/// The JSON line of one room's difficulty in the solver's output ("" when there is none).
+std::string DifficultyLine(const std::string& output, const std::string& room) { return FiguresLine(output, room, "plans"); }
 
 // The same random plans each time (a fixed seed), whatever the number of measuring processes: room 1,
 // the friend tutorial, is won by some of them.
@@ -121,10 +125,7 @@ TEST_F(SolverTest, TheDifficultyOfARoomIsTheSameEachTimeItIsMeasured) {
 }
 
 /// The JSON line of one room's hand trial in the solver's output ("" when there is none).
-std::string HandLine(const std::string& output, const std::string& room) {
-    const size_t at = output.find("{\"room\": \"" + room + "\", \"trials\"");
-    return at == std::string::npos ? "" : output.substr(at, output.find('\n', at) - at);
-}
+std::string HandLine(const std::string& output, const std::string& room) { return FiguresLine(output, room, "trials"); }
 
 // Room 1's recorded solution in a thumb's hands: it wins as recorded with no shot beyond one a drag,
 // a hand wins it often, and the figures are the same for the same seed however many rooms run at once.

@@ -1,15 +1,19 @@
 """scripts/format-rooms.py: which boxes become blocks (and that a block plays as the box it was),
 the layout a designer edits, and that a second run changes nothing."""
 import copy
-import importlib.util
 import json
 import pathlib
+import sys
+import types
 import unittest
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-spec = importlib.util.spec_from_file_location("format_rooms", ROOT / "scripts" / "format-rooms.py")
-format_rooms = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(format_rooms)
+# The script's name has a dash, so it is loaded from its file rather than imported by name.
+format_rooms = types.ModuleType("format_rooms")
+format_rooms.__file__ = str(ROOT / "scripts" / "format-rooms.py")
+sys.modules["format_rooms"] = format_rooms
+_source = pathlib.Path(format_rooms.__file__)
+exec(compile(_source.read_text(encoding="utf-8"), str(_source), "exec"), format_rooms.__dict__)
 TEMPLATE = format_rooms.BlockTemplate(ROOT)
 
 

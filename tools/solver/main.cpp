@@ -400,24 +400,32 @@ void PrintHandTable(const std::vector<std::string>& rooms, const std::vector<Sol
     }
 }
 
-/// --difficulty: random plans in each room, several rooms at once, the results printed in room order.
-int MeasureDifficulty(const Options& options) {
+/// The rooms asked for (one, or every room of the game), measured several at once by `measure`, each
+/// room's figures printed in room order as they come and `table` printed over them when there are several;
+/// 0 when every room handed over its figures.
+template <class Figures, class Measure, class Print, class Table>
+int MeasureEveryRoom(const Options& options, const Measure& measure, const Print& print, const Table& table) {
     std::vector<std::string> rooms;
     std::string error;
     if (!DifficultyRooms(options, rooms, error)) {
         std::fprintf(stderr, "solver: %s\n", error.c_str());
         return 1;
     }
-    std::vector<Solver::DifficultyFigures> figures;
+    std::vector<Figures> figures;
     std::vector<bool> measured;
-    MeasureRooms(
-        rooms, JobsOf(options),
+    MeasureRooms(rooms, JobsOf(options), measure, print, figures, measured);
+    if (rooms.size() > 1) table(rooms, figures, measured);
+    return std::all_of(measured.begin(), measured.end(), [](bool ok) { return ok; }) ? 0 : 1;
+}
+
+/// --difficulty: random plans in each room, several rooms at once, the results printed in room order.
+int MeasureDifficulty(const Options& options) {
+    return MeasureEveryRoom<Solver::DifficultyFigures>(
+        options,
         [&](const std::string& room, Solver::DifficultyFigures& out, std::string& why) {
             return MeasureRoom(options, room, out, why);
         },
-        PrintFigures, figures, measured);
-    if (rooms.size() > 1) PrintTable(rooms, figures, measured);
-    return std::all_of(measured.begin(), measured.end(), [](bool ok) { return ok; }) ? 0 : 1;
+        PrintFigures, PrintTable);
 }
 
 /// --hand --shaken K: one trial's shaken script, for a designer to replay.
@@ -443,22 +451,14 @@ int WriteShaken(const Options& options) {
 
 /// --hand: each room's solution shaken by a thumb's noise, several rooms at once.
 int MeasureHands(const Options& options) {
-    std::vector<std::string> rooms;
-    std::string error;
-    if (!DifficultyRooms(options, rooms, error)) {
-        std::fprintf(stderr, "solver: %s\n", error.c_str());
-        return 1;
-    }
-    std::vector<Solver::HandFigures> figures;
-    std::vector<bool> measured;
-    MeasureRooms(
-        rooms, JobsOf(options),
+    return MeasureEveryRoom<Solver::HandFigures>(
+        options,
         [&](const std::string& room, Solver::HandFigures& out, std::string& why) {
             return MeasureHand(options, room, out, why);
         },
-        PrintHandFigures, figures, measured);
-    if (rooms.size() > 1) PrintHandTable(rooms, figures, measured, options.noise);
-    return std::all_of(measured.begin(), measured.end(), [](bool ok) { return ok; }) ? 0 : 1;
+        PrintHandFigures,
+        [&](const std::vector<std::string>& rooms, const std::vector<Solver::HandFigures>& figures,
+            const std::vector<bool>& measured) { PrintHandTable(rooms, figures, measured, options.noise); });
 }
 
 }  // namespace
