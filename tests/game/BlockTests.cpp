@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <string>
 
 #include "gameplay/Block.h"
@@ -14,6 +16,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/scene/Template.h"
+#include "support/CaseNames.h"
 
 using namespace Engine;
 
@@ -96,6 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadSize{R"("size":[34,6])", "expected an array of 3 numbers"},
                       BadSize{R"("size":[34,6,30,30])", "expected an array of 3 numbers"},
                       BadSize{R"("size":34)", "expected an array of 3 numbers"},
-                      BadSize{R"("size":[34,"6",30])", "expected an array of 3 numbers"}));
+                      BadSize{R"("size":[34,"6",30])", "expected an array of 3 numbers"}),
+    [](const auto& info) { return "Size" + TestSupport::CaseName(info.param.fields + std::strlen(R"("size":)")); });
 
 }  // namespace

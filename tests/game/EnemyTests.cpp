@@ -20,6 +20,7 @@
 #include "player/PlayerHitManager.h"
 #include "player/PlayerManager.h"
 #include "player/PointFollower.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -197,7 +198,10 @@ TEST_P(EnemyPatrolTest, ALegTakesDistanceOverSpeedSquaredAndTheWalkTurnsAtEachEn
 }
 
 INSTANTIATE_TEST_SUITE_P(Legs, EnemyPatrolTest,
-                         ::testing::Values(LegCase{4.0f, 2.0f, 1.0f}, LegCase{6.0f, 1.0f, 6.0f}, LegCase{12.0f, 3.0f, 4.0f / 3.0f}));
+                         ::testing::Values(LegCase{4.0f, 2.0f, 1.0f}, LegCase{6.0f, 1.0f, 6.0f}, LegCase{12.0f, 3.0f, 4.0f / 3.0f}),
+                         [](const auto& info) {
+                             return "Distance" + std::to_string(int(info.param.distance)) + "Speed" + std::to_string(int(info.param.speed));
+                         });
 
 TEST_F(EnemyTest, APointMovedDuringALegIsReadAtTheNextTurn) {
     BuildEnemy(5.0f, 4.0f, 2.0f);

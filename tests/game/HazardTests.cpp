@@ -18,6 +18,7 @@
 #include "player/PlayerHitManager.h"
 #include "player/PlayerManager.h"
 #include "player/PointFollower.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -195,7 +196,10 @@ TEST_P(IceReentryTest, LeavingAndComingBackFreezesAgainOnlyOnceTheIceHasReArmed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Reentries, IceReentryTest,
-                         ::testing::Values(IceReentry{1.0, false}, IceReentry{1.7, false}, IceReentry{2.0, true}));
+                         ::testing::Values(IceReentry{1.0, false}, IceReentry{1.7, false}, IceReentry{2.0, true}),
+                         [](const auto& info) {
+                             return "BackAfter" + TestSupport::CaseName(std::to_string(info.param.after).substr(0, 3)) + "s";
+                         });
 
 // --- obstacles
 
@@ -275,7 +279,11 @@ TEST_P(WindForceTest, TheWindPushesAlongItsUpAxisWithTheCurvesShareCappedAtMaxFo
 
 INSTANTIATE_TEST_SUITE_P(Curves, WindForceTest,
                          ::testing::Values(WindCase{0.5f, 10.0f}, WindCase{1.0f, 20.0f}, WindCase{1.5f, 20.0f},
-                                           WindCase{-0.5f, -10.0f}));
+                                           WindCase{-0.5f, -10.0f}),
+                         [](const auto& info) {
+                             const float v = info.param.curveValue;
+                             return (v < 0 ? "CurveAtMinus" : "CurveAt") + TestSupport::CaseName(std::to_string(std::fabs(v)).substr(0, 3));
+                         });
 
 TEST_F(HazardTest, TheWindReadsItsCurveAtTheDistanceOverTheReachUnclamped) {
     SceneNode& windNode = AddTrigger("Wind");

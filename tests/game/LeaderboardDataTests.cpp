@@ -23,6 +23,7 @@
 #include "platform/device/LogCapture.h"
 #include "platform/device/Random.h"
 #include "platform/reflect/Resources.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -53,7 +54,12 @@ INSTANTIATE_TEST_SUITE_P(Ranges, RankRangeTest,
                          ::testing::Values(RangeCase{{0, 1}, 1, true}, RangeCase{{0, 1}, 0, false},
                                            RangeCase{{0, 1}, 2, false}, RangeCase{{1, 3}, 1, false},
                                            RangeCase{{1, 3}, 2, true}, RangeCase{{1, 3}, 3, true},
-                                           RangeCase{{1, 3}, 4, false}, RangeCase{{3, 3}, 3, false}));
+                                           RangeCase{{1, 3}, 4, false}, RangeCase{{3, 3}, 3, false}),
+                         [](const auto& info) {
+                             const RangeCase& c = info.param;
+                             return "Rank" + std::to_string(c.rank) + "In" + std::to_string(c.range.x) + "To" +
+                                    std::to_string(c.range.y);
+                         });
 
 Engine::Asset<Engine::Sprite> Picture(Engine::Runtime& runtime, const char* path) {
     return runtime.GetResources().Load<Engine::Sprite>(path);
@@ -290,7 +296,11 @@ TEST_P(ShiftTest, RotatesByTheOffset) {
 INSTANTIATE_TEST_SUITE_P(Offsets, ShiftTest,
                          ::testing::Values(ShiftCase{1, {'d', 'a', 'b', 'c'}}, ShiftCase{-1, {'b', 'c', 'd', 'a'}},
                                            ShiftCase{3, {'b', 'c', 'd', 'a'}}, ShiftCase{-3, {'d', 'a', 'b', 'c'}},
-                                           ShiftCase{0, {'a', 'b', 'c', 'd'}}));
+                                           ShiftCase{0, {'a', 'b', 'c', 'd'}}),
+                         [](const auto& info) {
+                             const int32_t offset = info.param.offset;
+                             return (offset < 0 ? "Back" : "On") + std::to_string(offset < 0 ? -offset : offset);
+                         });
 
 TEST(ListHelpers, RefusalsAreLoggedAndLeaveTheListAlone) {
     Engine::LogCapture log;
@@ -352,7 +362,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ContainsAllTest,
                                            ContainsCase{{'a', 'b'}, {}, true},
                                            ContainsCase{{'a', 'b'}, {'a', 'a'}, false},
                                            ContainsCase{{'a', 'a', 'b'}, {'a', 'a'}, true},
-                                           ContainsCase{{}, {'x'}, false}));
+                                           ContainsCase{{}, {'x'}, false}),
+                         [](const auto& info) {
+                             const auto letters = [](const Letters& l) { return l.empty() ? std::string("Nothing") : std::string(l.begin(), l.end()); };
+                             return letters(info.param.values) + "In" + letters(info.param.source);
+                         });
 
 TEST(ListHelpers, SwapRangeExchangesTwoBlocksOrRefuses) {
     Letters list{'a', 'b', 'c', 'd', 'e', 'f', 'g'};

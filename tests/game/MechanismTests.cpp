@@ -14,6 +14,7 @@
 #include "gameplay/LeverManager.h"
 #include "platform/physics/HingeJoint.h"
 #include "player/PriJellyObject.h"
+#include "support/CaseNames.h"
 
 namespace PlayerTesting {
 namespace {
@@ -122,7 +123,7 @@ TEST_P(GateOrderTest, LampsLightOneByOneAndTheGateOpensOnTheLastNewPress) {
 INSTANTIATE_TEST_SUITE_P(Orders, GateOrderTest,
                          ::testing::Values(GateCase{"InOrder", {0, 1, 2}}, GateCase{"Backwards", {2, 1, 0}},
                                            GateCase{"WithARepeat", {1, 1, 0, 0, 2}}),
-                         [](const ::testing::TestParamInfo<GateCase>& info) { return std::string(info.param.name); });
+                         TestSupport::ByName());
 
 TEST_F(MechanismTest, AGateSwingsLinearlyFromWhereItStandsToItsAngleInItsTime) {
     ButtonManager& a = AddButton({0, 40, 0}, "A");

@@ -12,6 +12,7 @@
 #include "platform/device/Device.h"
 #include "platform/render/ParticleEffect.h"
 #include "player/PlayerManager.h"
+#include "support/CaseNames.h"
 
 namespace PlayerTesting {
 namespace {
@@ -195,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(Touches, MineTouchTest,
                          ::testing::Values(TouchCase{"WallThatTookAMine", true, false, true},
                                            TouchCase{"BlockThatIsNoWall", false, true, true},
                                            TouchCase{"FreeMineAgainstAWall", false, false, false}),
-                         [](const ::testing::TestParamInfo<TouchCase>& info) { return std::string(info.param.name); });
+                         TestSupport::ByName());
 
 class TwoArmMineTest : public MineTest {
 protected:

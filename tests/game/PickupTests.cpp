@@ -30,6 +30,7 @@
 #include "player/PlayerHitManager.h"
 #include "player/PlayerManager.h"
 #include "player/PointFollower.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -358,7 +359,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SpinCase{"DoubleSpeedAboutZ", 2.0f, {0, 0, 45}, {0, 0, 90}},
                       SpinCase{"NegativeSpeedTurnsBack", -1.0f, {0, 30, 0}, {0, -30, 0}},
                       SpinCase{"AboutTheNodesOwnX", 1.0f, {60, 0, 0}, {60, 0, 0}}),
-    [](const ::testing::TestParamInfo<SpinCase>& info) { return info.param.name; });
+    TestSupport::ByName());
 
 TEST(RotateTest, TurnsAboutItsOwnUpAxisAtItsSpeed) {
     Runtime runtime;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include "config/AudioConfig.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/reflect/Resources.h"
+#include "support/CaseNames.h"
 #include "synth/ClipRenderer.h"
 #include "synth/Envelope.h"
 #include "synth/Mastering.h"
@@ -135,7 +137,14 @@ TEST_P(SfxEnvelopeTest, LastsItsStagesStartsAndEndsSilentAndPeaksAfterTheAttack)
 INSTANTIATE_TEST_SUITE_P(Stages, SfxEnvelopeTest,
                          ::testing::Values(EnvelopeCase{0.01, 0.1, 0.2, 22050}, EnvelopeCase{0.3, 0.0, 0.5, 44100},
                                            EnvelopeCase{0.0005, 0.0, 0.02, 22050},
-                                           EnvelopeCase{0.002, 1.5, 0.001, 44100}));
+                                           EnvelopeCase{0.002, 1.5, 0.001, 44100}),
+                         [](const auto& info) {
+                             const EnvelopeCase& c = info.param;
+                             char name[96];
+                             std::snprintf(name, sizeof name, "Attack%gmsSustain%gmsDecay%gmsAt%gHz", c.attack * 1000,
+                                           c.sustain * 1000, c.decay * 1000, c.rate);
+                             return TestSupport::CaseName(name);
+                         });
 
 TEST(SfxEnvelopeTest, PunchStartsTheSustainHigherAndFadesToNone) {
     Envelope envelope(0.01, 0.1, 0.5, 0.1, 0.0, 10000);
@@ -206,7 +215,8 @@ TEST_P(SfxToneTest, PlaysAtItsFrequency) {
 
 INSTANTIATE_TEST_SUITE_P(Waves, SfxToneTest,
                          ::testing::Values(ToneCase{"sine", 440}, ToneCase{"triangle", 262}, ToneCase{"square", 880},
-                                           ToneCase{"saw", 330}));
+                                           ToneCase{"saw", 330}),
+                         [](const auto& info) { return std::string(info.param.wave); });
 
 TEST(SfxVoiceTest, ASlideOfAnOctaveASecondDoublesThePitch) {
     VoiceParams voice;
@@ -373,7 +383,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "test.sfx:9: field 'order': the song would last 800 s"},
         RecipeErrorCase{"TwiceDefined", "song\ninstrument a\ninstrument a\n",
                         "test.sfx:3: field 'instrument': 'a' is already defined"}),
-    [](const ::testing::TestParamInfo<RecipeErrorCase>& info) { return std::string(info.param.name); });
+    TestSupport::ByName());
 
 TEST(SfxRecipeTest, AMissingFileIsNamed) {
     const RecipeResult result = RecipeParser::ParseFile("/no/such/folder/Boom.sfx");

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "PhysicsFixture.h"
+#include "support/CaseNames.h"
 
 using namespace PhysicsTesting;
 
@@ -68,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PushCase{"AccelerationIgnoresMass", ForceMode::Acceleration, {10, 0, 0}, {10 * kStep, 0, 0}},
                       PushCase{"ImpulseDividesByMass", ForceMode::Impulse, {10, 0, 0}, {5, 0, 0}},
                       PushCase{"VelocityChangeIsTaken", ForceMode::VelocityChange, {10, 4, 0}, {10, 4, 0}}),
-    CaseName());
+    TestSupport::ByName());
 
 TEST_F(BodyTest, AnImpulseActsAtOnceAForceOnlyInTheNextStep) {
     RigidBody& pushed = DynamicSphere("Pushed", {0, 0, 0}, 0.5f);
@@ -126,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         BlastCase{"TheUpwardModifierTiltsOnlyTheDirection", {5.5f, 0, 0}, 3, {5 * kLifted, 3 * kLifted, 0}},
         // The centre lies inside the ball: the push starts at the ball's centre, 0.2 away.
         BlastCase{"FromInsideTheCentreOfMassIsPushed", {0.2f, 0, 0}, 0, {9.8f, 0, 0}}),
-    CaseName());
+    TestSupport::ByName());
 
 TEST_F(BodyTest, AKinematicBodyFollowsItsNodeAndStartsFallingFromRestWhenReleased) {
     RigidBody& body = DynamicBox("Body", {0, 10, 0}, {1, 1, 1});

@@ -5,6 +5,7 @@
 
 #include "PhysicsFixture.h"
 #include "platform/device/LogCapture.h"
+#include "support/CaseNames.h"
 
 using namespace PhysicsTesting;
 
@@ -99,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Limits, HingeLimitTest,
                          ::testing::Values(LimitCase{"ThirtyDegrees", true, -30, -32, -28},
                                            LimitCase{"SeventyDegrees", true, -70, -72, -68},
                                            LimitCase{"Unlimited", false, -30, -200, -80}),
-                         CaseName());
+                         TestSupport::ByName());
 
 TEST_F(HingeTest, LimitsSwitchedOnAtRunTimeTakeHoldAtTheNextStep) {
     HingeJoint& hinge = Bar(true);
@@ -193,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(Centres, CentreOfMassTest,
                          ::testing::Values(TipCase{"ComputedFromTheBoxIsBalanced", false, {0, 0, 0}, 0},
                                            TipCase{"RightTipsClockwise", true, {0.5f, 1, 0}, -1},
                                            TipCase{"LeftTipsTheOtherWay", true, {-0.5f, 1, 0}, 1}),
-                         CaseName());
+                         TestSupport::ByName());
 
 TEST_F(HingeTest, AHingeWithoutABodyOnItsNodeSaysSoOnceAndHoldsNothing) {
     LogCapture log;

@@ -19,14 +19,6 @@ namespace PhysicsTesting {
 
 using namespace Engine;
 
-/// Names each case of a parameterised test after its `name` field.
-struct CaseName {
-    template <class Param>
-    std::string operator()(const ::testing::TestParamInfo<Param>& info) const {
-        return info.param.name;
-    }
-};
-
 /// Counts and records the trigger callbacks its node receives.
 class TriggerLog : public Component {
 public:

@@ -2,6 +2,7 @@
 // names; triggers seen or not; rays that start inside a collider.
 
 #include "PhysicsFixture.h"
+#include "support/CaseNames.h"
 
 using namespace PhysicsTesting;
 
@@ -64,7 +65,7 @@ TEST_P(RaycastMaskTest, SeesOnlyCollidersOnMaskedLayers) {
 INSTANTIATE_TEST_SUITE_P(Masks, RaycastMaskTest,
                          ::testing::Values(MaskCase{"Both", {"Solid", "Movable"}, 4}, MaskCase{"SolidOnly", {"Solid"}, 4},
                                            MaskCase{"PastTheSolidOne", {"Movable"}, 9}, MaskCase{"Neither", {"Player"}, 0}),
-                         CaseName());
+                         TestSupport::ByName());
 
 TEST_F(RaycastTest, TheDefaultMaskSkipsTheIgnoreRaycastLayer) {
     StaticBox("Hidden", {5, 0, 0}, {2, 2, 2}).SetLayer(Layers::kIgnoreRaycast);

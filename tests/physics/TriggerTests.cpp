@@ -3,6 +3,7 @@
 // and a kinematic sensor carried by a moving body.
 
 #include "PhysicsFixture.h"
+#include "support/CaseNames.h"
 
 using namespace PhysicsTesting;
 
@@ -71,7 +72,7 @@ TEST_P(SilentPairTest, TwoStaticCollidersNeverMakeAPair) {
 INSTANTIATE_TEST_SUITE_P(Pairs, SilentPairTest,
                          ::testing::Values(SilentCase{"TriggerAndSolid", true, false}, SilentCase{"TwoTriggers", true, true},
                                            SilentCase{"TwoSolids", false, false}),
-                         CaseName());
+                         TestSupport::ByName());
 
 TEST_F(TriggerTest, AKinematicTriggerSeesStaticColliders) {
     SceneNode& wall = StaticBox("Wall", {0, 0, 0}, {1, 4, 4});

@@ -23,6 +23,7 @@
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
+#include "support/CaseNames.h"
 
 namespace Engine {
 namespace {
@@ -102,7 +103,12 @@ INSTANTIATE_TEST_SUITE_P(Formats, AudioClipLength,
                          ::testing::Values(std::make_tuple(8000, 1, 16, 8000u, 1.0),
                                            std::make_tuple(22050, 2, 16, 11025u, 0.5),
                                            std::make_tuple(44100, 2, 8, 11025u, 0.25),
-                                           std::make_tuple(48000, 1, 16, 0u, 0.0)));
+                                           std::make_tuple(48000, 1, 16, 0u, 0.0)),
+                         [](const auto& info) {
+                             return std::to_string(std::get<0>(info.param)) + "Hz" + std::to_string(std::get<1>(info.param)) + "Channels" +
+                                    std::to_string(std::get<2>(info.param)) + "Bits" + std::to_string(std::get<3>(info.param)) +
+                                    "Frames";
+                         });
 
 TEST(AudioClip, OggLengthIsTheLastGranuleOverTheRate) {
     std::string error;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 
 #include "platform/device/Clock.h"
+#include "support/CaseNames.h"
 
 namespace Engine {
 namespace {
@@ -28,7 +30,14 @@ INSTANTIATE_TEST_SUITE_P(Dates, UtcCalendar,
                                            CalendarCase{1735689599, {2024, 12, 31, 23, 59, 59}},
                                            CalendarCase{2147483648, {2038, 1, 19, 3, 14, 8}},  // past int32
                                            CalendarCase{4107542400, {2100, 3, 1, 0, 0, 0}},    // 2100 not leap
-                                           CalendarCase{-1, {1969, 12, 31, 23, 59, 59}}));
+                                           CalendarCase{-1, {1969, 12, 31, 23, 59, 59}}),
+                         [](const auto& info) {
+                             const UtcDateTime& t = info.param.time;
+                             char name[32];
+                             std::snprintf(name, sizeof name, "%04d%02d%02dT%02d%02d%02d", t.year, t.month, t.day, t.hour,
+                                           t.minute, t.second);
+                             return std::string(name);
+                         });
 
 TEST(Clock, UtcNowMatchesTheSystemClock) {
     const std::time_t before = std::time(nullptr);

@@ -6,6 +6,7 @@
 
 #include "platform/device/Device.h"
 #include "platform/device/LogCapture.h"
+#include "support/CaseNames.h"
 
 namespace Engine {
 namespace {
@@ -63,7 +64,8 @@ TEST_P(RefusedUrl, IsRecordedRefusedAndLogged) {
 INSTANTIATE_TEST_SUITE_P(Addresses, RefusedUrl,
                          ::testing::Values("", "example.com", "--help", "file:///etc/passwd",
                                            "javascript:alert(1)", "https://example.com/a b",
-                                           "https://example.com/\n--x", "https://example.com/\x7f"));
+                                           "https://example.com/\n--x", "https://example.com/\x7f"),
+                         [](const auto& info) { return TestSupport::CaseName(info.param); });
 
 TEST(Device, VibrationsAreRecordedAndHandedToTheBackend) {
     Device device;
@@ -109,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(Names, LocaleCountry,
                                            LocaleCase{"zh_Hans_CN", "CN"}, LocaleCase{"en", ""},
                                            LocaleCase{"C", ""}, LocaleCase{"C.UTF-8", ""},
                                            LocaleCase{"POSIX", ""}, LocaleCase{"", ""}, LocaleCase{"en_", ""},
-                                           LocaleCase{"en_U1", ""}));
+                                           LocaleCase{"en_U1", ""}),
+                         [](const auto& info) { return TestSupport::CaseName(info.param.locale); });
 
 // Sets or unsets environment variables for one test and puts them back afterwards.
 class ScopedEnvironment {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/device/Random.h"
+#include "support/CaseNames.h"
 
 namespace Engine {
 namespace {
@@ -67,7 +68,11 @@ INSTANTIATE_TEST_SUITE_P(Ranges, RandomIntRange,
                                            IntRangeCase{-3, 2, -3, 1},    // negatives
                                            IntRangeCase{5, 2, 3, 5},      // swapped: first stays inclusive
                                            IntRangeCase{-1, -4, -3, -1},  // swapped negatives
-                                           IntRangeCase{7, 7, 7, 7}));    // equal bounds give min
+                                           IntRangeCase{7, 7, 7, 7}),
+                         [](const auto& info) {
+                             const auto number = [](int n) { return (n < 0 ? "Minus" : "") + std::to_string(n < 0 ? -n : n); };
+                             return "From" + number(info.param.min) + "To" + number(info.param.max);
+                         });  // equal bounds give min
 
 TEST(Random, EqualBoundsGiveMinWithoutDrawing) {
     Random a(5);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <cmath>
 
 #include "platform/core/Runtime.h"
@@ -13,6 +15,7 @@
 #include "platform/render/AnimatorController.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
+#include "support/CaseNames.h"
 
 using namespace Engine;
 
@@ -58,7 +61,16 @@ INSTANTIATE_TEST_SUITE_P(
                       SampleCase{KeyInterpolation::Linear, 1.0f, 10.0f}, SampleCase{KeyInterpolation::Linear, 9.0f, 10.0f},
                       SampleCase{KeyInterpolation::Smooth, 0.25f, 1.5625f},
                       SampleCase{KeyInterpolation::Smooth, 0.5f, 5.0f}, SampleCase{KeyInterpolation::Step, 0.99f, 0.0f},
-                      SampleCase{KeyInterpolation::Step, 1.0f, 10.0f}));
+                      SampleCase{KeyInterpolation::Step, 1.0f, 10.0f}),
+    [](const auto& info) {
+        const SampleCase& c = info.param;
+        const char* kind = c.interpolation == KeyInterpolation::Linear   ? "Linear"
+                           : c.interpolation == KeyInterpolation::Smooth ? "Smooth"
+                                                                         : "Step";
+        char at[32];
+        std::snprintf(at, sizeof at, "%s%g", c.time < 0 ? "Minus" : "", std::fabs(c.time));
+        return kind + ("At" + TestSupport::CaseName(at));
+    });
 
 TEST(AnimationClipFile, ReadsTracksAndTakesItsLengthFromTheLastKey) {
     std::string error;

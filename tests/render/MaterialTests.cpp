@@ -15,6 +15,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/scene/Template.h"
+#include "support/CaseNames.h"
 
 using namespace Engine;
 namespace fs = std::filesystem;
@@ -93,6 +94,7 @@ TEST_F(ContentFolder, OmittedFieldsKeepTheSoftDefaults) {
 }
 
 struct BrokenCase {
+    const char* name;
     const char* text;
     const char* mentions;
 };
@@ -108,19 +110,20 @@ TEST_P(BrokenMaterial, IsRefusedNamingTheFileAndTheField) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenMaterial,
-    ::testing::Values(BrokenCase{R"({ "version": 1, "colour": "#FFFFFF" })", "\"colour\": unknown field"},
-                      BrokenCase{R"({ "version": 1, "color": "red" })", "\"color\""},
-                      BrokenCase{R"({ "version": 1, "color": [1, 0] })", "\"color\""},
-                      BrokenCase{R"({ "version": 1, "rim": "lots" })", "\"rim\""},
-                      BrokenCase{R"({ "version": 1, "blend": "multiply" })", "\"blend\""},
-                      BrokenCase{R"({ "version": 1, "texture": "Textures/Missing" })", "Textures/Missing"},
-                      BrokenCase{R"({ "version": 2 })", "version"},
-                      BrokenCase{R"({ "version": 4294967297 })", "version"},      // not 1 once wrapped to 32 bits
-                      BrokenCase{R"({ "version": 1, "rim": 1e39 })", "\"rim\""},  // infinity as a float
-                      BrokenCase{R"({ "version": 1, "version": 1 })", "duplicate key \"version\""},
-                      BrokenCase{R"({ "color": "#FFFFFF" })", "\"version\" is missing"},
-                      BrokenCase{R"([1, 2, 3])", "not a JSON object"},
-                      BrokenCase{R"({ "version": 1, )", "not valid JSON at line 1, column 17"}));
+    ::testing::Values(BrokenCase{"UnknownField", R"({ "version": 1, "colour": "#FFFFFF" })", "\"colour\": unknown field"},
+                      BrokenCase{"ColourNotAList", R"({ "version": 1, "color": "red" })", "\"color\""},
+                      BrokenCase{"ColourTooShort", R"({ "version": 1, "color": [1, 0] })", "\"color\""},
+                      BrokenCase{"RimNotANumber", R"({ "version": 1, "rim": "lots" })", "\"rim\""},
+                      BrokenCase{"UnknownBlend", R"({ "version": 1, "blend": "multiply" })", "\"blend\""},
+                      BrokenCase{"MissingTexture", R"({ "version": 1, "texture": "Textures/Missing" })", "Textures/Missing"},
+                      BrokenCase{"Version2", R"({ "version": 2 })", "version"},
+                      BrokenCase{"VersionWrappingTo1", R"({ "version": 4294967297 })", "version"},  // not 1 once wrapped to 32 bits
+                      BrokenCase{"RimPastAFloat", R"({ "version": 1, "rim": 1e39 })", "\"rim\""},   // infinity as a float
+                      BrokenCase{"DuplicateKey", R"({ "version": 1, "version": 1 })", "duplicate key \"version\""},
+                      BrokenCase{"NoVersion", R"({ "color": "#FFFFFF" })", "\"version\" is missing"},
+                      BrokenCase{"NotAnObject", R"([1, 2, 3])", "not a JSON object"},
+                      BrokenCase{"CutShort", R"({ "version": 1, )", "not valid JSON at line 1, column 17"}),
+    TestSupport::ByName());
 
 TEST_F(ContentFolder, AMissingMaterialFileLoadsAsEmpty) {
     Asset<Material> m = resources.Load<Material>("Materials/Nowhere", &error);

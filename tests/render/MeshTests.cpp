@@ -9,6 +9,7 @@
 
 #include "platform/render/Mesh.h"
 #include "platform/render/Primitives.h"
+#include "support/CaseNames.h"
 
 using namespace Engine;
 
@@ -86,7 +87,7 @@ TEST_P(PrimitiveShapes, NormalsPointOutwardAndTrianglesWindWithThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllKinds, PrimitiveShapes, ::testing::ValuesIn(kShapes),
-                         [](const ::testing::TestParamInfo<ShapeCase>& p) { return std::string(p.param.name); });
+                         TestSupport::ByName());
 
 TEST(Primitives, QuadFacesMinusZWithUAlongXAndVAlongY) {
     auto quad = Primitives::Quad({1, 1});

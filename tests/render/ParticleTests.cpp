@@ -7,6 +7,7 @@
 #include "platform/render/ParticleEffect.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
+#include "support/CaseNames.h"
 
 using namespace Engine;
 
@@ -65,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BurstCase{"OneShotFiresOnce", {{0.0f, 4}}, false, 0.5f, 2.0f, 4},
                       BurstCase{"LoopingFiresEachCycle", {{0.0f, 4}}, true, 0.5f, 1.9f, 16},
                       BurstCase{"PastTheDurationNeverFires", {{2.0f, 9}}, false, 1.0f, 3.0f, 0}),
-    [](const ::testing::TestParamInfo<BurstCase>& p) { return std::string(p.param.name); });
+    TestSupport::ByName());
 
 TEST_F(Particles, RateEmitsSteadilyWhileEmitting) {
     ParticleEffect& e = MakeEffect();

@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageGeometry.h"
 #include "platform/ui/UiDrawList.h"
+#include "support/CaseNames.h"
 
 using namespace Engine;
 using UiTest::ExpectVec2;
@@ -91,7 +92,12 @@ TEST_P(LinearFill, ShowsThePartFromTheOriginWithCroppedUvs) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Amounts, LinearFill, ::testing::ValuesIn(kLinearCases));
+INSTANTIATE_TEST_SUITE_P(Amounts, LinearFill, ::testing::ValuesIn(kLinearCases),
+                         [](const auto& info) {
+                             const LinearCase& c = info.param;
+                             return std::string(c.method == Fill::Horizontal ? "Horizontal" : "Vertical") + "FromEdge" +
+                                    std::to_string(c.origin) + "At" + std::to_string(int(c.amount * 100)) + "Percent";
+                         });
 
 TEST(ImageFill, NothingBelowTheMinimumAmount) {
     UiQuad quads[4];
@@ -144,11 +150,7 @@ TEST_P(RadialFill, SweepsFromTheOriginDirection) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sweeps, RadialFill, ::testing::ValuesIn(kRadialCases),
-                         [](const ::testing::TestParamInfo<RadialCase>& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             return name;
-                         });
+                         TestSupport::ByName());
 
 TEST(ImageFill, RadialAnglesAreMeasuredInTheUnitSquare) {
     // An eighth from the bottom, clockwise, reaches the lower-left corner of the rect itself, not the

@@ -9,6 +9,7 @@
 #include "UiTestSupport.h"
 #include "platform/math/Quat.h"
 #include "platform/ui/SafeArea.h"
+#include "support/CaseNames.h"
 
 using namespace Engine;
 using UiTest::ExpectRect;
@@ -49,11 +50,7 @@ TEST_P(RectPlacement, PlacesTheRectInsideItsParent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Placements, RectPlacement, ::testing::ValuesIn(kPlacements),
-                         [](const ::testing::TestParamInfo<Placement>& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             return name;
-                         });
+                         TestSupport::ByName());
 
 using RectMaths = UiTest::UiFixture;
 
@@ -186,11 +183,7 @@ TEST_P(ScalerFormula, ScalesTheRootCanvas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScalerFormula, ::testing::ValuesIn(kScalerCases),
-                         [](const ::testing::TestParamInfo<ScalerCase>& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             return name;
-                         });
+                         TestSupport::ByName());
 
 using Scaler = UiTest::UiFixture;
 

@@ -9,6 +9,7 @@
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/ui/UiEventSystem.h"
+#include "support/CaseNames.h"
 #include "ui/ButtonDown.h"
 #include "ui/FPSText.h"
 #include "ui/HandInfinity.h"
@@ -47,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Health, HudRefreshTest,
                                            HudCase{"Full", 100.0f, 100.0f, 1.0f, "100"},
                                            HudCase{"HalfRoundsUp", 2.5f, 5.0f, 0.5f, "3"},
                                            HudCase{"NoMaximum", 3.0f, 0.0f, 0.0f, "3"}),
-                         [](const ::testing::TestParamInfo<HudCase>& info) { return std::string(info.param.name); });
+                         TestSupport::ByName());
 
 TEST_F(ScreensFixture, RisingCoinsCountUpWhileTheFirstRedrawAndAFallWriteAtOnce) {
     Build();

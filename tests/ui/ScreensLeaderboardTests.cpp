@@ -25,6 +25,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiEventSystem.h"
+#include "support/CaseNames.h"
 #include "ui/GloobMainUI.h"
 
 namespace {
@@ -214,7 +215,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCase{700, 10, kExample, 50},           // better than the aim still climbs
                       RuleCase{1001, 500, kExample, 50},         // past the top score aims at rank 1
                       RuleCase{3, 0, Rule{1000, 5, 50, 50}, 2},  // never past rank 1
-                      RuleCase{40, 10, Rule{1000, 0, 0, 50}, 0}));
+                      RuleCase{40, 10, Rule{1000, 0, 0, 50}, 0}),
+    [](const auto& info) {
+        return "Rank" + std::to_string(info.param.stored) + "Score" + std::to_string(info.param.score);
+    });
 
 // --- whole showings
 

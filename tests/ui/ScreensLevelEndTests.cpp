@@ -6,6 +6,7 @@
 
 #include <map>
 
+#include "support/CaseNames.h"
 #include "ui/ExtensionsUI.h"
 
 namespace ScreensTest {
@@ -138,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(Values, ToStringKMTest,
                          ::testing::Values(KmCase{999, "999"}, KmCase{1000, "1.0k"}, KmCase{1500, "1.5k"},
                                            KmCase{1250, "1.3k"}, KmCase{999999, "1000.0k"},
                                            KmCase{1000000, "1.0m"}, KmCase{2345678, "2.3m"}, KmCase{-5, "-5"},
-                                           KmCase{0, "0"}));
+                                           KmCase{0, "0"}),
+                         [](const auto& info) { return "Reads" + TestSupport::CaseName(info.param.text); });
 
 }  // namespace
 }  // namespace ScreensTest

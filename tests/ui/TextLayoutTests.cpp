@@ -9,6 +9,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextLayout.h"
+#include "support/CaseNames.h"
 
 using namespace Engine;
 
@@ -109,7 +110,14 @@ INSTANTIATE_TEST_SUITE_P(Alignments, TextAlignment,
                                            AlignmentCase{UiAlignment::MiddleCenter, 0.5f, 0.5f},
                                            AlignmentCase{UiAlignment::MiddleLeft, 0, 0.5f},
                                            AlignmentCase{UiAlignment::LowerCenter, 0.5f, 0},
-                                           AlignmentCase{UiAlignment::LowerRight, 1, 0}));
+                                           AlignmentCase{UiAlignment::LowerRight, 1, 0}),
+                         [](const auto& info) {
+                             const AlignmentCase& c = info.param;
+                             return std::string(c.row == 1 ? "Upper" : c.row == 0 ? "Lower"
+                                                                                  : "Middle") +
+                                    (c.column == 0 ? "Left" : c.column == 1 ? "Right"
+                                                                            : "Center");
+                         });
 
 TEST_F(TextLayoutTest, TruncatingDropsLinesThatDoNotFit) {
     TextLayoutSettings settings = Settings();
