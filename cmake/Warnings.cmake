@@ -2,6 +2,10 @@
 add_library(jelly_flags INTERFACE)
 target_compile_options(jelly_flags INTERFACE
   -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Wno-missing-field-initializers)
+# No a·b + c fused into one rounding where the processor could: a room plays to the same bits
+# with every compiler and on every machine (clang for WebAssembly fuses nothing; gcc and clang for
+# phones would).
+target_compile_options(jelly_flags INTERFACE -ffp-contract=off)
 # Test programs opt out of shadow warnings (JELLY_NO_SHADOW_WARNINGS): the parameterised-test
 # macros declare names of their own that a test's name generator cannot avoid.
 set(jelly_shadow_ok "$<NOT:$<BOOL:$<TARGET_PROPERTY:JELLY_NO_SHADOW_WARNINGS>>>")

@@ -7,6 +7,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/device/Log.h"
 #include "platform/math/Mathf.h"
+#include "platform/math/Trig.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/render/MeshRenderer.h"
@@ -170,7 +171,7 @@ std::shared_ptr<Engine::Mesh> JellyManager::BuildTube(float radius, int32_t coun
         const float segH = jellyHeight / static_cast<float>(n);
         const float alpha = 2.0f * Mathf::kPi / static_cast<float>(countR);
         const float r = Mathf::Max(minRadius, radius);
-        const float w = 2.0f * r * std::tan(alpha / 2.0f);
+        const float w = 2.0f * r * Engine::Trig::Tan(alpha / 2.0f);
         const Vec3 origin = Node().Position();
         const Vec3 right = Node().Right();
         const Vec3 forward = Node().Forward();
@@ -189,7 +190,7 @@ std::shared_ptr<Engine::Mesh> JellyManager::BuildTube(float radius, int32_t coun
             const Vec3 axisPoint = origin + up * (segH * (static_cast<float>(i) + 0.5f));
             for (int32_t j = 0; j < countR; ++j) {
                 const float a = static_cast<float>(j) * alpha;
-                const Vec3 centre = axisPoint + right * (r * std::sin(a)) + forward * (r * std::cos(a));
+                const Vec3 centre = axisPoint + right * (r * Engine::Trig::Sin(a)) + forward * (r * Engine::Trig::Cos(a));
                 // Turned to face the axis: the quad's front, which faces away from its forward, looks out.
                 const Quat turn = Quat::LookRotation(axisPoint - centre, up);
                 const auto first = static_cast<uint32_t>(vertices.size());
@@ -232,8 +233,8 @@ void JellyManager::BindVertices() {
     for (const JellyNode& ring : jellyNodes) {
         bindStart.push_back(bindSin.size());
         for (float angle : ring.angles) {
-            bindSin.push_back(std::sin(angle));
-            bindCos.push_back(std::cos(angle));
+            bindSin.push_back(Engine::Trig::Sin(angle));
+            bindCos.push_back(Engine::Trig::Cos(angle));
         }
     }
 }
@@ -371,7 +372,7 @@ void JellyManager::OnMovePoint(float time01) {
     const float last = static_cast<float>(n > 1 ? n - 1 : 1);
     for (JellyNode& ring : jellyNodes) {
         const float t = static_cast<float>(ring.index) / last;
-        ring.delta = 2.0f * (1.0f - time01) * _moveCurve.Evaluate(t) * std::sin(10.0f * Mathf::kPi * t);
+        ring.delta = 2.0f * (1.0f - time01) * _moveCurve.Evaluate(t) * Engine::Trig::Sin(10.0f * Mathf::kPi * t);
     }
 }
 

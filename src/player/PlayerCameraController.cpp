@@ -6,6 +6,7 @@
 #include "platform/device/Log.h"
 #include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
+#include "platform/math/Trig.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace OrvekGames::Player {
@@ -86,7 +87,7 @@ Vec3 PlayerCameraController::NextShakeOffset(float frameTime) {
     shakeLeft -= frameTime;
     shakePhase += frameTime;
     const float strength = kShakeAmplitude * Engine::Mathf::Clamp01(shakeLeft / kShakeTime);
-    return {std::sin(shakePhase * 53.0f) * strength, std::sin(shakePhase * 41.0f + 1.3f) * strength, 0.0f};
+    return {Engine::Trig::Sin(shakePhase * 53.0f) * strength, Engine::Trig::Sin(shakePhase * 41.0f + 1.3f) * strength, 0.0f};
 }
 
 void PlayerCameraController::OnAfterFrame() {

@@ -88,11 +88,10 @@ function desktopReport(script, frames, dataDir) {
   return JSON.parse(readFileSync(report, 'utf8'));
 }
 
-// The page's outcome must be the desktop's. The physics hash is kept for the record only: the
-// WebAssembly build (its maths library, its compiler) rounds some results otherwise, so the poses
-// differ in their last bits even with every touch at the desktop's pixel.
+// The page's outcome must be the desktop's, down to the physics hash: every body's pose and
+// velocities to the bit, as the game's own trigonometry and its fixed step make them everywhere.
 function sameOutcome(what, page, desk) {
-  for (const key of ['room', 'outcome', 'stars', 'coins', 'timer', 'frames']) {
+  for (const key of ['room', 'outcome', 'stars', 'coins', 'timer', 'frames', 'physicsHash']) {
     if (page[key] !== desk[key]) fail(`${what} ends otherwise than on the desktop (${key}): page ${JSON.stringify(page)}, desktop ${JSON.stringify(desk)}`);
   }
 }

@@ -4,6 +4,7 @@
 
 #include "platform/math/Mathf.h"
 #include "platform/math/Quat.h"
+#include "platform/math/Trig.h"
 #include "platform/math/Vec3.h"
 
 namespace Engine {
@@ -68,7 +69,7 @@ struct Mat4 {
     /// Perspective projection from view space (+Z ahead) to GL clip space: depth near..far maps
     /// to NDC −1..1 and w is the view depth. fovYDeg is the full vertical angle.
     static Mat4 Perspective(float fovYDeg, float aspect, float nearPlane, float farPlane) {
-        float f = 1.0f / std::tan(fovYDeg * Mathf::kDeg2Rad * 0.5f);
+        float f = 1.0f / Trig::Tan(fovYDeg * Mathf::kDeg2Rad * 0.5f);
         Mat4 r;
         r.m[0] = f / aspect;
         r.m[5] = f;

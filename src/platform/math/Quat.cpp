@@ -1,6 +1,7 @@
 #include "platform/math/Quat.h"
 
 #include <cmath>
+#include "platform/math/Trig.h"
 
 namespace Engine {
 
@@ -8,8 +9,8 @@ namespace {
 
 // A turn about a unit axis, angle in radians.
 Quat AxisTurn(const Vec3& unitAxis, float radians) {
-    float s = std::sin(radians * 0.5f);
-    return {unitAxis.x * s, unitAxis.y * s, unitAxis.z * s, std::cos(radians * 0.5f)};
+    float s = Trig::Sin(radians * 0.5f);
+    return {unitAxis.x * s, unitAxis.y * s, unitAxis.z * s, Trig::Cos(radians * 0.5f)};
 }
 
 // Builds the quaternion of an orthonormal basis given as the images of X, Y and Z (the matrix columns).
@@ -69,14 +70,14 @@ Vec3 Quat::EulerAngles() const {
     double m22 = 1.0 - 2.0 * (qx * qx + qy * qy);
 
     double cosX = std::sqrt(m02 * m02 + m22 * m22);
-    double ax = std::atan2(-m12, cosX);  // in [−π/2, π/2]
+    double ax = Trig::Atan2(-m12, cosX);  // in [−π/2, π/2]
     // Looking straight up or down only y ∓ z is defined, so put it all in y.
-    double ay = cosX > 1e-6 ? std::atan2(m02, m22) : std::atan2(-m20, m00);
+    double ay = cosX > 1e-6 ? Trig::Atan2(m02, m22) : Trig::Atan2(-m20, m00);
     // z comes from what is left once y is undone (the first row of Rx·Rz is (cos z, −sin z, 0)). Reading it
     // from R directly would be as ill-conditioned as y near the poles, and the two errors would not cancel.
-    double cy = std::cos(ay);
-    double sy = std::sin(ay);
-    double az = std::atan2(-(cy * m01 - sy * m21), cy * m00 - sy * m20);
+    double cy = Trig::Cos(ay);
+    double sy = Trig::Sin(ay);
+    double az = Trig::Atan2(-(cy * m01 - sy * m21), cy * m00 - sy * m20);
     constexpr double kToDeg = 180.0 / 3.14159265358979323846;
     return {static_cast<float>(ShiftIntoTurn(ax) * kToDeg), static_cast<float>(ShiftIntoTurn(ay) * kToDeg),
             static_cast<float>(ShiftIntoTurn(az) * kToDeg)};
@@ -91,7 +92,7 @@ Quat Quat::AngleAxis(float angleDeg, const Vec3& axis) {
 void Quat::ToAngleAxis(float& angleDeg, Vec3& axis) const {
     Quat q = Normalize(*this);
     float cw = Mathf::Clamp(q.w, -1.0f, 1.0f);
-    angleDeg = 2.0f * std::acos(cw) * Mathf::kRad2Deg;
+    angleDeg = 2.0f * Trig::Acos(cw) * Mathf::kRad2Deg;
     float s = std::sqrt(Mathf::Max(0.0f, 1.0f - cw * cw));
     if (s < 1e-6f) {
         axis = Vec3::Right();
@@ -136,10 +137,10 @@ Quat Quat::SlerpUnclamped(const Quat& a, const Quat& b, float t) {
     float wb = t;
     // Nearly the same rotation: sin(θ) is too small to divide by, and the straight blend is exact enough.
     if (d < 0.9995f) {
-        float theta = std::acos(Mathf::Min(d, 1.0f));
-        float s = std::sin(theta);
-        wa = std::sin((1.0f - t) * theta) / s;
-        wb = std::sin(t * theta) / s;
+        float theta = Trig::Acos(Mathf::Min(d, 1.0f));
+        float s = Trig::Sin(theta);
+        wa = Trig::Sin((1.0f - t) * theta) / s;
+        wb = Trig::Sin(t * theta) / s;
     }
     return Normalize(Quat{a.x * wa + end.x * wb, a.y * wa + end.y * wb, a.z * wa + end.z * wb, a.w * wa + end.w * wb});
 }
@@ -177,7 +178,7 @@ float Quat::Angle(const Quat& a, const Quat& b) {
     double lengths = std::sqrt(dotD(a, a) * dotD(b, b));
     if (lengths <= 0.0) return 0.0f;
     double c = std::fabs(dot) / lengths;
-    return static_cast<float>(2.0 * std::acos(c < 1.0 ? c : 1.0) * (180.0 / 3.14159265358979323846));
+    return static_cast<float>(2.0 * Trig::Acos(c < 1.0 ? c : 1.0) * (180.0 / 3.14159265358979323846));
 }
 
 Quat Quat::Normalize(const Quat& q) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/math/Mathf.h"
+#include "platform/math/Trig.h"
 
 namespace Engine {
 
@@ -80,7 +81,7 @@ struct Vec2 {
         if (d < 1e-15) return 0.0f;
         double c = static_cast<double>(Dot(a, b)) / d;
         c = c < -1.0 ? -1.0 : (c > 1.0 ? 1.0 : c);
-        return static_cast<float>(std::acos(c)) * Mathf::kRad2Deg;
+        return static_cast<float>(Trig::Acos(c)) * Mathf::kRad2Deg;
     }
     /// Angle(a, b), negative when b is clockwise from a.
     static float SignedAngle(const Vec2& a, const Vec2& b) { return Angle(a, b) * Mathf::Sign(Cross(a, b)); }

@@ -1,4 +1,5 @@
 #include "platform/math/Vec3.h"
+#include "platform/math/Trig.h"
 
 namespace Engine {
 
@@ -6,8 +7,8 @@ namespace {
 
 // Rotates unit vector v about unit axis by `radians` (Rodrigues).
 Vec3 RotateAbout(const Vec3& v, const Vec3& axis, float radians) {
-    float c = std::cos(radians);
-    float s = std::sin(radians);
+    float c = Trig::Cos(radians);
+    float s = Trig::Sin(radians);
     return v * c + Vec3::Cross(axis, v) * s + axis * (Vec3::Dot(axis, v) * (1.0f - c));
 }
 
@@ -33,7 +34,7 @@ Vec3 Vec3::SlerpUnclamped(const Vec3& a, const Vec3& b, float t) {
     if (dirA == Zero() || dirB == Zero()) return LerpUnclamped(a, b, t);
 
     float cosAngle = Mathf::Clamp(Dot(dirA, dirB), -1.0f, 1.0f);
-    float angle = std::acos(cosAngle);
+    float angle = Trig::Acos(cosAngle);
     Vec3 axis = Cross(dirA, dirB);
     float axisLength = axis.Magnitude();
     if (axisLength < 1e-6f) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/math/Mathf.h"
+#include "platform/math/Trig.h"
 #include "platform/math/Vec2.h"
 
 namespace Engine {
@@ -104,7 +105,7 @@ struct Vec3 {
         if (d < 1e-15) return 0.0f;
         double c = (static_cast<double>(a.x) * b.x + static_cast<double>(a.y) * b.y + static_cast<double>(a.z) * b.z) / d;
         c = c < -1.0 ? -1.0 : (c > 1.0 ? 1.0 : c);
-        return static_cast<float>(std::acos(c) * (180.0 / 3.14159265358979323846));
+        return static_cast<float>(Trig::Acos(c) * (180.0 / 3.14159265358979323846));
     }
     /// Angle(a, b), negative when a × b points against axis.
     static float SignedAngle(const Vec3& a, const Vec3& b, const Vec3& axis) {

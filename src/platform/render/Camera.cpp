@@ -5,6 +5,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/device/Device.h"
 #include "platform/math/Mathf.h"
+#include "platform/math/Trig.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
@@ -62,8 +63,8 @@ Mat4 Camera::ViewMatrix() const { return Mat4::View(Node().Position(), Node().Ro
 float Camera::FieldOfViewFor(float aspect) const {
     if (!(designAspect_ > 0) || !(aspect > 0) || aspect >= designAspect_) return fieldOfView_;
     // Same half-width as at the design aspect: tan(v/2) * aspect = tan(v0/2) * designAspect.
-    const float halfTan = std::tan(fieldOfView_ * Mathf::kDeg2Rad * 0.5f) * designAspect_ / aspect;
-    return 2.0f * std::atan(halfTan) * Mathf::kRad2Deg;
+    const float halfTan = Trig::Tan(fieldOfView_ * Mathf::kDeg2Rad * 0.5f) * designAspect_ / aspect;
+    return 2.0f * Trig::Atan(halfTan) * Mathf::kRad2Deg;
 }
 
 Mat4 Camera::ProjectionMatrix(float aspect) const {
