@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/core/Runtime.h"
 #include "platform/reflect/Resources.h"
@@ -81,6 +83,31 @@ JELLY_COMPONENT(Probe, "TestProbe");
 
 class Marker : public Component {};
 JELLY_COMPONENT(Marker, "TestMarker");
+
+/// Notes what it saw when it was told its template was instantiated, and when it was created.
+class Preparer : public Component {
+public:
+    static inline std::vector<std::string>* journal = nullptr;
+    int32_t count = 0;
+    Ref<SceneNode> target;
+
+    static void DescribeFields(TypeBuilder<Preparer>& t) {
+        t.Field("count", &Preparer::count);
+        t.Field("target", &Preparer::target);
+    }
+
+protected:
+    void OnInstantiated() override {
+        Note("instantiated " + Node().Name() + " count " + std::to_string(count) + (target ? " with target" : ""));
+    }
+    void OnCreate() override { Note("create " + Node().Name()); }
+
+private:
+    void Note(const std::string& line) {
+        if (journal) journal->push_back(line);
+    }
+};
+JELLY_COMPONENT(Preparer, "TestPreparer");
 
 /// A content folder in a temporary directory, written file by file.
 class ContentFolder {
@@ -193,6 +220,31 @@ TEST_F(TemplateTest, InstancedTemplateKeepsItsOwnReferencesAndTakesOverrides) {
     EXPECT_EQ(probes[0]->count, 7);
     EXPECT_NE(second->Find("Extra"), nullptr);
     EXPECT_NE(second->Find("Sparkle"), nullptr);
+}
+
+// What a component prepares at load must be what the file says: the fields of an instanced template
+// as the placing file overrode them, the references resolved, on a node switched off until play too.
+TEST_F(TemplateTest, EveryComponentHearsOfItsInstantiationOnceWithItsFieldsAndReferencesSetBeforeAnyCreation) {
+    content.Write("Props/Lamp", R"({"version":1,"root":{"name":"Lamp",
+        "components":[{"type":"TestPreparer","count":1,"target":"Bulb"}],
+        "children":[{"name":"Bulb","active":false,"components":[{"type":"TestPreparer","count":2}]}]}})");
+    content.Write("Levels/Room", R"({"version":1,"root":{"name":"Room","children":[
+        {"name":"Hall","template":"Props/Lamp","overrides":{"Bulb:TestPreparer":{"count":5}}}]}})");
+    std::vector<std::string> journal;
+    Preparer::journal = &journal;
+    Runtime& rt = MakeRuntime();
+    auto source = rt.GetResources().Load<Template>("Levels/Room");
+    ASSERT_TRUE(source);
+    SceneNode& room = rt.GetScene().Instantiate(*source);
+    EXPECT_EQ(journal, (std::vector<std::string>{"instantiated Hall count 1 with target", "instantiated Bulb count 5",
+                                                 "create Hall"}));
+    journal.clear();
+    room.Find("Hall/Bulb")->SetActive(true);
+    EXPECT_EQ(journal, std::vector<std::string>{"create Bulb"}) << "switching on creates, it does not prepare again";
+    journal.clear();
+    rt.GetScene().CreateNode("Added").AddComponent<Preparer>();
+    EXPECT_EQ(journal, std::vector<std::string>{"create Added"}) << "a component added in code was never instantiated";
+    Preparer::journal = nullptr;
 }
 
 TEST_F(TemplateTest, InstantiatingUnderAParentUsesTheLocalPoseOrKeepsTheWorldPose) {

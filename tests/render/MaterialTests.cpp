@@ -11,6 +11,8 @@
 #include "platform/reflect/Resources.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/Primitives.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
@@ -210,6 +212,40 @@ TEST_F(ContentFolder, ATemplatePlacesARendererWithItsShapeMaterialsAndShadowFlag
     EXPECT_EQ(r->Materials()[0]->color, Rgba::Green());
     EXPECT_FALSE(r->CastShadows());
     EXPECT_FALSE(r->ReceiveShadows());
+}
+
+// A mine's fuse or a gate's lamp waits switched off until play; what it shows then is prepared at
+// load, and must be what the file says (an override from the placing file included), not the defaults.
+TEST_F(ContentFolder, AShapeAndAnEffectSwitchedOffUntilPlayArePreparedAsTheirFileSays) {
+    fs::create_directories(root / "Props");
+    fs::create_directories(root / "Levels");
+    Write("Props/Fuse", R"({ "version": 1, "root": { "name": "Fuse", "children": [ { "name": "Spark", "active": false,
+        "components": [ { "type": "MeshRenderer", "mesh": "sphere", "shape": { "radius": 1 } },
+                        { "type": "ParticleEffect", "playOnStart": false, "maxParticles": 40 } ] } ] } })");
+    Write("Levels/Room", R"({ "version": 1, "root": { "name": "Room", "children": [ { "name": "Lit",
+        "template": "Props/Fuse", "overrides": { "Spark:MeshRenderer": { "shape": { "radius": 3 } } } } ] } })");
+    RuntimeOptions options;
+    options.assetsRoot = root.string();
+    Runtime runtime(options);
+    Asset<Template> room = runtime.GetResources().Load<Template>("Levels/Room");
+    ASSERT_TRUE(room);
+    SceneNode& placed = runtime.GetScene().Instantiate(*room);
+    SceneNode* spark = placed.Find("Lit/Spark");
+    ASSERT_NE(spark, nullptr);
+    const ParticleEffect* effect = spark->GetComponent<ParticleEffect>();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_GE(effect->Particles().capacity(), 40u) << "a burst in play fits without growing";
+    MeshRenderer* look = spark->GetComponent<MeshRenderer>();
+    ASSERT_NE(look, nullptr);
+    EXPECT_TRUE(runtime.GetScene().Listed<MeshRenderer>().empty()) << "nothing is drawn while switched off";
+    PrimitiveShape overridden;
+    overridden.radius = 3;
+    EXPECT_EQ(look->GetMesh(), Primitives::Shared(PrimitiveKind::Sphere, overridden)) << "the sphere built on demand";
+    EXPECT_NEAR(look->GetMesh()->Bounds().extents.x, 3.0f, 1e-4f);
+    spark->SetActive(true);
+    ASSERT_EQ(runtime.GetScene().Listed<MeshRenderer>().size(), 1u);
+    EXPECT_EQ(runtime.GetScene().Listed<MeshRenderer>()[0], look);
+    EXPECT_NEAR(look->GetMesh()->Bounds().extents.x, 3.0f, 1e-4f);
 }
 
 TEST_F(ContentFolder, ATemplateNamingAnUnknownShapeIsRefused) {

@@ -1,5 +1,6 @@
 #include "platform/render/Animation.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Runtime.h"
@@ -16,6 +17,16 @@ void Animation::DescribeFields(TypeBuilder<Animation>& b) {
 }
 
 JELLY_COMPONENT(Animation, "Animation");
+
+// Room for the largest clip's tracks while the room loads, so the first Play in play binds without
+// allocating.
+void Animation::OnInstantiated() {
+    size_t tracks = clip_ ? clip_->tracks.size() : 0;
+    for (const Asset<AnimationClip>& c : clips_) {
+        if (c) tracks = std::max(tracks, c->tracks.size());
+    }
+    player_.Reserve(tracks);
+}
 
 void Animation::OnEnable() {
     if (playOnStart_ && !playing_) Play();

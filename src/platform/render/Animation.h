@@ -42,6 +42,7 @@ public:
     void Advance(float dt);
 
 protected:
+    void OnInstantiated() override;
     void OnEnable() override;
     void OnUpdate() override;
 

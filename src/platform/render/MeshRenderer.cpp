@@ -23,7 +23,9 @@ void MeshRenderer::DescribeFields(TypeBuilder<MeshRenderer>& b) {
 
 JELLY_COMPONENT(MeshRenderer, "MeshRenderer");
 
-void MeshRenderer::OnCreate() { GetMesh(); }
+// Built while the room loads, also under a node that is switched on only in play (a mine's fuse, a
+// gate's lamp), so that showing it allocates nothing.
+void MeshRenderer::OnInstantiated() { GetMesh(); }
 
 void MeshRenderer::OnEnable() { GetScene().Enlist(*this); }
 

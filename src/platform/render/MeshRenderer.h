@@ -21,7 +21,8 @@ class MeshRenderer : public Component {
 public:
     static void DescribeFields(TypeBuilder<MeshRenderer>& b);
 
-    /// The mesh drawn (the procedural shape is built on first use); null when none.
+    /// The mesh drawn (the procedural shape is built when the template is instantiated, or on first
+    /// use for a renderer added in code); null when none.
     const std::shared_ptr<const Mesh>& GetMesh();
     /// Draws `mesh` from now on (the procedural shape is dropped). Keep a non-const pointer to
     /// rewrite a dynamic mesh's vertices every frame.
@@ -53,7 +54,7 @@ public:
     void SetReceiveShadows(bool receive) { receiveShadows_ = receive; }
 
 protected:
-    void OnCreate() override;
+    void OnInstantiated() override;
     // On the scene's list of renderers while alive, so the renderer finds it without a scan.
     void OnEnable() override;
     void OnDisable() override;

@@ -66,9 +66,11 @@ void ParticleEffect::OnCreate() {
     for (char c : Node().Name()) hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
     rng_ = seed != 0 ? static_cast<uint32_t>(seed) : hash;
     if (rng_ == 0) rng_ = 0x9E3779B9u;
-    // Sized while the room loads: a star's sparkle or a hit's burst starts in play without allocating.
-    particles_.reserve(static_cast<size_t>(Mathf::Max(maxParticles, 0)));
 }
+
+// Sized while the room loads, also under a node switched on only in play (a mine's blast, an
+// enemy's landing puff): a star's sparkle or a hit's burst starts without allocating.
+void ParticleEffect::OnInstantiated() { particles_.reserve(static_cast<size_t>(Mathf::Max(maxParticles, 0))); }
 
 void ParticleEffect::OnEnable() {
     GetScene().Enlist(*this);

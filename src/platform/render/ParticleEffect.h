@@ -118,6 +118,7 @@ public:
     float SizeOverLife(float age01) const;
 
 protected:
+    void OnInstantiated() override;
     void OnCreate() override;
     // On the scene's list of effects while alive, so the renderer finds it without a scan.
     void OnEnable() override;

@@ -18,8 +18,9 @@ class TypeInfo;
 /// Base of every behaviour placed on a node. It holds the node, the enabled flag and the lifecycle
 /// callbacks, nothing else.
 ///
-/// Callback order (see Scene::Frame): OnCreate and OnEnable when the node first becomes active
-/// (inside the call that instantiates it), OnStart once before the first update, then every frame
+/// Callback order (see Scene::Frame): OnInstantiated once as its template is instantiated, active or
+/// not; OnCreate and OnEnable when the node first becomes active (inside the call that instantiates
+/// it, or later when it is switched on), OnStart once before the first update, then every frame
 /// OnFixedStep (zero or more times), OnUpdate, OnAfterFrame; trigger callbacks after each physics
 /// step (a disabled component still receives them); OnDisable and OnDestroy at the end.
 class Component : public Object {
@@ -51,6 +52,11 @@ public:
 protected:
     Component() = default;
 
+    /// Once, when the template that holds the component has been built and its references
+    /// resolved, before any OnCreate of the tree and whether or not its node is active. The place
+    /// to build what play will need (a mesh, a list's room): a node that waits switched off until
+    /// mid-play then comes on without allocating. Components added in code do not get it.
+    virtual void OnInstantiated() {}
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
@@ -84,6 +90,7 @@ public:
     static void TriggerEnter(Component& c, Collider& other) { c.OnTriggerEnter(other); }
     static void TriggerStay(Component& c, Collider& other) { c.OnTriggerStay(other); }
     static void TriggerExit(Component& c, Collider& other) { c.OnTriggerExit(other); }
+    static void Instantiated(Component& c) { c.OnInstantiated(); }
     static void Create(Component& c) { c.OnCreate(); }
     static void Enable(Component& c) { c.OnEnable(); }
     static void Start(Component& c) { c.OnStart(); }

@@ -83,6 +83,7 @@ SceneNode& Scene::Instantiate(const Template& source, SceneNode* parent, bool wo
     }
     instantiator.ResolveReferences();
     root.ReserveSpareChildSlots();
+    root.RunInstantiatedCallbacks();
     ActivateNewTree(root);
     return root;
 }
@@ -94,6 +95,7 @@ SceneNode& Scene::Instantiate(const Template& source, Vec3 position, Quat rotati
     root.SetRotation(rotation);
     instantiator.ResolveReferences();
     root.ReserveSpareChildSlots();
+    root.RunInstantiatedCallbacks();
     ActivateNewTree(root);
     return root;
 }

@@ -39,8 +39,9 @@ public:
 
     // --- templates
     /// Instantiates a loaded template under `parent`: its root's pose becomes the clone's local
-    /// pose (or, with worldPoseStays, its world pose). OnCreate / OnEnable of the clone's
-    /// components run, in file order, before this returns.
+    /// pose (or, with worldPoseStays, its world pose). OnInstantiated of every component of the
+    /// clone, then OnCreate / OnEnable of those on active nodes, run in file order before this
+    /// returns.
     SceneNode& Instantiate(const Template& source, SceneNode* parent = nullptr, bool worldPoseStays = false);
     /// Instantiates at a world position and rotation.
     SceneNode& Instantiate(const Template& source, Vec3 position, Quat rotation, SceneNode* parent = nullptr);

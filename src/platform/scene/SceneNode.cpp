@@ -46,6 +46,14 @@ void SceneNode::RefreshActiveInHierarchy(bool parentActive) {
     }
 }
 
+void SceneNode::RunInstantiatedCallbacks() {
+    // Index loops: a callback may add components or children.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        if (components_[i]->IsAlive()) ComponentCallbacks::Instantiated(*components_[i]);
+    }
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->RunInstantiatedCallbacks();
+}
+
 void SceneNode::ActivateComponents() {
     // Index loop: a callback may add components to this node.
     for (size_t i = 0; i < components_.size(); ++i) {

@@ -171,6 +171,8 @@ private:
     SceneNode(Scene& scene, std::string name);
 
     void RefreshActiveInHierarchy(bool parentActive);
+    /// OnInstantiated of every component of the subtree, parents before children.
+    void RunInstantiatedCallbacks();
     void ActivateComponents();
     void DeactivateComponents();
     void DetachFromParent();
