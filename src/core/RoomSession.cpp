@@ -54,7 +54,7 @@ RoomSession::RoomSession(Engine::Scene& s, GamePlayManager& judge, const GamePla
         // Every kill is counted, also after the end; only those before it paid.
         LevelResult& result = *referee.GetLevelResult();
         result.killedEnemies += 1;
-        Engine::Log::Info("OnEnemyDestroyed " + std::to_string(result.killedEnemies));
+        Engine::Log::Infof("OnEnemyDestroyed %d", static_cast<int>(result.killedEnemies));
     }));
 }
 

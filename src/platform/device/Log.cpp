@@ -19,17 +19,43 @@ std::vector<LogCapture*>& Captures() {
     return captures;
 }
 
-std::string FormatV(const char* format, va_list args) {
+// Control characters and the C1 range would break the line or reach the terminal as commands.
+bool IsControl(uint32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+bool NeedsEscaping(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        uint32_t c = 0;
+        if (!Utf8::Next(text, i, c) || IsControl(c)) return true;
+    }
+    return false;
+}
+
+constexpr size_t kShortLine = 512;
+
+// Formats into `small` when the line fits (it nearly always does: no allocation), else into `large`.
+std::string_view FormatV(char (&small)[kShortLine], std::string& large, const char* format, va_list args) {
     va_list copy;
     va_copy(copy, args);
-    char small[512];
     const int needed = std::vsnprintf(small, sizeof small, format, copy);
     va_end(copy);
-    if (needed < 0) return std::string("(bad log format) ") + format;
-    if (static_cast<size_t>(needed) < sizeof small) return std::string(small, static_cast<size_t>(needed));
-    std::string text(static_cast<size_t>(needed), '\0');
-    std::vsnprintf(text.data(), text.size() + 1, format, args);
-    return text;
+    if (needed < 0) {
+        large = std::string("(bad log format) ") + format;
+        return large;
+    }
+    if (static_cast<size_t>(needed) < sizeof small) return std::string_view(small, static_cast<size_t>(needed));
+    large.assign(static_cast<size_t>(needed), '\0');
+    std::vsnprintf(large.data(), large.size() + 1, format, args);
+    return large;
+}
+
+void WriteLine(LogLevel level, std::string_view text) {
+    std::lock_guard<std::mutex> lock(detail::LogSinkMutex());
+    bool silent = false;
+    for (LogCapture* capture : Captures()) {
+        capture->Record(level, text);
+        silent = silent || capture->SilencesStderr();
+    }
+    if (!silent) std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()), text.data());
 }
 
 }  // namespace
@@ -66,7 +92,7 @@ const char* LogLevelName(LogLevel level) {
     return "info";
 }
 
-std::string Log::Escaped(const std::string& text) {
+std::string Log::Escaped(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
@@ -83,32 +109,31 @@ std::string Log::Escaped(const std::string& text) {
             out += "\\r";
         } else if (c == '\t') {
             out += "\\t";
-        } else if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+        } else if (IsControl(c)) {
             std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
             out += escaped;
         } else {
-            out.append(text, start, i - start);
+            out.append(text.substr(start, i - start));
         }
     }
     return out;
 }
 
-void Log::Write(LogLevel level, const std::string& rawText) {
+void Log::Write(LogLevel level, std::string_view text) {
     // Saved or typed text inside a line must not forge another line or reach the terminal as a command.
-    const std::string text = Escaped(rawText);
-    std::lock_guard<std::mutex> lock(detail::LogSinkMutex());
-    bool silent = false;
-    for (LogCapture* capture : Captures()) {
-        capture->Record(level, text);
-        silent = silent || capture->SilencesStderr();
+    if (NeedsEscaping(text)) {
+        WriteLine(level, Escaped(text));
+    } else {
+        WriteLine(level, text);
     }
-    if (!silent) std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), text.c_str());
 }
 
 void Log::Infof(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::string text = FormatV(format, args);
+    char small[kShortLine];
+    std::string large;
+    const std::string_view text = FormatV(small, large, format, args);
     va_end(args);
     Write(LogLevel::Info, text);
 }
@@ -116,7 +141,9 @@ void Log::Infof(const char* format, ...) {
 void Log::Warningf(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::string text = FormatV(format, args);
+    char small[kShortLine];
+    std::string large;
+    const std::string_view text = FormatV(small, large, format, args);
     va_end(args);
     Write(LogLevel::Warning, text);
 }
@@ -124,7 +151,9 @@ void Log::Warningf(const char* format, ...) {
 void Log::Errorf(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::string text = FormatV(format, args);
+    char small[kShortLine];
+    std::string large;
+    const std::string_view text = FormatV(small, large, format, args);
     va_end(args);
     Write(LogLevel::Error, text);
 }

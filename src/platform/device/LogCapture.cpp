@@ -32,8 +32,8 @@ void LogCapture::Clear() {
     lines.clear();
 }
 
-void LogCapture::Record(LogLevel level, const std::string& text) {
-    lines.push_back(LogLine{level, text});
+void LogCapture::Record(LogLevel level, std::string_view text) {
+    lines.push_back(LogLine{level, std::string(text)});
 }
 
 }  // namespace Engine

@@ -33,7 +33,7 @@ public:
     bool SilencesStderr() const { return silenceStderr; }
 
     /// Called by the log sink (under its lock).
-    void Record(LogLevel level, const std::string& text);
+    void Record(LogLevel level, std::string_view text);
 
 private:
     bool silenceStderr;

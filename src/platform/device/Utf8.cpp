@@ -2,7 +2,7 @@
 
 namespace Engine {
 
-bool Utf8::Next(const std::string& text, size_t& index, uint32_t& codepoint) {
+bool Utf8::Next(std::string_view text, size_t& index, uint32_t& codepoint) {
     const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(index);
     size_t length = 0;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace Engine {
 
@@ -15,7 +16,7 @@ public:
     static constexpr uint32_t kReplacement = 0xFFFD;
 
     /// Reads the code point at `index` and moves past it; false (moving one byte) at an invalid byte.
-    static bool Next(const std::string& text, size_t& index, uint32_t& codepoint);
+    static bool Next(std::string_view text, size_t& index, uint32_t& codepoint);
     static bool IsValid(const std::string& text);
     /// The text with each invalid byte replaced by U+FFFD; valid text comes back unchanged.
     static std::string Repaired(const std::string& text);
