@@ -65,6 +65,8 @@ void EnemyManager::OnCreate() {
         rigidbodies.emplace_back(rigidBody);
     }
     for (const auto& rigidBody : rigidbodies) rigidBody->SetKinematic(true);
+    colliders.clear();
+    for (Engine::Collider* collider : Node().GetComponentsInChildren<Engine::Collider>(true)) colliders.emplace_back(collider);
 }
 
 // --- patrol ---------------------------------------------------------------------------------------
@@ -149,15 +151,16 @@ void EnemyManager::Die(Player::PointFollower& killer) {
     OnDestroyed.Raise();
 
     // Arm tips riding on the enemy's parts go back to their arms.
-    Engine::SceneNode* around = parentBeforeDeath ? parentBeforeDeath : &Node();
-    for (Player::PointFollower* tip : around->GetComponentsInChildren<Player::PointFollower>(true)) tip->SetStartParent();
-    if (anim && !parentBeforeDeath) {
-        for (Player::PointFollower* tip : anim->Node().GetComponentsInChildren<Player::PointFollower>(true)) {
-            tip->SetStartParent();
-        }
+    if (Player::PlayerManager* player = playerManager.Get()) {
+        player->ReturnTipsFrom(parentBeforeDeath ? *parentBeforeDeath : Node());
+        if (anim && !parentBeforeDeath) player->ReturnTipsFrom(anim->Node());
     }
 
-    for (Engine::Collider* collider : Node().GetComponentsInChildren<Engine::Collider>(true)) collider->SetEnabled(false);
+    // The enemy's own colliders go off; the model's, in the room now, stay on for the ragdoll.
+    for (const auto& handle : colliders) {
+        Engine::Collider* collider = handle.Get();
+        if (collider && (&collider->Node() == &Node() || collider->Node().IsChildOf(Node()))) collider->SetEnabled(false);
+    }
 
     showKid = StartTask(WaitAndShowKid());
 }

@@ -80,6 +80,7 @@ private:
     bool settled = false;
     bool playerLookedFor = false;
     std::vector<Engine::Ref<Engine::RigidBody>> rigidbodies;
+    std::vector<Engine::Ref<Engine::Collider>> colliders;  // found at creation: the death searches nothing
     Engine::Ref<Player::PlayerManager> playerManager;
     Engine::TimedTask showKid;
 };

@@ -1,7 +1,5 @@
 #include "gameplay/MineManager.h"
 
-#include <vector>
-
 #include "audio/Vibration.h"
 #include "gameplay/WallManager.h"
 #include "platform/core/Runtime.h"
@@ -13,7 +11,7 @@
 namespace OrvekGames::GamePlay {
 
 void MineManager::DescribeFields(Engine::TypeBuilder<MineManager>& t) {
-    t.MostPerFile(32)  // a room's load and step grow with their number
+    t.MostPerFile(kMostPerRoom)  // a room's load and step grow with their number
         .Field("checkCollider", &MineManager::checkCollider)
         .Field("force", &MineManager::force)
         .Range(0, 10000)
@@ -22,6 +20,14 @@ void MineManager::DescribeFields(Engine::TypeBuilder<MineManager>& t) {
 }
 
 void MineManager::OnCreate() {
+    solids.clear();
+    std::vector<Engine::Collider*> colliders;
+    Node().GetComponents(colliders);
+    for (Engine::Collider* collider : colliders) {
+        if (collider != checkCollider.Get() && !collider->IsTrigger()) solids.emplace_back(collider);
+    }
+    looks.clear();
+    for (Engine::MeshRenderer* look : Node().GetComponentsInChildren<Engine::MeshRenderer>(true)) looks.emplace_back(look);
     if (Engine::ParticleEffect* effect = boomEffect.Get()) effect->Node().SetActive(false);
     if (Engine::SceneNode* lit = fuse.Get()) lit->SetActive(false);
 }
@@ -34,10 +40,8 @@ void MineManager::SetJelly(Player::JellyManager& arm) {
 }
 
 void MineManager::SetSolidsEnabled(bool enabled) {
-    std::vector<Engine::Collider*> colliders;
-    Node().GetComponents(colliders);
-    for (Engine::Collider* collider : colliders) {
-        if (collider != checkCollider.Get() && !collider->IsTrigger()) collider->SetEnabled(enabled);
+    for (const Engine::Ref<Engine::Collider>& handle : solids) {
+        if (Engine::Collider* collider = handle.Get()) collider->SetEnabled(enabled);
     }
 }
 
@@ -95,7 +99,9 @@ Engine::TimedTask MineManager::WaitAndSetupBomb(Engine::Ref<WallManager> wallRef
     const Engine::Ref<Engine::SceneNode> effectNode = effect ? Engine::Ref<Engine::SceneNode>(effect->Node()) : Engine::Ref<Engine::SceneNode>();
     // The mine itself is spent: only its effect is seen for the tail (its node stays active, since
     // that would end this task).
-    for (Engine::MeshRenderer* look : Node().GetComponentsInChildren<Engine::MeshRenderer>(true)) look->SetEnabled(false);
+    for (const Engine::Ref<Engine::MeshRenderer>& handle : looks) {
+        if (Engine::MeshRenderer* look = handle.Get()) look->SetEnabled(false);
+    }
     if (Engine::SceneNode* lit = fuse.Get()) lit->SetActive(false);
     fuse.Reset();  // the fuse has burnt down: no more blinking
     co_await Engine::WaitSeconds(kTailSeconds);

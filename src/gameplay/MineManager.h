@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/object/Ref.h"
 #include "platform/physics/Collider.h"
 #include "platform/reflect/Reflect.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/tasks/Signal.h"
@@ -26,6 +28,7 @@ public:
     static constexpr int64_t kPulseMilliseconds = 150;
     static constexpr int64_t kBlastMilliseconds = 300;
     static constexpr float kFuseBlinkPeriod = 0.25f;  // seconds the fuse stays lit, then dark
+    static constexpr int kMostPerRoom = 32;           // the content check refuses a file with more
 
     Engine::Ref<Engine::Collider> checkCollider;     // the trigger that meets walls (set in the editor)
     float force = 50.0f;                             // strength of the blast
@@ -56,6 +59,9 @@ private:
     void SetSolidsEnabled(bool enabled);
 
     Engine::TimedTask countdown;
+    // Found at creation, so taking the mine and the blast search nothing in play.
+    std::vector<Engine::Ref<Engine::Collider>> solids;  // the shell's colliders, off while carried
+    std::vector<Engine::Ref<Engine::MeshRenderer>> looks;
     bool placed = false;
     float fuseClock = 0.0f;
 };

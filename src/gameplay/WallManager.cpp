@@ -4,9 +4,7 @@
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
-#include "player/JellyManager.h"
 #include "player/PlayerManager.h"
-#include "player/PointFollower.h"
 
 namespace OrvekGames::GamePlay {
 
@@ -16,23 +14,32 @@ void WallManager::DescribeFields(Engine::TypeBuilder<WallManager>& t) {
         .Field("faceDistance", &WallManager::faceDistance);
 }
 
+void WallManager::OnCreate() {
+    pieces.clear();
+    for (Engine::RigidBody* piece : Node().GetComponentsInChildren<Engine::RigidBody>(true)) pieces.emplace_back(piece);
+}
+
 void WallManager::SetupBomb(Engine::Vec3 position, float force) {
     broken = true;
+    Player::PlayerManager* player = GetScene().FindComponentOfType<Player::PlayerManager>();
     // Arm tips stuck to the wall go back to their arms before the wall comes apart under them.
-    for (Player::PointFollower* tip : Node().GetComponentsInChildren<Player::PointFollower>(true)) tip->SetStartParent();
+    if (player) player->ReturnTipsFrom(Node());
     for (const Engine::Ref<Engine::Collider>& handle : colliders) {
         if (Engine::Collider* collider = handle.Get()) collider->SetEnabled(false);
     }
-    for (Engine::RigidBody* piece : Node().GetComponentsInChildren<Engine::RigidBody>(true)) {
+    for (const Engine::Ref<Engine::RigidBody>& handle : pieces) {
+        Engine::RigidBody* piece = handle.Get();
+        if (!piece) continue;
         piece->SetKinematic(false);
         piece->ApplyExplosion(force, position, kBlastRadius, kUpwardModifier, Engine::ForceMode::Impulse);
     }
-    Player::PlayerManager* player = GetScene().FindComponentOfType<Player::PlayerManager>();
     if (!player) return;
     player->BoomBomb();
-    for (Player::JellyManager* arm : player->Node().GetComponentsInChildren<Player::JellyManager>(true)) arm->RessetFollower();
-    for (Engine::RigidBody* body : player->Node().GetComponentsInChildren<Engine::RigidBody>(true)) {
-        if (body->IsKinematic()) continue;
+    player->ReleaseArms();
+    // The character's bodies as found when the room started (its arm tips are all home by now).
+    for (const Engine::Ref<Engine::RigidBody>& handle : player->rigidbodies) {
+        Engine::RigidBody* body = handle.Get();
+        if (!body || body->IsKinematic()) continue;
         body->ApplyExplosion(force * kPlayerShare, position, kBlastRadius, kUpwardModifier, Engine::ForceMode::Impulse);
     }
 }

@@ -5,6 +5,7 @@
 #include "platform/math/Vec3.h"
 #include "platform/object/Ref.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/reflect/Reflect.h"
 #include "platform/scene/Component.h"
 
@@ -33,7 +34,11 @@ public:
 
     static void DescribeFields(Engine::TypeBuilder<WallManager>& t);
 
+protected:
+    void OnCreate() override;
+
 private:
+    std::vector<Engine::Ref<Engine::RigidBody>> pieces;  // found at creation: the blast searches nothing
     bool isSetuped = false;
     bool broken = false;
 };

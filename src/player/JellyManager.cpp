@@ -57,6 +57,8 @@ void JellyManager::DescribeFields(Engine::TypeBuilder<JellyManager>& t) {
 
 void JellyManager::OnCreate() {
     mines.clear();
+    // Room for every mine a room may hold, so taking one in play allocates nothing.
+    mines.reserve(GamePlay::MineManager::kMostPerRoom);
     naturalDirection = direction ? direction->Forward() : Vec3::Forward();
 }
 

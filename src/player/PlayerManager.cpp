@@ -5,6 +5,7 @@
 #include "gameplay/LevelManager.h"
 #include "platform/core/Runtime.h"
 #include "platform/reflect/TypeRegistry.h"
+#include "player/PointFollower.h"
 
 namespace OrvekGames::Player {
 
@@ -55,6 +56,8 @@ void PlayerManager::StartGame(Data::PlayerData& data) {
     playerData = &data;
     health = data.healt;
     SetSkin(data.skinNumber, true);
+    // Noted now, with the room's skin on, rather than at the first hit: that is mid-play.
+    CollectMaterials();
 }
 
 void PlayerManager::StartControll() {
@@ -181,10 +184,17 @@ void PlayerManager::RestoreMaterials() {
     }
 }
 
-// The arms found at Init (a burn or a freeze lets go of everything without searching the body).
 void PlayerManager::ReleaseArms() {
     for (const Engine::Ref<JellyManager>& handle : jellyManagers) {
         if (JellyManager* arm = handle.Get()) arm->RessetFollower();
+    }
+}
+
+void PlayerManager::ReturnTipsFrom(const Engine::SceneNode& holder) {
+    for (const Engine::Ref<JellyManager>& handle : jellyManagers) {
+        const JellyManager* arm = handle.Get();
+        PointFollower* tip = arm ? arm->GetFollower() : nullptr;
+        if (tip && (&tip->Node() == &holder || tip->Node().IsChildOf(holder))) tip->SetStartParent();
     }
 }
 

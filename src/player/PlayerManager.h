@@ -66,7 +66,8 @@ public:
     // --- called by the referee, in this order, for each room
     /// Holds the bodies still, parks the camera at the room's pivot and builds the arms in the skin's material.
     void Init(GamePlay::LevelManager& levelManager, Data::PlayerData& playerData);
-    /// Takes the room's starting health from the profile and shows its skin.
+    /// Takes the room's starting health from the profile, shows its skin and notes the look a
+    /// freeze or a burn puts back.
     void StartGame(Data::PlayerData& playerData);
     /// Frees the bodies and hands control to the player.
     void StartControll();
@@ -84,6 +85,11 @@ public:
     void IceHit(float iceTime);
     /// Sets the character on fire for `fireTime` seconds, losing `demage` health per second.
     void FireHit(float fireTime, float demage);
+    /// Every arm lets go (the arms found at Init).
+    void ReleaseArms();
+    /// Sends home each arm tip riding on `holder` or on something below it (a wall coming apart, a
+    /// dying enemy), without searching the room.
+    void ReturnTipsFrom(const Engine::SceneNode& holder);
     /// Heals by `value`, without a cap.
     void AddHeart(float value);
     void AddLevelStar();
@@ -112,7 +118,6 @@ private:
     void CollectMaterials();
     void SwapAllMaterials(const Engine::Asset<Engine::Material>& material);
     void RestoreMaterials();
-    void ReleaseArms();
     void ReportHealth();
     const PlayerSkins* SkinAt(int32_t number) const;
 

@@ -92,6 +92,7 @@ protected:
         heldNode.SetPosition({0, 500, 0});
         arm.held = &heldNode.AddComponent<BoxCollider>();
         arm.jelly->SetConnectedCollider(arm.held);
+        player->jellyManagers.emplace_back(*arm.jelly);  // as the room's start finds the arms
         return arm;
     }
 

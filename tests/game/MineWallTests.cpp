@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "PlayerRig.h"
+#include "data/PlayerData.h"
+#include "gameplay/LevelManager.h"
 #include "gameplay/MineManager.h"
 #include "gameplay/WallManager.h"
 #include "platform/device/Device.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "player/PlayerManager.h"
 #include "support/CaseNames.h"
@@ -17,6 +20,8 @@
 namespace PlayerTesting {
 namespace {
 
+using OrvekGames::Data::PlayerData;
+using OrvekGames::GamePlay::LevelManager;
 using OrvekGames::GamePlay::MineManager;
 using OrvekGames::GamePlay::WallManager;
 using OrvekGames::Player::PlayerManager;
@@ -27,10 +32,12 @@ struct Mine {
     MineManager* manager = nullptr;
     Ref<SceneNode> node;
     Ref<SceneNode> effect;
+    Ref<MeshRenderer> look;
 };
 
 /// A character with one arm pointing +X (a second, pointing −X, when asked), the controller, and the
-/// room's mines and walls built as the props build them.
+/// room's mines and walls built as the props build them. The room starts as a room does: the
+/// character notes its arms and bodies then.
 class MineTest : public ::testing::Test {
 protected:
     explicit MineTest(bool twoArms = false) : rig(runtime) {
@@ -38,8 +45,10 @@ protected:
         arm = rig.AddArm("R", {1, 0, 0}, {0, 0, 0});
         if (twoArms) other = rig.AddArm("L", {-1, 0, 0}, {0, 0, 0});
         rig.AddControllerAndWake();
-        arm.jelly->Init({});
-        if (other.jelly) other.jelly->Init({});
+        room = &rig.scene.CreateNode("Room").AddComponent<LevelManager>();
+        room->cameraPivot = rig.scene.CreateNode("Pivot");
+        player->Init(*room, profile);
+        player->StartControll();
         rig.Frames(1);
     }
 
@@ -55,21 +64,21 @@ protected:
         ParticleEffect& effect = effectNode.AddComponent<ParticleEffect>();
         effect.playOnStart = false;
         effect.bursts.push_back({0.0f, 20});
+        MeshRenderer& look = rig.scene.CreateNode("Shell", &node).AddComponent<MeshRenderer>();
+        look.SetPrimitive(PrimitiveKind::Sphere);
         MineManager& mine = node.AddComponent<MineManager>();
         mine.checkCollider = trigger;
         mine.boomEffect = effect;
         mine.OnTakeMine.Subscribe([this] { ++takes; });
         mine.OnSetMine.Subscribe([this] { ++sets; });
         rig.controller->StartControl();  // collects the key objects present now
-        return {&mine, node, effectNode};
+        return {&mine, node, effectNode, look};
     }
 
-    /// A wall 4 thick along x (its local x), 40 high, with two loose pieces held still inside it.
+    /// A wall 4 thick along x (its local x), 40 high, with two loose pieces held still inside it (made
+    /// before the wall's manager, as the wall's file has them).
     WallManager& AddWall(Vec3 at, const std::string& name = "Wall") {
         BoxCollider& box = rig.Wall(at, {4, 40, 10}, name);
-        WallManager& wall = box.Node().AddComponent<WallManager>();
-        wall.colliders.emplace_back(box);
-        wall.faceDistance = 2.5f;
         for (int i = 0; i < 2; ++i) {
             SceneNode& piece = rig.scene.CreateNode("Piece" + std::to_string(i), &box.Node());
             piece.SetLayer(Layers::NameToLayer("Ragdoll"));
@@ -78,6 +87,9 @@ protected:
             body.SetKinematic(true);
             piece.AddComponent<BoxCollider>().SetSize({3, 6, 6});
         }
+        WallManager& wall = box.Node().AddComponent<WallManager>();
+        wall.colliders.emplace_back(box);
+        wall.faceDistance = 2.5f;
         return wall;
     }
 
@@ -101,6 +113,8 @@ protected:
     Runtime runtime;
     PlayerRig rig;
     PlayerManager* player = nullptr;
+    LevelManager* room = nullptr;
+    PlayerData profile;
     RigArm arm;
     RigArm other;
     /// The mines the arms carry (what the HUD's mine count shows).
@@ -151,6 +165,8 @@ TEST_F(MineTest, TheBlastComesThreeSecondsAfterTheTouchAndTheMineIsGoneHalfASeco
     EXPECT_TRUE(mine.effect->ActiveSelf());
     EXPECT_EQ(mine.effect->Parent(), nullptr);  // left behind at the root while the mine goes
     EXPECT_TRUE(mine.node);
+    ASSERT_TRUE(mine.look);
+    EXPECT_FALSE(mine.look->Enabled()) << "only the effect is seen for the tail";
     Seconds(0.35f);
     EXPECT_TRUE(mine.node);  // 3.45 s: the tail still runs
     Seconds(0.1f);
@@ -210,7 +226,9 @@ TEST_F(TwoArmMineTest, BothArmsInReachOfOneMineTakeItOnceAndTheCountSaysOne) {
     EXPECT_EQ(takes, 1);
     EXPECT_EQ(Held(), 1);
     EXPECT_EQ(arm.jelly->mines.size() + other.jelly->mines.size(), 1u);
-    (void)mine;
+    // Carried, the shell no longer bumps the character; the trigger that meets walls stays on.
+    EXPECT_FALSE(mine.node->GetComponent<SphereCollider>()->Enabled());
+    EXPECT_TRUE(mine.manager->checkCollider->Enabled());
 }
 
 TEST_F(TwoArmMineTest, TwoMinesHeldCountTwoAndSettingOneCountsOneBeforeItsBlast) {
@@ -246,6 +264,8 @@ TEST_F(TwoArmMineTest, TheBlastFreesEveryArmAndThrowsOnlyLooseBodiesAQuarterAsHa
     RigidBody& kinematic = still.AddComponent<RigidBody>();
     kinematic.SetKinematic(true);
     still.AddComponent<SphereCollider>().SetRadius(2.0f);
+    player->DisableBodies();  // the room starts with the still body on the character
+    player->StartControll();
     rig.Frames(1);
     runtime.Physics().SyncTransforms();
 
@@ -265,6 +285,7 @@ TEST_F(TwoArmMineTest, TheBlastFreesEveryArmAndThrowsOnlyLooseBodiesAQuarterAsHa
     EXPECT_LT(rig.body->LinearVelocity().x, 0.0f);  // away from the wall
     EXPECT_GT(rig.body->LinearVelocity().y, 0.0f);  // and upward, from the lowered centre
     EXPECT_EQ(kinematic.LinearVelocity(), Vec3::Zero());
+    EXPECT_EQ(arm.follower->Node().GetComponent<RigidBody>()->LinearVelocity(), Vec3::Zero());  // the tip's
     for (RigidBody* piece : wall.Node().GetComponentsInChildren<RigidBody>()) {
         EXPECT_FALSE(piece->IsKinematic());
         EXPECT_GT(piece->LinearVelocity().x, 0.0f) << piece->Node().Name();

@@ -105,8 +105,12 @@ TEST_F(TestRoomTest, AHitPlaysTheHitEffectAndFireShowsTheFlames) {
     EXPECT_TRUE(player.hitEffect->IsPlaying());
     player.FireHit(0.5f, 1.0f);
     EXPECT_TRUE(player.fireObject->ActiveSelf());
-    // Every renderer of the character burns, the tubes and the hair included.
+    // Every renderer of the character burns, the tubes and the hair included; only the aim guide's
+    // dots, made on the first frame and hidden while the controls are locked, keep their look.
+    const SceneNode* aimGuide = player.Node().Find("AimGuide");
+    ASSERT_NE(aimGuide, nullptr);
     for (MeshRenderer* renderer : player.Node().GetComponentsInChildren<MeshRenderer>(true)) {
+        if (renderer->Node().IsChildOf(*aimGuide)) continue;
         for (const auto& material : renderer->Materials()) EXPECT_EQ(material.Path(), player.fireMaterial.Path());
     }
     for (int i = 0; i < 40; ++i) runtime.Frame(1.0 / 60);
