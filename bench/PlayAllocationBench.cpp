@@ -1,6 +1,7 @@
 // Heap allocations while a room is played: room 2's recorded solution (shots, star pickups, the
 // win) headless, counted from the first frame of play to the win, and every room's solution past
-// its win. The budget is zero.
+// its win. The budget is zero; the program exits with 1 when a row misses it, so a script can run
+// it as a check.
 //
 // JELLY_ALLOC_TRACE=1 prints the call stack of every allocation counted, to find the culprit.
 
@@ -23,6 +24,14 @@
 namespace {
 
 constexpr const char* kRoom = "Levels/Room_02";
+
+bool budgetMissed = false;
+
+/// Marks the row failed (and the program's exit status with it).
+void MissBudget(benchmark::State& state, const char* why) {
+    budgetMissed = true;
+    state.SkipWithError(why);
+}
 
 /// Room 2's recorded solution, or false with the benchmark skipped.
 bool LoadSolution(benchmark::State& state, Engine::InputScript& script) {
@@ -48,8 +57,8 @@ void ReportAllocations(benchmark::State& state, const char* what, long allocatio
     state.counters["budget"] = 0;
     std::printf("%s: %ld over %ld frames (budget 0), %ld of %ld replays won\n", what, allocations, frames, wins,
                 static_cast<long>(state.iterations()));
-    if (wins != static_cast<long>(state.iterations())) state.SkipWithError("the solution did not win room 2");
-    if (allocations != 0) state.SkipWithError("frames of play allocated on the heap");
+    if (wins != static_cast<long>(state.iterations())) MissBudget(state, "the solution did not win room 2");
+    if (allocations != 0) MissBudget(state, "frames of play allocated on the heap");
 }
 
 void BM_Room2SolutionAllocations(benchmark::State& state) {
@@ -174,11 +183,17 @@ void BM_EveryRoomSolutionAllocations(benchmark::State& state) {
     state.counters["budget"] = 0;
     std::printf("every room's play allocations: %ld over %ld frames (budget 0), %ld of %d rooms won\n", allocations,
                 frames, wins, kRooms);
-    if (wins != kRooms) state.SkipWithError("a solution did not win its room");
-    if (allocations != 0) state.SkipWithError("frames of play allocated on the heap");
+    if (wins != kRooms) MissBudget(state, "a solution did not win its room");
+    if (allocations != 0) MissBudget(state, "frames of play allocated on the heap");
 }
 BENCHMARK(BM_EveryRoomSolutionAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return budgetMissed ? 1 : 0;
+}
