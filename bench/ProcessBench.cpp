@@ -1,12 +1,16 @@
 // Whole-process figures of the built game, each beside its budget: start-up to the first frame
 // (headless, and windowed on software GL), peak memory of a short run of each, the size an
 // install takes (stripped executable and content), and the room solver's plans per second. Each
-// row also times a reference in the same run (an empty process, a clear-once window), so the
-// figures read as ratios on any machine.
+// row also times a reference in the same run (an empty process; a bare SDL and GL window that
+// clears once, swaps and quits, which this program runs as a child of itself), so the figures
+// read as ratios on any machine.
 
 #include <benchmark/benchmark.h>
 
 #include "support/SoftwareGl.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -18,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -30,31 +35,54 @@ namespace fs = std::filesystem;
 
 struct ChildRun {
     double seconds = 0;
+    double markSeconds = -1;  // when the child first wrote the watched line (-1: never)
     double peakMb = 0;
     int exitCode = -1;
 };
 
-/// Runs a program to its end with its output discarded: wall time, peak resident memory, exit code.
-ChildRun Run(const std::vector<std::string>& arguments) {
+/// Runs a program to its end with its output discarded: wall time, peak resident memory, exit code,
+/// and, when `mark` is given, the time at which the program first wrote a line holding it to its
+/// error output (read through a pipe as it comes).
+ChildRun Run(const std::vector<std::string>& arguments, const char* mark = nullptr) {
     std::vector<char*> argv;
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    int errors[2] = {-1, -1};
+    if (mark && pipe(errors) != 0) return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (mark) {
+        posix_spawn_file_actions_adddup2(&actions, errors[1], 2);
+        posix_spawn_file_actions_addclose(&actions, errors[0]);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    }
     ChildRun run;
     const auto start = std::chrono::steady_clock::now();
+    const auto since = [&start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-        posix_spawn_file_actions_destroy(&actions);
+    const bool spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    if (mark) close(errors[1]);
+    if (!spawned) {
+        if (mark) close(errors[0]);
         return run;
     }
-    posix_spawn_file_actions_destroy(&actions);
+    if (mark) {
+        std::string seen;
+        char buffer[4096];
+        for (ssize_t got; (got = read(errors[0], buffer, sizeof buffer)) > 0;) {
+            if (run.markSeconds >= 0) continue;
+            seen.append(buffer, static_cast<size_t>(got));
+            if (seen.find(mark) != std::string::npos) run.markSeconds = since();
+        }
+        close(errors[0]);
+    }
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.seconds = since();
     run.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
@@ -97,8 +125,77 @@ void BM_StartupHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// The bare window the windowed start-up is measured against: SDL's video, a GL context of the kind
+// the game asks for first, one clear and one swap, the line the game writes when its first frame is
+// shown, then quit. Run as `bench_ProcessBench --bare-window`.
+constexpr const char* kBareWindowFlag = "--bare-window";
+constexpr const char* kFirstFrameLine = "first frame shown";
+constexpr int kWindowWidth = 720;
+constexpr int kWindowHeight = 1280;
+
+int RunBareWindow() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 1;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
+                                          kWindowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!context) return 1;
+    SDL_GL_SetSwapInterval(1);
+    glViewport(0, 0, kWindowWidth, kWindowHeight);
+    glClearColor(0.3f, 0.5f, 0.7f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    SDL_GL_SwapWindow(window);
+    std::fprintf(stderr, "%s\n", kFirstFrameLine);
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
+
+std::string ThisProgram() {
+    std::error_code ec;
+    return fs::read_symlink("/proc/self/exe", ec).string();
+}
+
+/// The game in a window to its first frame on screen, each run beside a bare window's run (the two
+/// alternate, so a machine that slows down slows both): the game's time to its first frame, the bare
+/// window's, the ratio of their medians against its budget, and both processes' whole runs (to their
+/// exit) and peak memory.
 void BM_StartupWindowed720x1280(benchmark::State& state) {
-    TimeProcess(state, {JELLY_EXE, "--window", "720x1280", "--frames", "1", "--data-dir", DataFolder()}, 200, 150);
+    const std::vector<std::string> game = {JELLY_EXE, "--window", "720x1280", "--frames", "1", "--data-dir",
+                                           DataFolder()};
+    const std::vector<std::string> bare = {ThisProgram(), kBareWindowFlag};
+    std::vector<double> ms, bareMs, wholeMs, bareWholeMs, mb, bareMb;
+    for (auto _ : state) {
+        const ChildRun reference = Run(bare, kFirstFrameLine);
+        const ChildRun run = Run(game, kFirstFrameLine);
+        if (reference.exitCode != 0 || reference.markSeconds < 0 || run.exitCode != 0 || run.markSeconds < 0) {
+            state.SkipWithError(reference.exitCode != 0 || reference.markSeconds < 0 ? "the bare window failed"
+                                                                                     : "the game showed no frame");
+            return;
+        }
+        state.SetIterationTime(run.markSeconds);
+        ms.push_back(run.markSeconds * 1000.0);
+        bareMs.push_back(reference.markSeconds * 1000.0);
+        wholeMs.push_back(run.seconds * 1000.0);
+        bareWholeMs.push_back(reference.seconds * 1000.0);
+        mb.push_back(run.peakMb);
+        bareMb.push_back(reference.peakMb);
+    }
+    Report(state, ms, "ms", 0);
+    Report(state, bareMs, "bare_ms", 0);
+    Report(state, wholeMs, "exit_ms", 0);
+    Report(state, bareWholeMs, "bare_exit_ms", 0);
+    Report(state, mb, "MB", 0);
+    Report(state, bareMb, "bare_MB", 0);
+    if (!ms.empty()) {
+        state.counters["x_bare"] = state.counters["median_ms"] / state.counters["median_bare_ms"];
+        state.counters["budget_x_bare"] = 2;
+    }
 }
 BENCHMARK(BM_StartupWindowed720x1280)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -167,6 +264,7 @@ BENCHMARK(BM_SolverPlansPerSecond)->UseManualTime()->Unit(benchmark::kMillisecon
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], kBareWindowFlag) == 0) return RunBareWindow();
     BenchSupport::PinToOneCoreWithSoftwareGl("process bench");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -10,12 +10,16 @@
 
 namespace BenchSupport {
 
-/// Selects software GL with one worker and the offscreen video driver (unless one is set), and pins
-/// the process to the first core it may use; `benchName` labels the line saying which.
+/// Selects software GL with one worker, the offscreen video driver and the dummy sound driver (unless
+/// set), and pins the process to the first core it may use; `benchName` labels the line saying which.
 inline void PinToOneCoreWithSoftwareGl(const char* benchName) {
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     setenv("LP_NUM_THREADS", "1", 0);  // llvmpipe's own workers would only share the one core
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // Without a sound device the game falls back to SDL's dummy driver, and leaving the system's
+    // driver joins its device-watching thread, which sleeps a tenth of a second at a time: start-up
+    // would then take 0-100 ms more by chance. The benchmarks start on the dummy driver (unless told).
+    if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
     if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;

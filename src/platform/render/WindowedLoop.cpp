@@ -37,12 +37,18 @@ bool WindowedLoop::Step(double elapsed) {
     if (run.frames > 0 && frame >= run.frames) {
         // Read back before the swap: afterwards the back buffer's contents are undefined.
         TakeScreenshot();
-        window->SwapBuffers();
+        Show();
         return End();
     }
-    window->SwapBuffers();
+    Show();
     if (runtime.QuitRequested()) return End();
     return true;
+}
+
+void WindowedLoop::Show() {
+    window->SwapBuffers();
+    // Start-up is timed to this line (the process benchmark watches for it).
+    if (frame == 1) Log::Info("window: first frame shown");
 }
 
 bool WindowedLoop::End() {

@@ -36,6 +36,8 @@ private:
     WindowedLoop(Runtime& runtime, const WindowedRun& run, std::unique_ptr<Window> window);
     bool End();
     void TakeScreenshot();
+    /// Swaps the frame onto the screen.
+    void Show();
 
     Runtime& runtime;
     WindowedRun run;
