@@ -1,23 +1,31 @@
 // Pictures: the atlas packs regions without overlap and grows its pages; every named icon comes from the
 // icon font as a square distance-field picture; country flags load by name from the flag package; PNG
-// sprites load by resource path; fonts rasterise glyphs only when they are first drawn.
+// sprites load by resource path; fonts rasterise glyphs only when they are first drawn, or take them from
+// the fields the build baked.
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 #include "UiTestSupport.h"
+#include "platform/device/LogCapture.h"
 #include "platform/reflect/Resources.h"
 #include "platform/ui/CountryFlags.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/GlyphFields.h"
 #include "platform/ui/IconFields.h"
 #include "platform/ui/IconGlyphs.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UiAtlas.h"
+#include "support/CaseNames.h"
+#include "support/ProcessTools.h"
 
 using namespace Engine;
 
@@ -277,6 +285,179 @@ TEST(IconFieldsTest, BakedFieldsMatchTheFontsOwnAndAreUsedOnlyForThatFont) {
     EXPECT_FALSE(Engine::IconFields::FromBytes(bytes.substr(0, bytes.size() - 1), error));
     EXPECT_NE(error.find("damaged"), std::string::npos) << error;
     EXPECT_FALSE(Engine::IconFields::FromBytes("PNG", error));
+}
+
+}  // namespace
+
+namespace {
+
+constexpr const char* kBodyFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kBoldFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr uint32_t kMiddle = 0x4E2D;  // a CJK character, not in DejaVu Sans
+
+std::shared_ptr<Font> OpenFont(const char* file, std::shared_ptr<UiAtlas> atlas = nullptr) {
+    std::string error;
+    auto font = Font::FromFile(file, atlas ? atlas : std::make_shared<UiAtlas>(), 40, error);
+    EXPECT_TRUE(font) << error;
+    return font;
+}
+
+std::string Baked(const std::vector<const Font*>& fonts, const std::vector<uint32_t>& codepoints) {
+    std::string bytes, error;
+    EXPECT_TRUE(GlyphFields::Bake(fonts, codepoints, bytes, error)) << error;
+    return bytes;
+}
+
+/// The alpha of a region's pixels, top row first.
+std::vector<unsigned char> AlphaOf(const UiAtlasRegion& region) {
+    std::vector<unsigned char> alpha;
+    const auto& pixels = region.page->Pixels();
+    for (int row = region.height - 1; row >= 0; --row) {
+        for (int col = 0; col < region.width; ++col) {
+            const size_t at = (static_cast<size_t>(region.y + row) * static_cast<size_t>(region.page->Width()) +
+                               static_cast<size_t>(region.x + col)) *
+                                  4 +
+                              3;
+            alpha.push_back(pixels[at]);
+        }
+    }
+    return alpha;
+}
+
+// The build bakes each text face's characters as the font would rasterise them; a face is found by
+// its font file and raster size, a space is baked as nothing to draw and a character the font lacks
+// is left out (its fallback draws it).
+TEST(GlyphFieldsTest, BakedGlyphsAreTheFontsOwnFoundByFontAndSize) {
+    auto body = OpenFont(kBodyFile), bold = OpenFont(kBoldFile);
+    ASSERT_TRUE(body && bold);
+    std::string error;
+    auto fields = GlyphFields::FromBytes(Baked({body.get(), bold.get()}, {'A', 0xE9, 0x20AC, ' ', 'A', kMiddle}), error);
+    ASSERT_TRUE(fields) << error;
+    const int bodyFace = fields->FaceOf(body->FileHash(), 40), boldFace = fields->FaceOf(bold->FileHash(), 40);
+    ASSERT_GE(bodyFace, 0);
+    ASSERT_GE(boldFace, 0);
+    EXPECT_NE(bodyFace, boldFace);
+    EXPECT_EQ(fields->FaceOf(body->FileHash(), 32), -1) << "another raster size is another face";
+    EXPECT_EQ(fields->FaceOf(body->FileHash() + 1, 40), -1) << "another font file is another face";
+
+    for (const auto& [face, font] : {std::pair{bodyFace, body}, std::pair{boldFace, bold}}) {
+        for (uint32_t c : {uint32_t{'A'}, uint32_t{0xE9}, uint32_t{0x20AC}}) {
+            std::vector<unsigned char> own;
+            GlyphBox box;
+            ASSERT_TRUE(font->RasterizeGlyph(c, own, box));
+            GlyphFields::Field field;
+            ASSERT_TRUE(fields->Find(face, c, field)) << "U+" << c;
+            EXPECT_EQ(field.box.width, box.width);
+            EXPECT_EQ(field.box.height, box.height);
+            EXPECT_EQ(field.box.offsetX, box.offsetX);
+            EXPECT_EQ(field.box.offsetY, box.offsetY);
+            EXPECT_EQ(std::vector<unsigned char>(field.pixels, field.pixels + own.size()), own) << "U+" << c;
+        }
+        GlyphFields::Field space;
+        ASSERT_TRUE(fields->Find(face, ' ', space));
+        EXPECT_EQ(space.box.width * space.box.height, 0);
+        GlyphFields::Field none;
+        EXPECT_FALSE(fields->Find(face, kMiddle, none));
+        EXPECT_FALSE(fields->Find(face, 'B', none)) << "never baked";
+    }
+}
+
+// A font draws what was baked for it, and rasterises what was not, and a font of another file
+// takes nothing from the same fields. The baked 'A' is doctored to tell the two apart.
+TEST(GlyphFieldsTest, AFontDrawsTheGlyphsBakedForItAndRasterisesTheRest) {
+    auto body = OpenFont(kBodyFile);
+    ASSERT_TRUE(body);
+    std::string bytes = Baked({body.get()}, {'A'});
+    std::vector<unsigned char> own;
+    GlyphBox box;
+    ASSERT_TRUE(body->RasterizeGlyph('A', own, box));
+    // The pixel area ends the file, and holds only the 'A'.
+    std::fill(bytes.end() - static_cast<std::ptrdiff_t>(own.size()), bytes.end(), '\x7f');
+    std::string error;
+    std::shared_ptr<const GlyphFields> fields = GlyphFields::FromBytes(bytes, error);
+    ASSERT_TRUE(fields) << error;
+
+    auto atlas = std::make_shared<UiAtlas>();
+    auto reader = OpenFont(kBodyFile, atlas), other = OpenFont(kBoldFile, atlas);
+    ASSERT_TRUE(reader && other);
+    reader->UseBakedGlyphs(fields);
+    other->UseBakedGlyphs(fields);
+    const Font::GlyphPicture* baked = reader->Picture('A');
+    ASSERT_NE(baked, nullptr);
+    EXPECT_EQ(AlphaOf(baked->region), std::vector<unsigned char>(own.size(), 0x7f)) << "the baked field is drawn";
+    EXPECT_EQ(baked->offsetX, static_cast<float>(box.offsetX));
+    EXPECT_EQ(baked->offsetY, static_cast<float>(box.offsetY));
+
+    const Font::GlyphPicture* rasterised = reader->Picture('B');
+    ASSERT_NE(rasterised, nullptr);
+    std::vector<unsigned char> ownB;
+    ASSERT_TRUE(reader->RasterizeGlyph('B', ownB, box));
+    EXPECT_EQ(AlphaOf(rasterised->region), ownB) << "a character not baked is rasterised";
+
+    const Font::GlyphPicture* bold = other->Picture('A');
+    ASSERT_NE(bold, nullptr);
+    std::vector<unsigned char> ownBold;
+    ASSERT_TRUE(other->RasterizeGlyph('A', ownBold, box));
+    EXPECT_EQ(AlphaOf(bold->region), ownBold) << "another font takes nothing baked for this one";
+}
+
+struct DamagedFields {
+    const char* name;
+    std::function<void(std::string&)> damage;
+};
+
+class DamagedGlyphFields : public ::testing::TestWithParam<DamagedFields> {};
+
+// Header: magic (4), face count (4); a face: hash (8), raster size (4), glyph count (4); a glyph:
+// codepoint (4), width and height (2 each), offsets (2 each), pixel offset (4).
+constexpr size_t kFacesAt = 8, kGlyphsAt = kFacesAt + 16;
+
+void PutU32(std::string& bytes, size_t at, uint32_t value) { std::memcpy(&bytes[at], &value, 4); }
+
+TEST_P(DamagedGlyphFields, IsRefusedWithTheReason) {
+    auto body = OpenFont(kBodyFile);
+    ASSERT_TRUE(body);
+    std::string bytes = Baked({body.get()}, {'A', 'B'});
+    std::string error;
+    ASSERT_TRUE(GlyphFields::FromBytes(bytes, error)) << error;
+    GetParam().damage(bytes);
+    EXPECT_FALSE(GlyphFields::FromBytes(bytes, error));
+    EXPECT_NE(error.find("glyph field file"), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedGlyphFields,
+    ::testing::Values(DamagedFields{"Empty", [](std::string& b) { b.clear(); }},
+                      DamagedFields{"AnotherKindOfFile", [](std::string& b) { b.replace(0, 4, "JIF1"); }},
+                      DamagedFields{"CutInTheFaces", [](std::string& b) { b.resize(kFacesAt + 10); }},
+                      DamagedFields{"CountsTooManyFaces", [](std::string& b) { PutU32(b, 4, 1000000); }},
+                      DamagedFields{"CountsTooManyGlyphs", [](std::string& b) { PutU32(b, kFacesAt + 12, 0x7fffffff); }},
+                      DamagedFields{"CutInTheGlyphTable", [](std::string& b) { b.resize(kGlyphsAt + 20); }},
+                      DamagedFields{"CutInThePixels", [](std::string& b) { b.resize(b.size() - 1); }},
+                      DamagedFields{"PixelsPastTheEnd", [](std::string& b) { PutU32(b, kGlyphsAt + 16 + 12, 1u << 30); }},
+                      DamagedFields{"GlyphsOutOfOrder", [](std::string& b) { PutU32(b, kGlyphsAt + 16, 'A'); }}),
+    TestSupport::ByName());
+
+// A damaged file in the content folder costs only speed: the faces load, say why in the log and
+// rasterise their glyphs themselves.
+TEST(GlyphFieldsTest, ADamagedBakedFileLeavesTheFontsRasterisingTheirOwn) {
+    const std::filesystem::path folder = TestSupport::MakeTempFolder("glyph-fields");
+    ASSERT_FALSE(folder.empty());
+    std::filesystem::create_directories(folder / "Baked");
+    std::ofstream(folder / "Baked/GlyphFields.bin", std::ios::binary) << "JGF1 and then nothing sensible";
+    Resources resources(folder.string());
+    LogCapture log;
+    std::string error;
+    Asset<Font> body = resources.Load<Font>("Fonts/Body", &error);
+    ASSERT_TRUE(body) << error;
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "GlyphFields.bin")) << "the log names the file";
+    const Font::GlyphPicture* a = body->Picture('A');
+    ASSERT_NE(a, nullptr);
+    std::vector<unsigned char> own;
+    GlyphBox box;
+    ASSERT_TRUE(body->RasterizeGlyph('A', own, box));
+    EXPECT_EQ(AlphaOf(a->region), own);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/device/Log.h"
 #include "platform/reflect/Resources.h"
 #include "platform/reflect/TypeRegistry.h"
 
@@ -57,6 +58,16 @@ bool IsSymbolFace(const std::string& name) { return name == "Icons" || name == "
 
 // Characters that steer how emoji combine (zero-width joiner, variation selectors): nothing to draw.
 bool IsInvisibleJoiner(uint32_t c) { return c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F); }
+
+// The glyph fields the build baked, or null without them. A damaged file is refused with its reason
+// in the log, and the fonts then rasterise every glyph themselves, as a build without the file does.
+std::shared_ptr<const GlyphFields> BakedGlyphs(Resources& resources) {
+    if (!resources.Exists(GlyphFields::kResourcePath, ".bin")) return nullptr;
+    std::string reason;
+    Asset<GlyphFields> fields = resources.Load<GlyphFields>(GlyphFields::kResourcePath, &reason);
+    if (!fields && !reason.empty()) Log::Warningf("fonts: %s; glyphs are rasterised as they are first drawn", reason.c_str());
+    return fields.Shared();
+}
 
 std::string LastSegment(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -157,6 +168,7 @@ std::shared_ptr<const Font> Font::Load(Resources& resources, const std::string& 
     }
     Asset<UiAtlas> atlas = resources.Load<UiAtlas>(UiAtlas::kResourcePath);
     std::shared_ptr<Font> font = FromFile(file, std::const_pointer_cast<UiAtlas>(atlas.Shared()), rasterSize, error);
+    if (font) font->UseBakedGlyphs(BakedGlyphs(resources));
     if (font && !IsSymbolFace(LastSegment(path))) {
         const int wanted = font->RasterSize();
         font->SetFallbackSource([&resources, wanted]() -> std::shared_ptr<const Font> {
@@ -226,28 +238,46 @@ const Font::GlyphPicture* Font::Picture(uint32_t codepoint) const {
     Impl& impl = *impl_;
     if (auto it = impl.pictures.find(codepoint); it != impl.pictures.end()) return &it->second;
     if (impl.blank.count(codepoint)) return nullptr;
-    const float scale = stbtt_ScaleForMappingEmToPixels(&impl.info, static_cast<float>(rasterSize_));
-    int width = 0;
-    int height = 0;
-    int xoff = 0;
-    int yoff = 0;
-    unsigned char* sdf = stbtt_GetGlyphSDF(&impl.info, scale, impl.GlyphIndex(codepoint), kSdfPadding,
-                                           static_cast<unsigned char>(kSdfEdge), kSdfDistanceScale, &width, &height,
-                                           &xoff, &yoff);
+    GlyphFields::Field field;
+    std::vector<unsigned char> rasterised;
+    if (!baked_ || !baked_->Find(bakedFace_, codepoint, field)) {
+        if (RasterizeGlyph(codepoint, rasterised, field.box)) field.pixels = rasterised.data();
+    }
     GlyphPicture picture;
     std::string reason;
-    const bool placed = sdf && atlas_ && atlas_->Allocate(width, height, picture.region, reason);
-    if (placed) {
-        atlas_->WriteAlphaTopDown(picture.region, sdf, width);
-        picture.offsetX = static_cast<float>(xoff);
-        picture.offsetY = static_cast<float>(yoff);
-    }
-    if (sdf) stbtt_FreeSDF(sdf, nullptr);
+    const bool placed = field.pixels && field.box.width > 0 && field.box.height > 0 && atlas_ &&
+                        atlas_->Allocate(field.box.width, field.box.height, picture.region, reason);
     if (!placed) {
         impl.blank.emplace(codepoint, true);
         return nullptr;
     }
+    atlas_->WriteAlphaTopDown(picture.region, field.pixels, field.box.width);
+    picture.offsetX = static_cast<float>(field.box.offsetX);
+    picture.offsetY = static_cast<float>(field.box.offsetY);
     return &impl.pictures.emplace(codepoint, picture).first->second;
+}
+
+bool Font::DrawsItself(uint32_t codepoint) const { return impl_->GlyphIndex(codepoint) != 0; }
+
+bool Font::RasterizeGlyph(uint32_t codepoint, std::vector<unsigned char>& pixels, GlyphBox& box) const {
+    const Impl& impl = *impl_;
+    const float scale = stbtt_ScaleForMappingEmToPixels(&impl.info, static_cast<float>(rasterSize_));
+    box = {};
+    unsigned char* sdf = stbtt_GetGlyphSDF(&impl.info, scale, impl.GlyphIndex(codepoint), kSdfPadding,
+                                           static_cast<unsigned char>(kSdfEdge), kSdfDistanceScale, &box.width,
+                                           &box.height, &box.offsetX, &box.offsetY);
+    if (!sdf) {
+        box = {};
+        return false;
+    }
+    pixels.assign(sdf, sdf + static_cast<size_t>(box.width) * static_cast<size_t>(box.height));
+    stbtt_FreeSDF(sdf, nullptr);
+    return true;
+}
+
+void Font::UseBakedGlyphs(std::shared_ptr<const GlyphFields> fields) {
+    bakedFace_ = fields ? fields->FaceOf(fileHash_, rasterSize_) : -1;
+    baked_ = bakedFace_ >= 0 ? std::move(fields) : nullptr;
 }
 
 bool Font::RasterizeSquare(uint32_t codepoint, int pixels, UiAtlasRegion& out, std::string& error) const {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/reflect/Reflect.h"
+#include "platform/ui/GlyphFields.h"
 #include "platform/ui/UiAtlas.h"
 
 namespace Engine {
@@ -25,7 +26,9 @@ struct FontFace {
 
 /// A TrueType font: metrics for laying out text at any size, and glyph pictures as signed-distance
 /// fields in the shared UI atlas, so text stays crisp when scaled. Metrics are read when the font loads;
-/// a glyph's picture is rasterised the first time it is drawn, so headless runs never pay for pictures.
+/// a glyph's picture goes into the atlas the first time it is drawn, so headless runs never pay for
+/// pictures: taken from the fields the build baked (Baked/GlyphFields) when they were made from this
+/// font file at this raster size, else rasterised then.
 ///
 /// Loaded by resource path ("Fonts/Body"): <content>/Fonts/Body.json (a FontFace), else
 /// <content>/Fonts/Body.ttf, else, for the game's faces Body, BodyBold, Title, Icons and Symbols, the
@@ -80,9 +83,17 @@ public:
     /// The fallback (loaded now if it was waiting), or null.
     const Font* Fallback() const;
 
-    /// The distance-field picture of a character, rasterised into the atlas on first use; null for a
+    /// The distance-field picture of a character, put into the atlas on first use; null for a
     /// character with nothing to draw (a space) or when the atlas is full.
     const GlyphPicture* Picture(uint32_t codepoint) const;
+    /// This font itself has a glyph for the character (its fallback's do not count).
+    bool DrawsItself(uint32_t codepoint) const;
+    /// A character's distance field as Picture rasterises it: `pixels` (box.width × box.height, top row
+    /// first) and its box; false for a character with nothing to draw.
+    bool RasterizeGlyph(uint32_t codepoint, std::vector<unsigned char>& pixels, GlyphBox& box) const;
+    /// Takes glyph pictures from `fields` when they hold a face baked from this font file at this raster
+    /// size; otherwise (or for a character they lack) the font rasterises its own.
+    void UseBakedGlyphs(std::shared_ptr<const GlyphFields> fields);
     /// Rasterises one character as a square distance-field picture of `pixels` per side, the glyph centred
     /// in it (icons from an icon font). False with the reason when the font has no such glyph.
     bool RasterizeSquare(uint32_t codepoint, int pixels, UiAtlasRegion& out, std::string& error) const;
@@ -106,6 +117,8 @@ private:
     mutable std::shared_ptr<const Font> fallback_;
     mutable std::function<std::shared_ptr<const Font>()> fallbackSource_;
     std::shared_ptr<UiAtlas> atlas_;
+    std::shared_ptr<const GlyphFields> baked_;
+    int bakedFace_ = -1;
     std::string file_;
     uint64_t fileHash_ = 0;
     int rasterSize_ = 40;

@@ -5,8 +5,12 @@
 #include "platform/reflect/Resources.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/IconGlyphs.h"
+#include "platform/ui/detail/BakedBytes.h"
 
 namespace Engine {
+
+using detail::GetValue;
+using detail::PutValue;
 
 namespace {
 
@@ -15,26 +19,14 @@ namespace {
 constexpr char kMagic[4] = {'J', 'I', 'F', '1'};
 constexpr size_t kHeader = 4 + 8 + 4 + 4;
 
-template <class T>
-void Put(std::string& out, T value) {
-    out.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
-
-template <class T>
-T Get(const std::string& in, size_t at) {
-    T value{};
-    std::memcpy(&value, in.data() + at, sizeof value);
-    return value;
-}
-
 }  // namespace
 
 bool IconFields::Bake(const Font& font, int pixels, std::string& bytes, std::string& error) {
     bytes.assign(kMagic, sizeof kMagic);
-    Put<uint64_t>(bytes, font.FileHash());
-    Put<int32_t>(bytes, pixels);
-    Put<int32_t>(bytes, IconGlyphs::Count());
-    for (int i = 0; i < IconGlyphs::Count(); ++i) Put<uint32_t>(bytes, IconGlyphs::Codepoint(IconGlyphs::NameAt(i)));
+    PutValue<uint64_t>(bytes, font.FileHash());
+    PutValue<int32_t>(bytes, pixels);
+    PutValue<int32_t>(bytes, IconGlyphs::Count());
+    for (int i = 0; i < IconGlyphs::Count(); ++i) PutValue<uint32_t>(bytes, IconGlyphs::Codepoint(IconGlyphs::NameAt(i)));
     std::vector<unsigned char> square;
     for (int i = 0; i < IconGlyphs::Count(); ++i) {
         if (!font.SquareField(IconGlyphs::Codepoint(IconGlyphs::NameAt(i)), pixels, square, error)) return false;
@@ -49,16 +41,16 @@ std::shared_ptr<IconFields> IconFields::FromBytes(const std::string& bytes, std:
         return nullptr;
     }
     auto fields = std::make_shared<IconFields>();
-    fields->fontHash_ = Get<uint64_t>(bytes, 4);
-    fields->pixels_ = Get<int32_t>(bytes, 12);
-    const int32_t count = Get<int32_t>(bytes, 16);
+    fields->fontHash_ = GetValue<uint64_t>(bytes, 4);
+    fields->pixels_ = GetValue<int32_t>(bytes, 12);
+    const int32_t count = GetValue<int32_t>(bytes, 16);
     const size_t area = static_cast<size_t>(fields->pixels_) * static_cast<size_t>(fields->pixels_);
     if (fields->pixels_ <= 0 || fields->pixels_ > 1024 || count < 0 || count > 4096 ||
         bytes.size() != kHeader + static_cast<size_t>(count) * (4 + area)) {
         error = "damaged icon field file (its size does not match its header)";
         return nullptr;
     }
-    for (int32_t i = 0; i < count; ++i) fields->codepoints_.push_back(Get<uint32_t>(bytes, kHeader + 4 * static_cast<size_t>(i)));
+    for (int32_t i = 0; i < count; ++i) fields->codepoints_.push_back(GetValue<uint32_t>(bytes, kHeader + 4 * static_cast<size_t>(i)));
     fields->fields_ = bytes.substr(kHeader + 4 * static_cast<size_t>(count));
     return fields;
 }
@@ -73,18 +65,7 @@ const unsigned char* IconFields::Field(uint32_t codepoint, uint64_t fontHash, in
 }
 
 static const bool kIconFieldsLoaderRegistered = [] {
-    Resources::RegisterLoader(typeid(IconFields), [](Resources& resources, const std::string& path, std::string& error) -> std::shared_ptr<const void> {
-        std::string bytes;
-        const std::string file = resources.FilePath(path, ".bin");
-        if (!ReadTextFile(file, bytes)) {
-            error = file + ": cannot be read";
-            return nullptr;
-        }
-        std::string reason;
-        auto fields = IconFields::FromBytes(bytes, reason);
-        if (!fields) error = file + ": " + reason;
-        return fields;
-    });
+    Resources::RegisterLoader(typeid(IconFields), detail::LoadBakedFile<IconFields>);
     return true;
 }();
 
