@@ -86,6 +86,9 @@ void ScenePresenter::DrawScene(Runtime& runtime, int width, int height) {
         Log::Warning("render: the driver refuses an offscreen scene target; drawing at full size");
         targetRefused_ = true;
     }
+    // Drawing straight to the window, the offscreen target (two window-sized buffers) is let go of;
+    // a tier that needs it again makes a new one.
+    target_.reset();
     renderer_.Render(runtime.GetScene(), width, height);
 }
 
