@@ -413,6 +413,21 @@ TEST_F(TemplateTest, OneFileIsOneCacheEntryHoweverItsPathIsSpelt) {
     }
 }
 
+// The case check lists each folder once: a file written into a folder already listed still loads,
+// and one spelt with another case is still refused.
+TEST_F(TemplateTest, TheCaseCheckSeesFilesWrittenAfterItsFolderWasListed) {
+    Resources resources(content.Root());
+    std::string error;
+    ASSERT_TRUE(resources.Load<Template>("Props/Star", &error)) << error;
+    content.Write("Props/Moon", R"({"version":1,"root":{"name":"Moon"}})");
+    EXPECT_TRUE(resources.Load<Template>("Props/Moon", &error)) << error;
+    content.Write("Props/Comet", R"({"version":1,"root":{"name":"Comet"}})");
+    EXPECT_FALSE(resources.Load<Template>("Props/comet", &error));
+    if (!std::filesystem::exists(content.Root() + "/Props/comet.json")) {
+        EXPECT_NE(error.find("\"comet\" is spelt \"Comet\" on disk"), std::string::npos) << error;
+    }
+}
+
 TEST_F(TemplateTest, TextFieldsNamingFilesAreCheckedLikeAssetReferences) {
     content.Write("Configs/Escaping", R"({"type":"TestCatalogue","pages":["Props/Star","../../../../../../etc/passwd"]})");
     content.Write("Configs/Missing", R"({"type":"TestCatalogue","cover":"Props/Gone"})");

@@ -43,31 +43,14 @@ bool NormalResourcePath(const std::string& path, std::string& normal) {
     return !normal.empty();
 }
 
-/// Where a folder of `path` is spelt with another case than on disk: "" when every part matches.
-/// A case-blind disk (a designer's laptop) would load "props/star" that a phone cannot find.
-std::string CaseMismatch(const std::string& root, const std::string& path) {
-    namespace fs = std::filesystem;
-    fs::path folder = root;
-    size_t start = 0;
-    while (start < path.size()) {
-        size_t slash = path.find('/', start);
-        if (slash == std::string::npos) slash = path.size();
-        const std::string part = path.substr(start, slash - start);
-        std::error_code error;
-        bool exact = false;
-        std::string other;
-        for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-            const std::string name = it->path().filename().string();
-            std::string stem = slash == path.size() ? it->path().stem().string() : name;
-            if (stem == part) exact = true;
-            else if (strcasecmp(stem.c_str(), part.c_str()) == 0) other = stem;
-        }
-        if (!exact && !other.empty()) return "\"" + part + "\" is spelt \"" + other + "\" on disk";
-        if (!exact) return "";  // missing: the loader names the file
-        folder /= part;
-        start = slash + 1;
+/// The names in `folder` as the disk spells them (files with their extension).
+std::vector<std::string> NamesOnDisk(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        names.push_back(it->path().filename().string());
     }
-    return "";
+    return names;
 }
 
 template <class Bytes>
@@ -144,7 +127,50 @@ Resources::Resources(std::string assetsRoot) : root_(std::move(assetsRoot)) {}
 
 void Resources::SetRoot(std::string root) {
     root_ = std::move(root);
+    ClearCache();
+}
+
+void Resources::ClearCache() {
     cache_.clear();
+    folderNames_.clear();
+}
+
+const std::vector<std::string>& Resources::NamesIn(const std::string& folder, bool fresh) const {
+    auto it = folderNames_.find(folder);
+    if (it == folderNames_.end()) {
+        it = folderNames_.emplace(folder, NamesOnDisk(folder)).first;
+    } else if (fresh) {
+        it->second = NamesOnDisk(folder);
+    }
+    return it->second;
+}
+
+// Each folder is listed once; a part not found in a listing is looked for again in a fresh one
+// (a file written since), so a listing kept never hides a mismatch or refuses a file.
+std::string Resources::CaseMismatch(const std::string& path) const {
+    std::string folder = root_;
+    size_t start = 0;
+    while (start < path.size()) {
+        size_t slash = path.find('/', start);
+        if (slash == std::string::npos) slash = path.size();
+        const bool last = slash == path.size();
+        const std::string part = path.substr(start, slash - start);
+        bool exact = false;
+        std::string other;
+        for (bool fresh : {false, true}) {
+            for (const std::string& name : NamesIn(folder, fresh)) {
+                const std::string stem = last ? std::filesystem::path(name).stem().string() : name;
+                if (stem == part) exact = true;
+                else if (strcasecmp(stem.c_str(), part.c_str()) == 0) other = stem;
+            }
+            if (exact) break;
+        }
+        if (!exact && !other.empty()) return "\"" + part + "\" is spelt \"" + other + "\" on disk";
+        if (!exact) return "";  // missing: the loader names the file
+        folder += "/" + part;
+        start = slash + 1;
+    }
+    return "";
 }
 
 std::string Resources::FilePath(const std::string& resourcePath, const std::string& extension) const {
@@ -172,7 +198,7 @@ std::shared_ptr<const void> Resources::LoadErased(std::type_index type, const st
     }
     const auto key = std::make_pair(type, path);
     if (auto it = cache_.find(key); it != cache_.end()) return it->second;
-    if (const std::string mismatch = CaseMismatch(root_, path); !mismatch.empty()) {
+    if (const std::string mismatch = CaseMismatch(path); !mismatch.empty()) {
         error = "\"" + givenPath + "\": " + mismatch;
         return nullptr;
     }

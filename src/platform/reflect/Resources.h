@@ -57,7 +57,7 @@ public:
     /// loaded while the next scene takes what it shares with it, then lets go of the rest.
     std::vector<std::shared_ptr<const void>> HoldCached() const;
     /// Drops every cached resource (the asset checker reloads from scratch).
-    void ClearCache() { cache_.clear(); }
+    void ClearCache();
 
     /// Registers the loader of one resource type (process-wide, from static initialisers).
     static void RegisterLoader(std::type_index type, Loader loader);
@@ -70,11 +70,18 @@ public:
 
 private:
     void Report(const std::string& path, const std::string& reason, std::string* error) const;
+    /// Where a folder or the file of `path` is spelt with another case than on disk: "" when every
+    /// part matches. A case-blind disk (a designer's laptop) would load "props/star" that a phone
+    /// cannot find.
+    std::string CaseMismatch(const std::string& path) const;
+    /// The names in a folder as the disk spells them, listed once (again when `fresh`).
+    const std::vector<std::string>& NamesIn(const std::string& folder, bool fresh) const;
 
     std::string root_;
     bool soundSamplesWanted_ = true;
     bool loadsNamedResources_ = false;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> cache_;
+    mutable std::map<std::string, std::vector<std::string>> folderNames_;
 };
 
 /// `path` with its control characters written as \u escapes, for messages.
