@@ -35,6 +35,7 @@ LAYERS = [
     ["store", "leaderboard"],
     ["core", "tutorial"],
     ["harness"],
+    ["ghost"],
     ["game"],
 ]
 

@@ -235,7 +235,9 @@ void GameManager::LoadNextLevel(const GamePlay::LevelResult& levelResult) {
             dataManager.SaveLevel(*levelData);
         }
     }
-    Data::NextLoad::Of(GetScene()).chosenRoom = 0;
+    Data::NextLoad& next = Data::NextLoad::Of(GetScene());
+    // "Show me" from the defeat screen brings back the room just lost, whichever it was.
+    if (!next.showSolution) next.chosenRoom = 0;
     RequestReload();
 }
 

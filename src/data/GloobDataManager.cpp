@@ -142,6 +142,31 @@ std::shared_ptr<HelpData> GloobDataManager::GetHelpData() {
 
 void GloobDataManager::SaveHelpData(const HelpData& helpData) { WriteRecord(PrefKeys::kHelp, helpData); }
 
+std::shared_ptr<GhostData> GloobDataManager::GetGhostData() {
+    auto ghostData = std::make_shared<GhostData>();
+    ReadRecord(PrefKeys::kGhost, *ghostData);
+    return ghostData;
+}
+
+void GloobDataManager::SaveGhostData(const GhostData& ghostData) { WriteRecord(PrefKeys::kGhost, ghostData); }
+
+std::shared_ptr<BestRunData> GloobDataManager::GetBestRun(int32_t number) {
+    const std::string key = PrefKeys::kBestRunPrefix + std::to_string(number);
+    auto bestRun = std::make_shared<BestRunData>();
+    if (!ReadRecord(key, *bestRun)) return nullptr;
+    if (const std::string problem = bestRun->Problem(); !problem.empty()) {
+        Engine::Log::Warning("Saved record \"" + key + "\" is damaged (" + problem + "); no ghost for it");
+        return nullptr;
+    }
+    return bestRun;
+}
+
+void GloobDataManager::SaveBestRun(int32_t number, const BestRunData& bestRun) {
+    WriteRecord(PrefKeys::kBestRunPrefix + std::to_string(number), bestRun);
+}
+
+void GloobDataManager::DeleteBestRun(int32_t number) { Prefs().DeleteKey(PrefKeys::kBestRunPrefix + std::to_string(number)); }
+
 void GloobDataManager::StartTimer(const std::string& key) {
     WriteRecord(PrefKeys::kTimerPrefix + key, TimeSpanDataDay::From(GetRuntime().GetDevice().UtcNow()));
 }

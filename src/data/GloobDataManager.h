@@ -28,6 +28,11 @@ public:
     void SaveTutorialState(const TutorialStateData& tutorialState) override;
     std::shared_ptr<HelpData> GetHelpData() override;
     void SaveHelpData(const HelpData& helpData) override;
+    std::shared_ptr<GhostData> GetGhostData() override;
+    void SaveGhostData(const GhostData& ghostData) override;
+    std::shared_ptr<BestRunData> GetBestRun(int32_t number) override;
+    void SaveBestRun(int32_t number, const BestRunData& bestRun) override;
+    void DeleteBestRun(int32_t number) override;
     void StartTimer(const std::string& key) override;
     Engine::UtcDateTime GetTimer(const std::string& key, const Engine::UtcDateTime& defoultValue) override;
 

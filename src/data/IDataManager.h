@@ -5,6 +5,8 @@
 
 #include "config/GameConfig.h"
 #include "config/StoreConfig.h"
+#include "data/BestRunData.h"
+#include "data/GhostData.h"
 #include "data/HelpData.h"
 #include "data/LevelData.h"
 #include "data/PlayerData.h"
@@ -44,6 +46,15 @@ public:
     /// The saved help switches, or the defaults (aim guide off, no room introduced).
     virtual std::shared_ptr<HelpData> GetHelpData() = 0;
     virtual void SaveHelpData(const HelpData& helpData) = 0;
+    /// The saved ghost switch, or the default (best-run ghosts on).
+    virtual std::shared_ptr<GhostData> GetGhostData() = 0;
+    virtual void SaveGhostData(const GhostData& ghostData) = 0;
+    /// The best run saved for room `number`, or null when there is none or it does not read (a
+    /// damaged one is logged and left alone: the next better win writes over it).
+    virtual std::shared_ptr<BestRunData> GetBestRun(int32_t number) = 0;
+    virtual void SaveBestRun(int32_t number, const BestRunData& bestRun) = 0;
+    /// Forgets room `number`'s best run.
+    virtual void DeleteBestRun(int32_t number) = 0;
     /// Stores the current UTC reading under the timer's name.
     virtual void StartTimer(const std::string& key) = 0;
     /// The reading stored by StartTimer(key), or `defoultValue` unchanged when there is none.

@@ -16,6 +16,15 @@ NextLoad& NextLoad::Of(Engine::Scene& scene) {
 void NextLoad::Clear() {
     chosenRoom = 0;
     playAtOnce = false;
+    showSolution = false;
+    lostRoom = 0;
+    lossesInRow = 0;
+}
+
+int32_t NextLoad::CountLoss(int32_t number) {
+    if (number != lostRoom) lossesInRow = 0;
+    lostRoom = number;
+    return ++lossesInRow;
 }
 
 void NextLoad::DescribeFields(Engine::TypeBuilder<NextLoad>& /*t*/) {}

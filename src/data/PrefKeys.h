@@ -17,5 +17,7 @@ inline constexpr const char* kUserId = "UserID";                                
 inline constexpr const char* kUserCreated = "UserCreated2";                     // JSON {year, month, day}
 inline constexpr const char* kSpinCount = "SpinCount";                          // integer: rooms counted by the ad pacing
 inline constexpr const char* kHelp = "HelpKey";                                 // HelpData JSON
+inline constexpr const char* kGhost = "GhostKey";                               // GhostData JSON
+inline constexpr const char* kBestRunPrefix = "BestRun_";                       // + room number: BestRunData JSON
 
 }  // namespace OrvekGames::Data::PrefKeys

@@ -23,13 +23,14 @@ RoomTrial::RoomTrial(Engine::Runtime& rt) : runtime(rt) {}
 
 RoomTrial::~RoomTrial() = default;
 
-std::unique_ptr<RoomTrial> RoomTrial::Open(Engine::Runtime& runtime, const std::string& roomPath, std::string& error) {
+std::unique_ptr<RoomTrial> RoomTrial::Open(Engine::Runtime& runtime, const std::string& roomPath, std::string& error,
+                                           int32_t skinNumber) {
     std::unique_ptr<RoomTrial> trial(new RoomTrial(runtime));
-    if (!trial->Build(roomPath, error)) return nullptr;
+    if (!trial->Build(roomPath, skinNumber, error)) return nullptr;
     return trial;
 }
 
-bool RoomTrial::Build(const std::string& roomPath, std::string& error) {
+bool RoomTrial::Build(const std::string& roomPath, int32_t skinNumber, std::string& error) {
     Engine::Resources& resources = runtime.GetResources();
     Engine::Scene& scene = runtime.GetScene();
     const auto characterSource = resources.Load<Engine::Template>(RoomSession::kCharacterPath, &error);
@@ -55,8 +56,10 @@ bool RoomTrial::Build(const std::string& roomPath, std::string& error) {
     config = resources.Load<GameConfig>(RoomSession::kConfigPath, &configError);
     const GameConfig& rules = config ? *config : defaults;
     const auto& skins = rules.GetStoreConfig().GetShopSkins();
-    profile.healt = skins.empty() ? kHealthWithoutConfig : static_cast<float>(skins[0].health);
-    profile.skinNumber = 0;
+    // A skin the store does not list wears the first one.
+    const bool known = skinNumber >= 0 && static_cast<size_t>(skinNumber) < skins.size();
+    profile.skinNumber = known ? skinNumber : 0;
+    profile.healt = skins.empty() ? kHealthWithoutConfig : static_cast<float>(skins[static_cast<size_t>(profile.skinNumber)].health);
 
     session = std::make_unique<RoomSession>(scene, judge, rules.GetGamePlayConfig());
     ended = session->OnEnded().SubscribeScoped([this](const RoomResult&) { endFrame = frames; });

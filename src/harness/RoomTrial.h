@@ -59,9 +59,11 @@ public:
     RoomTrial(const RoomTrial&) = delete;
     RoomTrial& operator=(const RoomTrial&) = delete;
 
-    /// Builds room `roomPath` ("Levels/Room_01") with the character into the runtime's empty scene;
-    /// null with the reason when either template is missing or broken.
-    static std::unique_ptr<RoomTrial> Open(Engine::Runtime& runtime, const std::string& roomPath, std::string& error);
+    /// Builds room `roomPath` ("Levels/Room_01") with the character, wearing skin `skinNumber` (its look
+    /// and its health), into the runtime's empty scene; null with the reason when either template is
+    /// missing or broken.
+    static std::unique_ptr<RoomTrial> Open(Engine::Runtime& runtime, const std::string& roomPath, std::string& error,
+                                           int32_t skinNumber = 0);
 
     /// Gives the character to the player now (the start button's work); later calls do nothing.
     void StartControl();
@@ -87,7 +89,7 @@ public:
 
 private:
     explicit RoomTrial(Engine::Runtime& runtime);
-    bool Build(const std::string& roomPath, std::string& error);
+    bool Build(const std::string& roomPath, int32_t skinNumber, std::string& error);
 
     Engine::Runtime& runtime;
     Data::PlayerData profile;

@@ -84,11 +84,25 @@ void GloobMainUI::WirePause() {
         onRestartRoom.Raise();
     });
     pauseUI->OnHome.Subscribe([this] { onGoHome.Raise(); });
+    pauseUI->OnShowMe.Subscribe([this] {
+        AskToShowLine();
+        onRestartRoom.Raise();
+    });
+    // The defeat screen leads on by itself: the room reloads with its line asked for.
+    if (lostUI) lostUI->OnShowMe.Subscribe([this] { AskToShowLine(); });
     Data::NextLoad& next = Data::NextLoad::Of(GetScene());
     if (next.playAtOnce) {
         next.playAtOnce = false;
         playAtOnce = StartTask(PlayAtOnce());
     }
+}
+
+// The next load plays at once with the room's line shown beside the player.
+void GloobMainUI::AskToShowLine() {
+    Data::NextLoad& next = Data::NextLoad::Of(GetScene());
+    next.playAtOnce = true;
+    next.showSolution = true;
+    if (levelData) next.chosenRoom = levelData->number;
 }
 
 // Once every screen has wired itself, PLAY is pressed for the player, the same way a tap does.

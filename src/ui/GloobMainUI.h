@@ -86,6 +86,7 @@ protected:
 private:
     void WireStartScreen();
     void WirePause();
+    void AskToShowLine();
     Engine::TimedTask PlayAtOnce();
     void OpenLevels();
     void OpenStore();

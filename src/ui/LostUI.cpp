@@ -8,16 +8,30 @@ namespace OrvekGames::UI {
 JELLY_COMPONENT(LostUI, "LostUI");
 
 void LostUI::DescribeFields(Engine::TypeBuilder<LostUI>& t) {
-    t.Field("checkpointBtn", &LostUI::checkpointBtn).Field("revivetBtn", &LostUI::revivetBtn);
+    t.Field("checkpointBtn", &LostUI::checkpointBtn)
+        .Field("revivetBtn", &LostUI::revivetBtn)
+        .Field("showMeBtn", &LostUI::showMeBtn);
 }
 
 void LostUI::OnCreate() {
-    if (checkpointBtn) {
-        checkpointBtn->OnClick().Subscribe([this] {
-            if (onNextLevel) onNextLevel();
-            Close();
+    if (checkpointBtn) checkpointBtn->OnClick().Subscribe([this] { LeadOn(); });
+    if (showMeBtn) {
+        showMeBtn->OnClick().Subscribe([this] {
+            OnShowMe.Raise();
+            LeadOn();
         });
     }
+    OfferShowMe(false);
+}
+
+void LostUI::LeadOn() {
+    if (onNextLevel) onNextLevel();
+    Close();
+}
+
+void LostUI::OfferShowMe(bool offer) {
+    showMeOffered = offer;
+    if (showMeBtn) showMeBtn->Node().SetActive(offer);
 }
 
 void LostUI::Open(std::function<void()> onNext) {

@@ -12,7 +12,8 @@ void PauseUI::DescribeFields(Engine::TypeBuilder<PauseUI>& t) {
         .Field("panel", &PauseUI::panel)
         .Field("resumeButton", &PauseUI::resumeButton)
         .Field("restartButton", &PauseUI::restartButton)
-        .Field("homeButton", &PauseUI::homeButton);
+        .Field("homeButton", &PauseUI::homeButton)
+        .Field("showMeButton", &PauseUI::showMeButton);
 }
 
 void PauseUI::OnCreate() {
@@ -20,6 +21,7 @@ void PauseUI::OnCreate() {
     if (resumeButton) resumeButton->OnClick().Subscribe([this] { Resume(); });
     if (restartButton) restartButton->OnClick().Subscribe([this] { Leave(OnRestart); });
     if (homeButton) homeButton->OnClick().Subscribe([this] { Leave(OnHome); });
+    if (showMeButton) showMeButton->OnClick().Subscribe([this] { Leave(OnShowMe); });
     ShowPanel(false);
     focusLost = GetRuntime().OnFocusLost().SubscribeScoped([this] { Pause(); });
 }

@@ -10,7 +10,7 @@
 namespace OrvekGames::UI {
 
 /// The HUD's pause: a button shown while a room is in play, and a small panel with Resume, Restart
-/// room and Home. While the panel is open the game's clock stands still (time scale 0), so the
+/// room, "Show me" (the room again with its line shown) and Home. While the panel is open the game's clock stands still (time scale 0), so the
 /// physics, the room's clock and every timed effect wait. The game also pauses itself when the
 /// window loses focus or the app goes to the background during play.
 class PauseUI : public Engine::Component {
@@ -21,9 +21,11 @@ public:
     Engine::Ref<Engine::Button> resumeButton;
     Engine::Ref<Engine::Button> restartButton;
     Engine::Ref<Engine::Button> homeButton;
+    Engine::Ref<Engine::Button> showMeButton;  // optional
 
     Engine::Signal<> OnRestart;  // the room again from its start, the game running
     Engine::Signal<> OnHome;     // the start screen of the same room
+    Engine::Signal<> OnShowMe;   // the room again from its start with its line shown, the game running
 
     /// Play started (the pause button shows) or ended (it goes, and an open panel closes).
     void SetPlaying(bool playing);

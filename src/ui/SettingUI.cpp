@@ -22,6 +22,7 @@ void SettingUI::DescribeFields(Engine::TypeBuilder<SettingUI>& t) {
         .Field("soundToggle", &SettingUI::soundToggle)
         .Field("musicToggle", &SettingUI::musicToggle)
         .Field("aimGuideToggle", &SettingUI::aimGuideToggle)
+        .Field("ghostToggle", &SettingUI::ghostToggle)
         .Field("niknameInputField", &SettingUI::niknameInputField)
         .Field("flafImage", &SettingUI::flafImage)
         .Field("resetButton", &SettingUI::resetButton)
@@ -36,18 +37,28 @@ void SettingUI::OnCreate() {
     }
     if (resetButton) resetButton->OnClick().Subscribe([this] { PressReset(); });
     if (resetText) resetText->SetText(kResetText);
-    if (aimGuideToggle) {
-        aimGuideToggle->SetIsOnOf(aimGuideIsOn);
-        aimGuideToggle->OnClicked.Subscribe([this](bool isOn) {
-            aimGuideIsOn = isOn;
-            OnAimGuideChanged.Raise(isOn);
-        });
-    }
+    BindApartToggle(aimGuideToggle.Get(), aimGuideIsOn, OnAimGuideChanged);
+    BindApartToggle(ghostToggle.Get(), ghostIsOn, OnGhostChanged);
+}
+
+// A switch saved with a record of its own: the panel keeps its state and announces each change.
+void SettingUI::BindApartToggle(SettingsToggleUI* toggle, bool& state, Engine::Signal<bool>& changed) {
+    if (!toggle) return;
+    toggle->SetIsOnOf(state);
+    toggle->OnClicked.Subscribe([&state, &changed](bool isOn) {
+        state = isOn;
+        changed.Raise(isOn);
+    });
 }
 
 void SettingUI::SetAimGuide(bool isOn) {
     aimGuideIsOn = isOn;
     if (aimGuideToggle) aimGuideToggle->SetIsOnOf(isOn);
+}
+
+void SettingUI::SetGhost(bool isOn) {
+    ghostIsOn = isOn;
+    if (ghostToggle) ghostToggle->SetIsOnOf(isOn);
 }
 
 void SettingUI::Init(Settings::SettingsData& settings, const GameConfig& gameConfig) {
@@ -84,6 +95,7 @@ void SettingUI::Open(std::function<void()> changed) {
         if (musicToggle) musicToggle->SetIsOnOf(settingsData->musicIsOn);
     }
     if (aimGuideToggle) aimGuideToggle->SetIsOnOf(aimGuideIsOn);
+    if (ghostToggle) ghostToggle->SetIsOnOf(ghostIsOn);
     if (openedContent) openedContent->SetActive(true);
     if (closedContent) closedContent->SetActive(false);
 }

@@ -41,6 +41,7 @@ public:
     Engine::Ref<SettingsToggleUI> soundToggle;
     Engine::Ref<SettingsToggleUI> musicToggle;
     Engine::Ref<SettingsToggleUI> aimGuideToggle;  // optional: kept apart from the settings record
+    Engine::Ref<SettingsToggleUI> ghostToggle;     // optional: best-run ghosts, kept apart too
     Engine::Ref<Engine::InputField> niknameInputField;
     Engine::Ref<Engine::Image> flafImage;
     Engine::Ref<Engine::Button> resetButton;  // optional: wipes the saved progress after a second tap
@@ -54,10 +55,14 @@ public:
     Engine::Signal<const std::string&> OnNiknameChanged;
     Engine::Signal<> OnResetProgress;  // the reset was confirmed
     Engine::Signal<bool> OnAimGuideChanged;
+    Engine::Signal<bool> OnGhostChanged;
 
     /// The aim guide's state the switch shows (it is saved with the help record, not the settings).
     void SetAimGuide(bool isOn);
     bool GetAimGuide() const { return aimGuideIsOn; }
+    /// The best-run ghost switch's state (saved with the ghosts' record).
+    void SetGhost(bool isOn);
+    bool GetGhost() const { return ghostIsOn; }
 
     /// Binds the panel to the settings record: toggles write their field and call `onChanged`, the
     /// saved nickname fills the field, and the record's country shows its flag (the laid-out flag stays
@@ -81,7 +86,10 @@ private:
     Engine::TimedTask ConfirmWindow();
 
     bool resetArmed = false;
+    void BindApartToggle(SettingsToggleUI* toggle, bool& state, Engine::Signal<bool>& changed);
+
     bool aimGuideIsOn = false;
+    bool ghostIsOn = true;
     Engine::TimedTask confirmWindow;
 };
 

@@ -59,6 +59,8 @@ public:
     const FrameClock& Clock() const { return clock_; }
     FrameClock& MutableClock() { return clock_; }
     Resources& GetResources() { return *resources_; }
+    /// The resource cache, to share with another runtime over the same content.
+    const std::shared_ptr<Resources>& SharedResources() const { return resources_; }
     PrefStore& Prefs() { return *prefs_; }
     Random& GetRandom() { return *random_; }
     Device& GetDevice() { return *device_; }

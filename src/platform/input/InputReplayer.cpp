@@ -13,10 +13,9 @@ void InputReplayer::SetScreenSize(Vec2 size) {
     if (size.x > 0 && size.y > 0) target = size;
 }
 
-Vec2 InputReplayer::MapPosition(Vec2 p) const {
-    const Vec2 from = script.screen;
-    const float scale = std::min(target.x / from.x, target.y / from.y);
-    return {target.x * 0.5f + (p.x - from.x * 0.5f) * scale, p.y * scale};
+Vec2 InputReplayer::MapBetween(Vec2 p, Vec2 from, Vec2 to) {
+    const float scale = std::min(to.x / from.x, to.y / from.y);
+    return {to.x * 0.5f + (p.x - from.x * 0.5f) * scale, p.y * scale};
 }
 
 void InputReplayer::QueueFrame(Input& input) {

@@ -23,7 +23,9 @@ public:
     /// The screen the events are played into, in pixels; until set, the script's own.
     void SetScreenSize(Vec2 size);
     /// Where a position of the script lands on the screen played into.
-    Vec2 MapPosition(Vec2 scriptPosition) const;
+    Vec2 MapPosition(Vec2 scriptPosition) const { return MapBetween(scriptPosition, script.screen, target); }
+    /// Where `position` on a screen of size `from` lands on one of size `to`, as above.
+    static Vec2 MapBetween(Vec2 position, Vec2 from, Vec2 to);
     /// Queues the events of the current frame and moves on to the next frame. Allocates nothing.
     void QueueFrame(Input& input);
     /// The frame the next QueueFrame call queues (frames count from 0).

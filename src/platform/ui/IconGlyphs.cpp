@@ -35,6 +35,7 @@ constexpr Icon kIcons[] = {
     {"home", 0xF015},
     {"refresh", 0xF021},
     {"hand", 0xF25A},
+    {"eye", 0xF06E},
     {"flag", 0xF024},
     {"user", 0xF007},
     {"question", 0xF128},

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "platform/math/Rgba.h"
+#include "platform/object/Ref.h"
+#include "platform/render/Mesh.h"
+#include "platform/scene/SceneNode.h"
+
+namespace Engine {
+class Scene;
+}
+
+namespace OrvekGames::Ghost {
+
+class GhostPath;
+
+/// A recorded toy drawn in the room: a see-through copy of each drawn piece of its skin and of its two
+/// arm tubes, each a plain node with a mesh renderer and nothing else, so it casts no shadow and
+/// nothing collides with it or feels it. ShowAt poses the copy as the recording was at a moment of
+/// the room's clock; it allocates nothing.
+class GhostPuppet {
+public:
+    static constexpr float kOpacity = 0.42f;
+    static constexpr float kPaleness = 0.35f;  // how far every colour goes toward the ghost's tint
+    static constexpr Engine::Rgba kTint = {0.85f, 0.92f, 1.0f, 1.0f};
+
+    /// Builds the copy under a new node of `scene` named `name`, posed as the path's first frame.
+    GhostPuppet(Engine::Scene& scene, std::shared_ptr<const GhostPath> path, const char* name);
+
+    /// Poses the copy as the recording was at `roomTime` seconds after PLAY (frozen at its last frame
+    /// once the recording has ended). Returns the frame shown.
+    size_t ShowAt(float roomTime);
+    void SetVisible(bool visible);
+    bool Visible() const;
+    /// The copy's root (null once the scene has gone).
+    Engine::SceneNode* Root() const { return root.Get(); }
+    const GhostPath& Path() const { return *path; }
+
+private:
+    void ShowFrame(size_t frame);
+
+    std::shared_ptr<const GhostPath> path;
+    Engine::Ref<Engine::SceneNode> root;
+    std::vector<Engine::Ref<Engine::SceneNode>> parts;
+    std::vector<std::shared_ptr<Engine::Mesh>> tubes;
+    size_t shownFrame = static_cast<size_t>(-1);
+};
+
+}  // namespace OrvekGames::Ghost
