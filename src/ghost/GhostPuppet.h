@@ -23,9 +23,9 @@ class GhostPath;
 /// the room's clock; it allocates nothing.
 class GhostPuppet {
 public:
-    static constexpr float kOpacity = 0.42f;
-    static constexpr float kPaleness = 0.35f;  // how far every colour goes toward the ghost's tint
-    static constexpr Engine::Rgba kTint = {0.85f, 0.92f, 1.0f, 1.0f};
+    static constexpr float kOpacity = 0.55f;
+    static constexpr float kPaleness = 0.5f;  // how far every colour goes toward the ghost's tint
+    static constexpr Engine::Rgba kTint = {0.55f, 0.72f, 1.0f, 1.0f};
 
     /// Builds the copy under a new node of `scene` named `name`, posed as the path's first frame.
     GhostPuppet(Engine::Scene& scene, std::shared_ptr<const GhostPath> path, const char* name);
