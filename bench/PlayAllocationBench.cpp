@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/GamePlayManager.h"
+#include "ghost/GhostDirector.h"
 #include "harness/RoomTrial.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/InputReplayer.h"
@@ -97,38 +98,62 @@ void BM_Room2SolutionAllocations(benchmark::State& state) {
 BENCHMARK(BM_Room2SolutionAllocations)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The same replay in the whole game scene (HUD, screens, audio manager, game flow): counted from
-// the frame after the start button's tap up to the win, whose own frame saves the profile.
-void BM_Room2GameSceneAllocations(benchmark::State& state) {
+// the frame after the start button's tap up to the win, whose own frame saves the profile. With a
+// ghost, room 2's best run (the same line, won once before in the same save) plays beside the player.
+void PlayRoom2InTheGameScene(benchmark::State& state, bool withGhost) {
     Engine::InputScript script;
     if (!LoadSolution(state, script)) return;
     const int64_t startTap = OrvekGames::GamePlay::RoomTrial::FirstRelease(script);
     long allocations = 0;
     long frames = 0;
     long wins = 0;
+    long ghostFrames = 0;
+    std::string bestRun;
     for (auto _ : state) {
         Engine::Runtime runtime(SeededOptions());
         runtime.Prefs().SetString("LevelKey", "{\"number\":2,\"maxStars\":3}");
+        if (!bestRun.empty()) runtime.Prefs().SetString("BestRun_2", bestRun);
         if (!runtime.GetScene().Load("Scenes/Game")) {
             state.SkipWithError("Scenes/Game does not load");
             return;
         }
         Engine::InputReplayer replayer(script);
         const auto* referee = runtime.GetScene().FindComponentOfType<OrvekGames::GamePlay::GamePlayManager>();
+        const auto* ghosts = runtime.GetScene().FindComponentOfType<OrvekGames::Ghost::GhostDirector>();
+        // The run that saves the best run is not counted: the ghost plays from the next one on.
+        const bool counting = !withGhost || !bestRun.empty();
         for (int64_t frame = 0; frame < script.LastFrame() + 600; ++frame) {
             replayer.QueueFrame(runtime.GetInput());
-            const bool counted = frame > startTap;
+            const bool counted = counting && frame > startTap;
             if (counted) BenchSupport::StartCountingAllocations();
             runtime.Frame(Engine::InputScript::kDefaultFrameTime);
             const long made = counted ? BenchSupport::StopCountingAllocations() : 0;
             if (referee && referee->IsGameEnded()) break;
             allocations += made;
             frames += counted ? 1 : 0;
+            const auto* ghost = ghosts ? ghosts->Ghost() : nullptr;
+            ghostFrames += counted && ghost && ghost->Visible() ? 1 : 0;
         }
         if (referee && referee->IsGameEnded() && referee->GetLevelResult()->win) ++wins;
+        if (withGhost && bestRun.empty()) {
+            bestRun = runtime.Prefs().GetString("BestRun_2");
+            if (bestRun.empty()) state.SkipWithError("the win kept no best run");
+        }
     }
-    ReportAllocations(state, "game scene play allocations", allocations, frames, wins);
+    if (withGhost) {
+        state.counters["ghost_frames"] = static_cast<double>(ghostFrames);
+        std::printf("a ghost on screen in %ld of %ld frames\n", ghostFrames, frames);
+        if (ghostFrames == 0) state.SkipWithError("no ghost was on screen");
+    }
+    ReportAllocations(state, withGhost ? "game scene play allocations with a ghost" : "game scene play allocations",
+                      allocations, frames, wins);
 }
+
+void BM_Room2GameSceneAllocations(benchmark::State& state) { PlayRoom2InTheGameScene(state, false); }
 BENCHMARK(BM_Room2GameSceneAllocations)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_Room2GameSceneAllocationsWithAGhost(benchmark::State& state) { PlayRoom2InTheGameScene(state, true); }
+BENCHMARK(BM_Room2GameSceneAllocationsWithAGhost)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Every room's recorded solution, headless, counted from the first frame of play to a second past
 // its end (the win's celebration included): enemies killed, mines set off, walls blown. The budget is

@@ -29,6 +29,9 @@
 
 #include "core/GamePlayManager.h"
 #include "gameplay/WallManager.h"
+#include "ghost/GhostPath.h"
+#include "ghost/GhostPuppet.h"
+#include "ghost/GhostRecorder.h"
 #include "harness/RoomTrial.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Clock.h"
@@ -89,6 +92,8 @@ struct Replay {
     int64_t controlFrame = -1;
     std::string error;
     int room = 2;
+    bool ghost = false;  // the solution's own ghost beside the player, as "Show me" plays it
+    std::unique_ptr<OrvekGames::Ghost::GhostPuppet> puppet;
 
     /// A fresh runtime with the room; the window (and its quality controller) stays across replays.
     bool Open(bool drawn, const Engine::QualityRequest& quality = {}) {
@@ -97,6 +102,7 @@ struct Replay {
         Engine::InputScript script;
         if (!Engine::InputScript::Load(std::string(JELLY_ASSETS_DIR) + "/Solutions/" + room2 + ".json", script, error)) return false;
         controlFrame = OrvekGames::GamePlay::RoomTrial::FirstRelease(script);
+        puppet.reset();
         trial.reset();
         runtime.reset();
         Engine::RuntimeOptions options;
@@ -111,8 +117,19 @@ struct Replay {
         }
         if (window) runtime->SetPresenter(&window->Presenter());
         trial = OrvekGames::GamePlay::RoomTrial::Open(*runtime, std::string("Levels/") + room2, error);
+        if (trial && ghost && !AddGhost(std::string("Levels/") + room2, script)) return false;
         replayer = std::make_unique<Engine::InputReplayer>(std::move(script));
         return trial != nullptr;
+    }
+
+    bool AddGhost(const std::string& roomPath, const Engine::InputScript& script) {
+        OrvekGames::Ghost::GhostTake take;
+        take.roomPath = roomPath;
+        OrvekGames::GamePlay::RoomTrialResult result;
+        auto path = OrvekGames::Ghost::GhostRecorder::Record(runtime->SharedResources(), take, script, result, error);
+        if (!path) return false;
+        puppet = std::make_unique<OrvekGames::Ghost::GhostPuppet>(runtime->GetScene(), std::move(path), "Ghost");
+        return true;
     }
 
     bool Finished() const {
@@ -123,6 +140,7 @@ struct Replay {
     void Frame() {
         if (trial->Result().frames == controlFrame) trial->StartControl();
         replayer->QueueFrame(runtime->GetInput());
+        if (puppet) puppet->ShowAt(trial->Result().timer);
         trial->Frame(Engine::InputScript::kDefaultFrameTime);
         if (window) window->Finish();
     }
@@ -148,9 +166,10 @@ void ReportRatio(benchmark::State& state) {
 }
 
 void PlayRoom(benchmark::State& state, bool drawn, int room = 2, const Engine::QualityRequest& quality = {},
-              bool settle = false) {
+              bool settle = false, bool ghost = false) {
     Replay replay;
     replay.room = room;
+    replay.ghost = ghost;
     if (!replay.Open(drawn, quality)) {
         state.SkipWithError(replay.error.c_str());
         return;
@@ -481,6 +500,10 @@ BENCHMARK(BM_Room2SolutionHeadless)->UseManualTime()->Unit(benchmark::kMilliseco
 // The budget row: the automatic tier and scale, after it has settled.
 void BM_Room2SolutionDrawn720x1280Auto(benchmark::State& state) { PlayRoom(state, true, 2, {}, true); }
 BENCHMARK(BM_Room2SolutionDrawn720x1280Auto)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+
+// The same with the line's ghost drawn beside the player, within the same budget.
+void BM_Room2SolutionDrawn720x1280AutoWithAGhost(benchmark::State& state) { PlayRoom(state, true, 2, {}, true, true); }
+BENCHMARK(BM_Room2SolutionDrawn720x1280AutoWithAGhost)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
 
 // As it was drawn before the tiers: 4x multisampling and soft 1024 shadows at full size.
 void BM_Room2SolutionDrawn720x1280High(benchmark::State& state) {

@@ -11,6 +11,7 @@
 #include "platform/reflect/Asset.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/Primitives.h"
 
 namespace OrvekGames::Ghost {
 
@@ -21,10 +22,13 @@ namespace OrvekGames::Ghost {
 /// once, before the replay; reading them allocates nothing.
 class GhostPath {
 public:
-    /// A piece of the toy drawn with one mesh renderer.
+    /// A piece of the toy drawn with one mesh renderer: its mesh, and the procedural shape that
+    /// mesh was built from (None for a mesh made in code).
     struct Part {
         std::shared_ptr<const Engine::Mesh> mesh;
         std::vector<Engine::Asset<Engine::Material>> materials;
+        Engine::PrimitiveKind primitive = Engine::PrimitiveKind::None;
+        Engine::PrimitiveShape shape;
     };
     /// An arm's tube: its triangles as built, and which of its vertices go round each ring (with the
     /// sine and cosine of their angle about the ring's up axis).

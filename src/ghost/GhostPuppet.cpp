@@ -1,10 +1,12 @@
 #include "ghost/GhostPuppet.h"
 
+#include <algorithm>
 #include <map>
 
 #include "ghost/GhostPath.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Primitives.h"
 #include "platform/scene/Scene.h"
 
 namespace OrvekGames::Ghost {
@@ -44,6 +46,19 @@ private:
     std::map<const Material*, Asset<Material>> made;
 };
 
+// A procedural piece is drawn coarser; a mesh made in code is drawn as it is.
+std::shared_ptr<const Engine::Mesh> GhostMesh(const GhostPath::Part& part) {
+    if (part.primitive == Engine::PrimitiveKind::None) return part.mesh;
+    Engine::PrimitiveShape coarse = part.shape;
+    const auto fewer = [](int divisions) {
+        return std::max(GhostPuppet::kFewestDivisions, static_cast<int>(static_cast<float>(divisions) * GhostPuppet::kDivisionShare));
+    };
+    coarse.segments = fewer(coarse.segments);
+    coarse.rings = fewer(coarse.rings);
+    std::shared_ptr<const Engine::Mesh> mesh = Engine::Primitives::Shared(part.primitive, coarse);
+    return mesh ? mesh : part.mesh;
+}
+
 Engine::MeshRenderer& AddRenderer(Engine::SceneNode& node, std::shared_ptr<const Engine::Mesh> mesh,
                                   std::vector<Asset<Material>> materials) {
     auto& renderer = node.AddComponent<Engine::MeshRenderer>();
@@ -63,7 +78,7 @@ GhostPuppet::GhostPuppet(Engine::Scene& scene, std::shared_ptr<const GhostPath> 
     GhostLook looks;
     for (const GhostPath::Part& part : path->Parts()) {
         Engine::SceneNode& node = scene.CreateNode("Part", &top);
-        AddRenderer(node, part.mesh, looks.Of(part.materials));
+        AddRenderer(node, GhostMesh(part), looks.Of(part.materials));
         parts.emplace_back(&node);
     }
     for (const GhostPath::Arm& arm : path->Arms()) {

@@ -26,6 +26,10 @@ public:
     static constexpr float kOpacity = 0.55f;
     static constexpr float kPaleness = 0.5f;  // how far every colour goes toward the ghost's tint
     static constexpr Engine::Rgba kTint = {0.55f, 0.72f, 1.0f, 1.0f};
+    /// A see-through toy needs less of the curve than the solid one: its round pieces are drawn with
+    /// this share of their divisions (never fewer than the floor below).
+    static constexpr float kDivisionShare = 0.5f;
+    static constexpr int kFewestDivisions = 6;
 
     /// Builds the copy under a new node of `scene` named `name`, posed as the path's first frame.
     GhostPuppet(Engine::Scene& scene, std::shared_ptr<const GhostPath> path, const char* name);

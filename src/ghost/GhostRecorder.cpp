@@ -59,7 +59,7 @@ Subject FindSubject(Player::PlayerManager& player, GhostPath& path) {
         if (isTube || !renderer->Enabled()) continue;
         const std::shared_ptr<const Engine::Mesh>& mesh = renderer->GetMesh();
         if (!mesh) continue;
-        path.AddPart({mesh, renderer->Materials()});
+        path.AddPart({mesh, renderer->Materials(), renderer->Primitive(), renderer->Shape()});
         subject.parts.push_back(&renderer->Node());
     }
     return subject;
