@@ -16,6 +16,7 @@
 #include "platform/input/InputScript.h"
 #include "platform/reflect/Resources.h"
 #include "platform/reflect/TypeRegistry.h"
+#include "player/PlayerCameraController.h"
 #include "player/PlayerController.h"
 #include "player/PlayerInputManager.h"
 #include "player/PlayerManager.h"
@@ -140,6 +141,15 @@ void GhostDirector::UpdateVisibility() {
         visible = visible && referee->GetTimer() <= path.TimeOf(path.FrameCount() - 1) + kLineLingers;
     }
     if (visible != puppet->Visible()) puppet->SetVisible(visible);
+    if (visible) Say(seen, "is on screen");
+}
+
+// What the ghost did, written once, for whoever reads the log (the window tests do).
+void GhostDirector::Say(bool& once, const char* what) const {
+    if (once) return;
+    once = true;
+    const Engine::SceneNode* root = puppet ? puppet->Root() : nullptr;
+    Engine::Log::Info((root ? root->Name() : std::string("ghost")) + " " + what);
 }
 
 void GhostDirector::OnPlay() {
@@ -158,7 +168,8 @@ void GhostDirector::OnAfterFrame() {
     capture.CaptureFrame(GetRuntime().GetInput(), now);
     if (!puppet) return;
     UpdateVisibility();
-    if (puppet->Visible()) puppet->ShowAt(now);
+    if (puppet->Visible() && puppet->ShowAt(now) + 1 == puppet->Path().FrameCount()) Say(arrived, "has reached the friend");
+    if (kind == Kind::Line) FollowWithTheCamera();
     if (DragMarks* marks = dragMarks.Get(); marks && kind == Kind::Line) {
         if (puppet->Visible()) {
             marks->ShowAt(now);
@@ -166,6 +177,18 @@ void GhostDirector::OnAfterFrame() {
             marks->Follow(nullptr);
         }
     }
+}
+
+// While the shown line plays the camera watches it, until the player touches the room (a press the UI
+// did not take) or the line has gone; then it glides back to the player.
+void GhostDirector::FollowWithTheCamera() {
+    const Engine::Input& input = GetRuntime().GetInput();
+    if (input.PointerWentDown() && !input.PointerClaimed()) watching = false;
+    Player::PlayerManager* player = referee ? referee->GetPlayerManager() : nullptr;
+    Player::PlayerController* controller = player ? player->playerController.Get() : nullptr;
+    Player::PlayerCameraController* camera = controller ? controller->cameraController.Get() : nullptr;
+    if (!camera) return;
+    camera->Watch(watching && puppet->Visible() ? puppet->Body() : nullptr);
 }
 
 void GhostDirector::OnWon() {

@@ -77,6 +77,8 @@ private:
     void OnLost();
     void KeepIfBest(int32_t room);
     void UpdateVisibility();
+    void FollowWithTheCamera();
+    void Say(bool& once, const char* what) const;
 
     int32_t RoomNumber() const;
     int32_t SkinNumber() const;
@@ -87,6 +89,9 @@ private:
     std::unique_ptr<GhostPuppet> puppet;
     Kind kind = Kind::None;
     bool playing = false;
+    bool seen = false;     // the ghost has been on screen (said once in the log)
+    bool arrived = false;  // the ghost has reached the end of its path (said once in the log)
+    bool watching = true;  // the camera follows the shown line until the player's first touch
     RunCapture capture;
     std::vector<Engine::ScopedConnection> connections;
 };

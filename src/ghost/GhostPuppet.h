@@ -39,6 +39,8 @@ public:
     size_t ShowAt(float roomTime);
     void SetVisible(bool visible);
     bool Visible() const;
+    /// The piece the camera may follow: the first one of the toy's body (null when there is none).
+    Engine::SceneNode* Body() const { return parts.empty() ? nullptr : parts.front().Get(); }
     /// The copy's root (null once the scene has gone).
     Engine::SceneNode* Root() const { return root.Get(); }
     const GhostPath& Path() const { return *path; }

@@ -35,7 +35,10 @@ void PlayerCameraController::StartControl() {
     glide = StartTask(Glide());
 }
 
-Vec3 PlayerCameraController::Target() const { return player->Position() + deltaPosition; }
+Vec3 PlayerCameraController::Target() const {
+    const Engine::SceneNode* followed = watched ? watched.Get() : player.Get();
+    return followed->Position() + deltaPosition;
+}
 
 Engine::TimedTask PlayerCameraController::Glide() {
     float timer = 0.0f;

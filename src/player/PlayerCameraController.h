@@ -35,6 +35,9 @@ public:
     /// holds there, then glides to the character as StartControl does. A touch on the game (not one
     /// the UI takes) cuts it short to that glide. Only the camera moves: control is not delayed.
     void Introduce(Engine::SceneNode& sight);
+    /// Follows `sight` instead of the character (a ghost showing the way) until called with null; the
+    /// camera glides between the two as it follows.
+    void Watch(Engine::SceneNode* sight) { watched = sight; }
     bool IsIntroducing() const { return intro && !intro.Done(); }
     /// A short, gentle shake of the view (a hit), fading out over kShakeTime; a new one restarts it.
     /// It rides on top of the following and never moves where the camera follows to.
@@ -51,6 +54,7 @@ private:
     Engine::TimedTask Intro(Engine::Ref<Engine::SceneNode> sight);
     bool Touched() const;
     Engine::Vec3 Target() const;
+    Engine::Ref<Engine::SceneNode> watched;
 
     Engine::Vec3 NextShakeOffset(float frameTime);
 

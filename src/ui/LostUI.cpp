@@ -21,7 +21,8 @@ void LostUI::OnCreate() {
             LeadOn();
         });
     }
-    OfferShowMe(false);
+    // A screen first shown by Open is created then: an offer made before stands.
+    OfferShowMe(showMeOffered);
 }
 
 void LostUI::LeadOn() {
