@@ -343,4 +343,76 @@ TEST_F(ScreensWindowTest, RoomOnesSolutionWinsInTheDefaultWindow) {
     EXPECT_TRUE(NodeAt(won, "Game/UI/Victory").value("activeInHierarchy", false)) << "the victory screen shows";
 }
 
+// --- ghosts
+
+/// Puts room `number` next in the test's save, with `keys` beside it.
+void SaveProgressAt(const fs::path& data, int number, const std::vector<std::pair<std::string, std::string>>& keys = {}) {
+    fs::create_directories(data);
+    Engine::PrefStore prefs;
+    ASSERT_TRUE(prefs.Open((data / Engine::kSaveFileName).string()));
+    prefs.SetString("LevelKey", "{\"number\":" + std::to_string(number) + ",\"maxStars\":3}");
+    for (const auto& [key, value] : keys) prefs.SetString(key, value);
+    prefs.Flush();
+}
+
+/// A tap as a script makes it, on a 1080 x 1920 screen: down, up two frames later.
+void AddTap(Engine::InputScript& script, int64_t frame, float x, float y) {
+    script.Add({frame, Engine::InputScriptEvent::Type::Down, {x, y}, "", 0});
+    script.Add({frame + 2, Engine::InputScriptEvent::Type::Up, {x, y}, "", 0});
+}
+
+TEST_F(ScreensWindowTest, TwoLossesOfARoomOfferShowMeAndItsGhostReachesTheFriend) {
+    // Room 16: PLAY, then a shot to the left that swings the toy onto the spikes; PLAY AGAIN, the same
+    // again; the second defeat screen offers SHOW ME. (Room 4 has no hazard a toy can reach.)
+    constexpr float kPlayY = 560.0f, kAgainY = 575.0f, kShowMeY = 780.0f;
+    Engine::InputScript script;
+    AddTap(script, 30, 540.0f, kPlayY);
+    script.AddDrag(50, {540.0f, 1100.0f}, {-1.0f, 0.0f}, 150.0f, 3, 4);
+    AddTap(script, 420, 540.0f, kAgainY);
+    AddTap(script, 470, 540.0f, kPlayY);
+    script.AddDrag(490, {540.0f, 1100.0f}, {-1.0f, 0.0f}, 150.0f, 3, 4);
+    const fs::path scriptFile = folder / "losses.json";
+    std::string error;
+    ASSERT_TRUE(script.Save(scriptFile.string(), error)) << error;
+    const std::string showMe = "Game/UI/Defeat/Panel/Content/Window/ShowMeButton";
+
+    SaveProgressAt(folder / "data", 16);
+    const Json once = Play(540, 960, 415, "once", {}, {"--replay", scriptFile.string()});
+    EXPECT_TRUE(NodeAt(once, "Game/UI/Defeat").value("activeInHierarchy", false)) << "the first loss shows the defeat screen";
+    EXPECT_FALSE(NodeAt(once, showMe).value("activeInHierarchy", true)) << "one loss offers no help yet";
+
+    fs::remove_all(folder / "data");
+    SaveProgressAt(folder / "data", 16);
+    const Json twice = Play(540, 960, 855, "twice", {}, {"--replay", scriptFile.string()});
+    EXPECT_TRUE(NodeAt(twice, showMe).value("activeInHierarchy", false)) << "the second loss offers SHOW ME";
+
+    AddTap(script, 860, 540.0f, kShowMeY);
+    ASSERT_TRUE(script.Save(scriptFile.string(), error)) << error;
+    fs::remove_all(folder / "data");
+    SaveProgressAt(folder / "data", 16);
+    const Json shown = Play(540, 960, 1300, "shown", {}, {"--replay", scriptFile.string()});
+    EXPECT_FALSE(NodeAt(shown, "Game/UI/Defeat").value("activeInHierarchy", true));
+    EXPECT_FALSE(NodeAt(shown, kStart).value("activeInHierarchy", true)) << "SHOW ME plays the room at once";
+    const std::string log = ReadFile(folder / "shown.log");
+    EXPECT_NE(log.find("ShowMeGhost is on screen"), std::string::npos) << log;
+    EXPECT_NE(log.find("ShowMeGhost has reached the friend"), std::string::npos) << log;
+}
+
+TEST_F(ScreensWindowTest, ARoomWonOnceIsRacedAgainstItsBestRun) {
+    const std::string solution = std::string(JELLY_SOURCE_DIR) + "/assets/Solutions/Room_01.json";
+    const Json won = Play(540, 960, 560, "won", {}, {"--replay", solution});
+    EXPECT_TRUE(NodeAt(won, "Game/UI/Victory").value("activeInHierarchy", false)) << "the victory screen shows";
+    EXPECT_EQ(ReadFile(folder / "won.log").find("BestRunGhost"), std::string::npos) << "no ghost before a best run";
+    {
+        Engine::PrefStore prefs;
+        ASSERT_TRUE(prefs.Open((folder / "data" / Engine::kSaveFileName).string()));
+        EXPECT_NE(prefs.GetString("BestRun_1").find("\"stars\":3"), std::string::npos) << "the win is kept as a best run";
+    }
+    SaveProgressAt(folder / "data", 1);
+    Play(540, 960, 90, "again", {}, {"--replay", solution});
+    const std::string log = ReadFile(folder / "again.log");
+    EXPECT_NE(log.find("BestRunGhost: "), std::string::npos) << log;
+    EXPECT_NE(log.find("BestRunGhost is on screen"), std::string::npos) << log;
+}
+
 }  // namespace
