@@ -11,9 +11,8 @@ set(jelly_font_paths
   /usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf
   /usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf)
 # SHELL: keeps each flag with its file (CMake would merge the repeated --preload-file flags). The
-# recorded solutions are the tests' (the page's test reads them from the clone), not the game's.
-set(jelly_preload "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
-  "SHELL:--exclude-file ${PROJECT_SOURCE_DIR}/assets/Solutions")
+# rooms' recorded lines are packed too: "Show me" plays them.
+set(jelly_preload "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets")
 file(GLOB_RECURSE jelly_packed_files CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/assets/*")
 if(JELLY_WEB_SOUNDS)
   list(APPEND jelly_preload "SHELL:--preload-file ${JELLY_WEB_SOUNDS}@/assets/Sounds")

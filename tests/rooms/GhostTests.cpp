@@ -21,6 +21,7 @@
 #include "platform/storage/PrefStore.h"
 #include "player/JellyManager.h"
 #include "player/PlayerManager.h"
+#include "support/CaseNames.h"
 #include "support/ProcessTools.h"
 
 namespace {
@@ -118,7 +119,8 @@ TEST_P(GhostPathTest, EveryFrameOfThePathIsWhereTheReplayedToyWas) {
     EXPECT_FALSE(path->Drags().empty()) << "the line's presses are kept for its marks";
 }
 
-INSTANTIATE_TEST_SUITE_P(Rooms, GhostPathTest, ::testing::Values(1, 4, 11, 22));
+INSTANTIATE_TEST_SUITE_P(Rooms, GhostPathTest, ::testing::Values(1, 4, 11, 22),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Room" + std::to_string(info.param); });
 
 // --- a ghost in the real game ---------------------------------------------------------------------
 
@@ -206,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, BestRunReplacementTest,
                                            Replacement{"AsManyStarsSlower", "\"stars\":3,\"time\":9.5", true},
                                            Replacement{"AsManyStarsFaster", "\"stars\":3,\"time\":1.0", false},
                                            Replacement{"MoreStars", "\"stars\":4,\"time\":9.5", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         TestSupport::ByName());
 
 TEST_F(GhostGameTest, ASavedRunThatNoLongerWinsIsDroppedWithALogLine) {
     // One short press on the start step: the toy never reaches the friend.
@@ -266,6 +268,6 @@ INSTANTIATE_TEST_SUITE_P(
                              R"({"screen":[1080.0,1920.0],"playTap":[540.0,560.0],"touches":[{"frame":9,"kind":0,"position":[5000.0,1.0]}]})",
                              "touches[0].position"},
                       Damage{"NoScreen", R"({"screen":[0.0,0.0],"touches":[]})", "screen"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    TestSupport::ByName());
 
 }  // namespace
