@@ -83,15 +83,15 @@ void GhostDirector::PrepareLine(int32_t room) {
         Engine::Log::Warning("Show me: " + error);
         return;
     }
-    Show(Kind::Line, line, SkinNumber(), false, "ShowMeGhost");
+    ReplayAsGhost(Kind::Line, line, SkinNumber(), false, "ShowMeGhost");
 }
 
 void GhostDirector::PrepareBestRun(int32_t room) {
     Data::IDataManager& data = *container->GetDataManager();
     const std::shared_ptr<Data::BestRunData> best = data.GetBestRun(room);
     if (!best) return;
-    if (!Show(Kind::BestRun, best->ToScript(Engine::InputScript::kDefaultFrameTime), best->skinNumber, best->aimGuide,
-              "BestRunGhost")) {
+    if (!ReplayAsGhost(Kind::BestRun, best->ToScript(Engine::InputScript::kDefaultFrameTime), best->skinNumber, best->aimGuide,
+                       "BestRunGhost")) {
         // Content changed under it: the run is dropped rather than shown going somewhere else.
         Engine::Log::Info("Best run of room " + std::to_string(room) + " no longer wins when replayed; it is dropped");
         data.DeleteBestRun(room);
@@ -100,8 +100,8 @@ void GhostDirector::PrepareBestRun(int32_t room) {
 
 // Replays `script` headless and puts its ghost in the room, hidden until PLAY; false when the replay
 // does not win (then no ghost).
-bool GhostDirector::Show(Kind shown, const Engine::InputScript& script, int32_t skinNumber, bool aimGuide,
-                         const char* name) {
+bool GhostDirector::ReplayAsGhost(Kind shown, const Engine::InputScript& script, int32_t skinNumber, bool aimGuide,
+                                  const char* name) {
     GhostTake take;
     take.roomPath = GamePlay::RoomSession::RoomPath(RoomNumber());
     take.skinNumber = skinNumber;

@@ -71,7 +71,7 @@ private:
     void Prepare(int32_t room);
     void PrepareLine(int32_t room);
     void PrepareBestRun(int32_t room);
-    bool Show(Kind shown, const Engine::InputScript& script, int32_t skinNumber, bool aimGuide, const char* name);
+    bool ReplayAsGhost(Kind shown, const Engine::InputScript& script, int32_t skinNumber, bool aimGuide, const char* name);
     void OnPlay();
     void OnWon();
     void OnLost();

@@ -10,12 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "ghost/GhostDirector.h"
 #include "ghost/GhostPath.h"
 #include "ghost/GhostRecorder.h"
 #include "harness/RoomTrial.h"
 #include "platform/core/Runtime.h"
+#include "platform/input/InputReplayer.h"
 #include "platform/input/InputScript.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/PrefStore.h"
@@ -269,5 +272,50 @@ INSTANTIATE_TEST_SUITE_P(
                              "touches[0].position"},
                       Damage{"NoScreen", R"({"screen":[0.0,0.0],"touches":[]})", "screen"}),
     TestSupport::ByName());
+
+// --- the switch ------------------------------------------------------------------------------------
+
+/// Room 1 in the game scene of `runtime` with its line replayed for `frames` frames.
+void PlayRoomOne(Runtime& runtime, const InputScript& line, int64_t frames) {
+    InputReplayer replayer(line);
+    for (int64_t frame = 0; frame < frames; ++frame) {
+        replayer.QueueFrame(runtime.GetInput());
+        runtime.Frame(InputScript::kDefaultFrameTime);
+    }
+}
+
+TEST(GhostSwitch, TurningBestRunGhostsOffHidesTheGhostAndSavesTheSwitch) {
+    InputScript line;
+    std::string error;
+    ASSERT_TRUE(InputScript::Load(SolutionFile(1), line, error)) << error;
+    RuntimeOptions options;
+    options.assetsRoot = JELLY_ASSETS_DIR;
+    std::string bestRun;
+    {
+        Runtime first(options);
+        first.Prefs().SetString("LevelKey", R"({"number":1,"maxStars":3})");
+        ASSERT_TRUE(first.GetScene().Load("Scenes/Game"));
+        PlayRoomOne(first, line, line.LastFrame() + 120);
+        bestRun = first.Prefs().GetString("BestRun_1");
+        ASSERT_FALSE(bestRun.empty()) << "the win kept no best run";
+    }
+    Runtime runtime(options);
+    runtime.Prefs().SetString("LevelKey", R"({"number":1,"maxStars":3})");
+    runtime.Prefs().SetString("BestRun_1", bestRun);
+    ASSERT_TRUE(runtime.GetScene().Load("Scenes/Game"));
+    PlayRoomOne(runtime, line, RoomTrial::FirstRelease(line) + 20);
+    auto* director = runtime.GetScene().FindComponentOfType<OrvekGames::Ghost::GhostDirector>();
+    ASSERT_NE(director, nullptr);
+    ASSERT_NE(director->Ghost(), nullptr);
+    EXPECT_EQ(director->GhostKind(), OrvekGames::Ghost::GhostDirector::Kind::BestRun);
+    EXPECT_TRUE(director->Ghost()->Visible()) << "the best run plays beside the player from PLAY";
+
+    director->SetBestRunGhost(false);
+    EXPECT_FALSE(director->Ghost()->Visible());
+    EXPECT_EQ(runtime.Prefs().GetString("GhostKey"), R"({"bestRunGhostIsOn":false})");
+    EXPECT_EQ(runtime.Prefs().GetString("BestRun_1"), bestRun) << "the run is kept for when ghosts come back";
+    director->SetBestRunGhost(true);
+    EXPECT_TRUE(director->Ghost()->Visible());
+}
 
 }  // namespace
