@@ -185,6 +185,41 @@ TEST_F(GhostGameTest, ARoomPlaysToTheSameBitsWithItsBestRunGhostBesideIt) {
     EXPECT_EQ(Hash(), alone) << "the ghost touched the room's physics";
 }
 
+// Room 4 from the pause panel, once restarted and once with its line shown, then its line played by
+// the player: the room ends in the same bits either way.
+TEST_F(GhostGameTest, ARoomPlaysToTheSameBitsBesideItsShownLine) {
+    constexpr float kPauseY = 1809.0f, kRestartY = 990.0f, kShowMeY = 780.0f;
+    InputScript line;
+    std::string error;
+    ASSERT_TRUE(InputScript::Load(SolutionFile(4), line, error)) << error;
+    const auto played = [&](float buttonY, const char* name) {
+        InputScript script;
+        for (const auto& [frame, y] : {std::pair<int64_t, float>{30, 560.0f}, {60, kPauseY}, {80, buttonY}}) {
+            script.Add({frame, InputScriptEvent::Type::Down, {540.0f, y}, "", 0});
+            script.Add({frame + 1, InputScriptEvent::Type::Up, {540.0f, y}, "", 0});
+        }
+        const int64_t play = RoomTrial::FirstRelease(line);
+        for (InputScriptEvent event : line.events) {
+            if (event.frame <= play) continue;
+            event.frame += 100;  // after the reload, its PLAY and the same wait
+            script.Add(event);
+        }
+        const std::string file = (folder / name).string();
+        EXPECT_TRUE(script.Save(file, error)) << error;
+        fs::remove_all(folder / "data");
+        fs::create_directories(folder / "data");
+        SetKeys({{"LevelKey", R"({"number":4,"maxStars":3})"}});
+        return Play(file).output;
+    };
+    const std::string restarted = played(kRestartY, "restart.json");
+    const std::string plain = Hash();
+    const std::string shown = played(kShowMeY, "showme.json");
+    EXPECT_EQ(restarted.find("ShowMeGhost"), std::string::npos) << restarted;
+    EXPECT_NE(shown.find("ShowMeGhost is on screen"), std::string::npos) << shown;
+    EXPECT_NE(TestSupport::ReadFile(Report()).find("\"outcome\": \"won\""), std::string::npos);
+    EXPECT_EQ(Hash(), plain) << "the shown line touched the room's physics";
+}
+
 // A saved run is its touches and its result; only a better result replaces it.
 struct Replacement {
     const char* name;
