@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/GamePlayManager.h"
+#include "data/NextLoad.h"
 #include "ghost/GhostDirector.h"
 #include "harness/RoomTrial.h"
 #include "platform/core/Runtime.h"
@@ -99,8 +100,14 @@ BENCHMARK(BM_Room2SolutionAllocations)->Unit(benchmark::kMillisecond)->Iteration
 
 // The same replay in the whole game scene (HUD, screens, audio manager, game flow): counted from
 // the frame after the start button's tap up to the win, whose own frame saves the profile. With a
-// ghost, room 2's best run (the same line, won once before in the same save) plays beside the player.
-void PlayRoom2InTheGameScene(benchmark::State& state, bool withGhost) {
+// ghost, room 2's best run (the same line, won once before in the same save) plays beside the player,
+// or its line is shown as "Show me" shows it (the drag marks and the camera watching it).
+enum class Beside { Nothing,
+                    BestRun,
+                    Line };
+
+void PlayRoom2InTheGameScene(benchmark::State& state, Beside beside) {
+    const bool withGhost = beside != Beside::Nothing;
     Engine::InputScript script;
     if (!LoadSolution(state, script)) return;
     const int64_t startTap = OrvekGames::GamePlay::RoomTrial::FirstRelease(script);
@@ -113,6 +120,7 @@ void PlayRoom2InTheGameScene(benchmark::State& state, bool withGhost) {
         Engine::Runtime runtime(SeededOptions());
         runtime.Prefs().SetString("LevelKey", "{\"number\":2,\"maxStars\":3}");
         if (!bestRun.empty()) runtime.Prefs().SetString("BestRun_2", bestRun);
+        if (beside == Beside::Line) OrvekGames::Data::NextLoad::Of(runtime.GetScene()).showSolution = true;
         if (!runtime.GetScene().Load("Scenes/Game")) {
             state.SkipWithError("Scenes/Game does not load");
             return;
@@ -121,7 +129,7 @@ void PlayRoom2InTheGameScene(benchmark::State& state, bool withGhost) {
         const auto* referee = runtime.GetScene().FindComponentOfType<OrvekGames::GamePlay::GamePlayManager>();
         const auto* ghosts = runtime.GetScene().FindComponentOfType<OrvekGames::Ghost::GhostDirector>();
         // The run that saves the best run is not counted: the ghost plays from the next one on.
-        const bool counting = !withGhost || !bestRun.empty();
+        const bool counting = beside != Beside::BestRun || !bestRun.empty();
         for (int64_t frame = 0; frame < script.LastFrame() + 600; ++frame) {
             replayer.QueueFrame(runtime.GetInput());
             const bool counted = counting && frame > startTap;
@@ -135,7 +143,7 @@ void PlayRoom2InTheGameScene(benchmark::State& state, bool withGhost) {
             ghostFrames += counted && ghost && ghost->Visible() ? 1 : 0;
         }
         if (referee && referee->IsGameEnded() && referee->GetLevelResult()->win) ++wins;
-        if (withGhost && bestRun.empty()) {
+        if (beside == Beside::BestRun && bestRun.empty()) {
             bestRun = runtime.Prefs().GetString("BestRun_2");
             if (bestRun.empty()) state.SkipWithError("the win kept no best run");
         }
@@ -149,11 +157,14 @@ void PlayRoom2InTheGameScene(benchmark::State& state, bool withGhost) {
                       allocations, frames, wins);
 }
 
-void BM_Room2GameSceneAllocations(benchmark::State& state) { PlayRoom2InTheGameScene(state, false); }
+void BM_Room2GameSceneAllocations(benchmark::State& state) { PlayRoom2InTheGameScene(state, Beside::Nothing); }
 BENCHMARK(BM_Room2GameSceneAllocations)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-void BM_Room2GameSceneAllocationsWithAGhost(benchmark::State& state) { PlayRoom2InTheGameScene(state, true); }
+void BM_Room2GameSceneAllocationsWithAGhost(benchmark::State& state) { PlayRoom2InTheGameScene(state, Beside::BestRun); }
 BENCHMARK(BM_Room2GameSceneAllocationsWithAGhost)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Room2GameSceneAllocationsBesideItsLine(benchmark::State& state) { PlayRoom2InTheGameScene(state, Beside::Line); }
+BENCHMARK(BM_Room2GameSceneAllocationsBesideItsLine)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Every room's recorded solution, headless, counted from the first frame of play to a second past
 // its end (the win's celebration included): enemies killed, mines set off, walls blown. The budget is

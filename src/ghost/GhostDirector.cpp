@@ -141,15 +141,16 @@ void GhostDirector::UpdateVisibility() {
         visible = visible && referee->GetTimer() <= path.TimeOf(path.FrameCount() - 1) + kLineLingers;
     }
     if (visible != puppet->Visible()) puppet->SetVisible(visible);
-    if (visible) Say(seen, "is on screen");
+    // Said at PLAY, where the ghost first shows: a line of the log is not written during play.
+    if (visible && !seen) {
+        seen = true;
+        Engine::Log::Info(puppet->Root() ? puppet->Root()->Name() + " is on screen" : "a ghost is on screen");
+    }
 }
 
-// What the ghost did, written once, for whoever reads the log (the window tests do).
-void GhostDirector::Say(bool& once, const char* what) const {
-    if (once) return;
-    once = true;
-    const Engine::SceneNode* root = puppet ? puppet->Root() : nullptr;
-    Engine::Log::Info((root ? root->Name() : std::string("ghost")) + " " + what);
+// What the ghost did, for whoever reads the log (the window tests do), once the room has gone.
+void GhostDirector::OnDestroy() {
+    if (arrived) Engine::Log::Info(std::string(kind == Kind::Line ? "ShowMeGhost" : "BestRunGhost") + " has reached the friend");
 }
 
 void GhostDirector::OnPlay() {
@@ -168,7 +169,7 @@ void GhostDirector::OnAfterFrame() {
     capture.CaptureFrame(GetRuntime().GetInput(), now);
     if (!puppet) return;
     UpdateVisibility();
-    if (puppet->Visible() && puppet->ShowAt(now) + 1 == puppet->Path().FrameCount()) Say(arrived, "has reached the friend");
+    if (puppet->Visible() && puppet->ShowAt(now) + 1 == puppet->Path().FrameCount()) arrived = true;
     if (kind == Kind::Line) FollowWithTheCamera();
     if (DragMarks* marks = dragMarks.Get(); marks && kind == Kind::Line) {
         if (puppet->Visible()) {

@@ -66,6 +66,7 @@ public:
 protected:
     void OnStart() override;
     void OnAfterFrame() override;
+    void OnDestroy() override;
 
 private:
     void Prepare(int32_t room);
@@ -78,7 +79,6 @@ private:
     void KeepIfBest(int32_t room);
     void UpdateVisibility();
     void FollowWithTheCamera();
-    void Say(bool& once, const char* what) const;
 
     int32_t RoomNumber() const;
     int32_t SkinNumber() const;
@@ -90,7 +90,7 @@ private:
     Kind kind = Kind::None;
     bool playing = false;
     bool seen = false;     // the ghost has been on screen (said once in the log)
-    bool arrived = false;  // the ghost has reached the end of its path (said once in the log)
+    bool arrived = false;  // the ghost has reached the end of its path (said when the room goes)
     bool watching = true;  // the camera follows the shown line until the player's first touch
     RunCapture capture;
     std::vector<Engine::ScopedConnection> connections;
