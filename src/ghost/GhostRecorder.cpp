@@ -1,12 +1,12 @@
 #include "ghost/GhostRecorder.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "ghost/GhostPath.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/InputScript.h"
+#include "platform/math/Trig.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/SceneNode.h"
 #include "player/JellyManager.h"
@@ -45,8 +45,8 @@ Subject FindSubject(Player::PlayerManager& player, GhostPath& path) {
             std::vector<float>& sines = recorded.ringSines.emplace_back();
             std::vector<float>& cosines = recorded.ringCosines.emplace_back();
             for (float angle : ring.angles) {
-                sines.push_back(std::sin(angle));
-                cosines.push_back(std::cos(angle));
+                sines.push_back(Engine::Trig::Sin(angle));
+                cosines.push_back(Engine::Trig::Cos(angle));
             }
         }
         path.AddArm(std::move(recorded));
