@@ -11,7 +11,8 @@
 // their clips, one worn down and falling apart. The hazard rooms left alone (enemies patrolling,
 // flames, frost, wind streaks and the kid's hearts running) and with the character held in the
 // wind or on the spikes, frames that must not touch the heap. Also the game scene's reload, the step
-// between two rooms.
+// between two rooms. And where a heavy room's frame goes on the low tier at full size: the CPU of each
+// pass (the rasterizer waited for after each) and the fragment-shader runs a frame.
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -483,6 +484,72 @@ void BM_BudgetRoomLowFull720x1280(benchmark::State& state) {
     PlayRoom(state, true, static_cast<int>(state.range(0)), Forced(Engine::QualityTier::Low, 1.0f));
 }
 BENCHMARK(BM_BudgetRoomLowFull720x1280)->Apply(HeavyRooms);
+
+/// Where a room's frame goes on the low tier at full size: each step's process CPU (every step ends by
+/// waiting for the rasterizer, so its work lands in the step that asked for it), averaged over the
+/// frames, and the fragment-shader runs a frame where the driver counts them.
+void PassCosts(benchmark::State& state, int room, const Engine::QualityRequest& quality) {
+    Replay replay;
+    replay.room = room;
+    if (!replay.Open(true, quality)) {
+        state.SkipWithError(replay.error.c_str());
+        return;
+    }
+    Engine::ScenePresenter& presenter = replay.window->Presenter();
+    presenter.SetPassTiming(true);
+    const bool counting = epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query");
+    GLuint query = 0;
+    if (counting) glGenQueries(1, &query);
+    Engine::PassTimes sum;
+    double fragments = 0.0, frameMs = 0.0;
+    for (auto _ : state) {
+        if (replay.Finished()) {
+            state.PauseTiming();
+            replay.Open(true, quality);
+            state.ResumeTiming();
+        }
+        if (counting) glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, query);
+        const double seconds = CpuSecondsOf([&replay] {
+            replay.Frame();
+            replay.window->SwapBuffers();
+        });
+        if (counting) {
+            glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+            GLuint64 runs = 0;
+            glGetQueryObjectui64v(query, GL_QUERY_RESULT, &runs);
+            fragments += static_cast<double>(runs);
+        }
+        state.SetIterationTime(seconds);
+        frameMs += seconds * 1000.0;
+        const Engine::PassTimes& p = presenter.Passes();
+        sum.collect += p.collect;
+        sum.shadows += p.shadows;
+        sum.opaque += p.opaque;
+        sum.sky += p.sky;
+        sum.transparent += p.transparent;
+        sum.particles += p.particles;
+        sum.present += p.present;
+    }
+    if (query) glDeleteQueries(1, &query);
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["frame_ms"] = frameMs / frames;
+    state.counters["collect_ms"] = sum.collect / frames;
+    state.counters["shadows_ms"] = sum.shadows / frames;
+    state.counters["opaque_ms"] = sum.opaque / frames;
+    state.counters["sky_ms"] = sum.sky / frames;
+    state.counters["transparent_ms"] = sum.transparent / frames;
+    state.counters["particles_ms"] = sum.particles / frames;
+    state.counters["present_ms"] = sum.present / frames;
+    const Engine::RenderStats& stats = presenter.Stats();
+    state.counters["draws"] = stats.drawCalls;
+    state.counters["triangles"] = stats.triangles;
+    if (counting) state.counters["fragments_per_pixel"] = fragments / frames / (kWidth * kHeight);
+}
+
+void BM_PassCostsLowFull720x1280(benchmark::State& state) {
+    PassCosts(state, static_cast<int>(state.range(0)), Forced(Engine::QualityTier::Low, 1.0f));
+}
+BENCHMARK(BM_PassCostsLowFull720x1280)->Apply(HeavyRooms);
 
 void BM_BudgetStartScreenOverRoom30Auto720x1280(benchmark::State& state) {
     StartScreenOverRoom(state, 30);

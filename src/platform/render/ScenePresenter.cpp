@@ -29,8 +29,11 @@ void ScenePresenter::RecordFrameTime(float seconds) {
 
 void ScenePresenter::Present(Runtime& runtime) {
     int width = window_.PixelWidth(), height = window_.PixelHeight();
+    passes_ = {};
     DrawScene(runtime, width, height);
+    clock_.Start();
     if (uiDrawer_) uiDrawer_();
+    clock_.Lap(passes_.ui);
     // Model previews sit on screens, so they come after the UI.
     ViewportCamera::DrawAll(runtime.GetScene(), renderer_);
     // The physics world records rays only while someone looks: follow the overlay's switch.
@@ -78,7 +81,10 @@ void ScenePresenter::DrawScene(Runtime& runtime, int width, int height) {
             glGetIntegerv(GL_FRAMEBUFFER_BINDING, &window);
             target_->Bind();
             renderer_.Render(runtime.GetScene(), sceneWidth, sceneHeight);
+            clock_.Start();
             target_->PresentTo(static_cast<GLuint>(window), width, height, smoothEdges);
+            passes_ = renderer_.Stats().passes;
+            clock_.Lap(passes_.present);
             glViewport(0, 0, width, height);
             return;
         }
@@ -90,6 +96,12 @@ void ScenePresenter::DrawScene(Runtime& runtime, int width, int height) {
     // a tier that needs it again makes a new one.
     target_.reset();
     renderer_.Render(runtime.GetScene(), width, height);
+    passes_ = renderer_.Stats().passes;
+}
+
+void ScenePresenter::SetPassTiming(bool on) {
+    clock_.SetOn(on);
+    renderer_.SetPassTiming(on);
 }
 
 void ScenePresenter::DrawOverlay(Runtime& runtime, int width, int height) {

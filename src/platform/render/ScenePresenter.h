@@ -9,6 +9,7 @@
 #include "platform/render/RenderScaleController.h"
 #include "platform/render/RenderStats.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/render/detail/PassClock.h"
 
 namespace Engine {
 
@@ -51,6 +52,11 @@ public:
 
     SceneRenderer& Renderer() { return renderer_; }
     const RenderStats& Stats() const { return renderer_.Stats(); }
+    /// Times every step of a frame (the scene's passes, the picture's way to the window, the UI),
+    /// waiting for the GPU after each: a benchmark's breakdown, read with Passes().
+    void SetPassTiming(bool on);
+    /// The last frame's steps, when timed.
+    const PassTimes& Passes() const { return passes_; }
 
 private:
     friend class Window;
@@ -73,6 +79,8 @@ private:
     int frameCursor_ = 0;
     bool overlay_ = false;
     bool physicsViewOn_ = false;
+    detail::PassClock clock_;
+    PassTimes passes_;
 };
 
 }  // namespace Engine

@@ -434,6 +434,7 @@ bool SceneRenderer::Init(std::string& error) {
     state_ = std::make_unique<RendererState>();
     state_->softShadows = initialSoftShadows_;
     state_->pixelLighting = initialPixelLighting_;
+    state_->clock.SetOn(passTiming_);
     if (!BuildPrograms(*state_, error) || !BuildShadowMap(*state_, initialShadowSize_, error)) {
         state_.reset();
         return false;
@@ -460,6 +461,11 @@ bool SceneRenderer::SetShadowQuality(int mapSize, bool softEdges, std::string& e
     return true;
 }
 
+void SceneRenderer::SetPassTiming(bool on) {
+    passTiming_ = on;
+    if (state_) state_->clock.SetOn(on);
+}
+
 const RenderStats& SceneRenderer::Stats() const {
     static const RenderStats kNone;
     return state_ ? state_->stats : kNone;
@@ -469,6 +475,8 @@ void SceneRenderer::Render(Scene& scene, int width, int height) {
     if (!state_ || width <= 0 || height <= 0) return;
     RendererState& s = *state_;
     s.stats = {};
+    s.clock.Start();
+    PassTimes& times = s.stats.passes;
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
 
@@ -491,8 +499,10 @@ void SceneRenderer::Render(Scene& scene, int width, int height) {
 
     bool shadows = shadowsOn_ && light && light->Shadows() && light->ShadowStrength() > 0.0f;
     CollectDraws(s, scene, shadows);
+    s.clock.Lap(times.collect);
     s.shadowsOn = false;
     if (shadows) detail::RenderShadowMap(s, *light, settings, *camera, aspect);
+    s.clock.Lap(times.shadows);
 
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, width, height);
@@ -506,13 +516,17 @@ void SceneRenderer::Render(Scene& scene, int width, int height) {
     float shadowStrength = light ? light->ShadowStrength() : 0.0f;
     SortOpaque(s);
     DrawItems(s, s.opaque, shadowStrength);
+    s.clock.Lap(times.opaque);
     PaintSky(s, scene, *camera);
+    s.clock.Lap(times.sky);
     glDepthMask(GL_FALSE);
     SortTransparent(s);
     DrawItems(s, s.transparent, shadowStrength);
     glDisable(GL_BLEND);
+    s.clock.Lap(times.transparent);
 
     detail::RenderParticles(s, scene);
+    s.clock.Lap(times.particles);
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

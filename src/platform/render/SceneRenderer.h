@@ -41,6 +41,9 @@ public:
     /// Light worked out per pixel for what receives shadows (true), or at the vertices with one
     /// shadow compare a pixel (the low tier's cheap light).
     void SetPixelLighting(bool perPixel);
+    /// Times each pass of Render into Stats().passes, waiting for the GPU after each (a benchmark's
+    /// breakdown: it stalls the pipeline, so the game leaves it off).
+    void SetPassTiming(bool on);
     /// The cost of the last Render.
     const RenderStats& Stats() const;
 
@@ -55,6 +58,7 @@ private:
     bool initialSoftShadows_ = true;
     bool shadowsOn_ = true;
     bool initialPixelLighting_ = true;
+    bool passTiming_ = false;
 };
 
 }  // namespace Engine

@@ -11,6 +11,7 @@
 #include "platform/render/RenderStats.h"
 #include "platform/render/detail/GlProgram.h"
 #include "platform/render/detail/GpuCache.h"
+#include "platform/render/detail/PassClock.h"
 
 namespace Engine {
 class Camera;
@@ -144,6 +145,7 @@ struct RendererState {
 
     FrameView frame;
     RenderStats stats;
+    PassClock clock;
     int framesSinceSweep = 0;
 
     ~RendererState();
