@@ -25,27 +25,33 @@ void main() {
 }
 )";
 
-// Edge smoothing in one pass over the finished picture, cheap enough for a software GPU: one linear
-// read at a pixel's upper-right corner averages its 2x2 block; where that differs from the pixel
-// (a polygon's edge), a second read at its lower-left corner and the pixel itself are blended into a
-// soft three-by-three step across the edge. Flat pixels cost two reads and keep their colour.
+// Edge smoothing in one pass over the finished picture, cheap enough for a software GPU: a pixel and
+// its four neighbours are read as they are (a software sampler filters a texel at about twice the cost
+// of reading one, and it runs both sides of every branch, so the pass is straight-line code). Where
+// their brightness differs (a polygon's edge), the pixel is blended, up to half way, with the neighbours
+// across the edge: a soft three-pixel step across an edge that stays sharp along it. Flat pixels keep
+// their colour.
 constexpr const char* kSmoothFragmentShader = R"(
-in vec2 vUv;
 uniform sampler2D uPicture;
-uniform vec2 uTexel;
+uniform ivec2 uLast;  // the picture's last pixel
 out vec4 fragColor;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec3 Read(ivec2 p) { return texelFetch(uPicture, clamp(p, ivec2(0), uLast), 0).rgb; }
 void main() {
-    vec2 corner = (floor(vUv / uTexel) + 1.0) * uTexel;
-    vec3 middle = texture(uPicture, corner - 0.5 * uTexel).rgb;
-    vec3 upper = texture(uPicture, corner).rgb;
-    float lumaM = Luma(middle);
-    if (abs(Luma(upper) - lumaM) < max(0.06, lumaM * 0.2)) {
-        fragColor = vec4(middle, 1.0);
-        return;
-    }
-    vec3 lower = texture(uPicture, corner - uTexel).rgb;
-    fragColor = vec4(middle * 0.5 + (upper + lower) * 0.25, 1.0);
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    vec3 middle = Read(p);
+    vec3 up = Read(p + ivec2(0, 1));
+    vec3 down = Read(p - ivec2(0, 1));
+    vec3 right = Read(p + ivec2(1, 0));
+    vec3 left = Read(p - ivec2(1, 0));
+    float m = Luma(middle), u = Luma(up), d = Luma(down), r = Luma(right), l = Luma(left);
+    float contrast = max(max(max(u, d), max(r, l)), m) - min(min(min(u, d), min(r, l)), m);
+    float amount = clamp((contrast - max(0.03, m * 0.1)) * 8.0, 0.0, 0.5);
+    // An edge running across the picture changes brightness up and down, one running up it left and
+    // right: the pair that changes more weighs more, so a slanted edge blends with all four.
+    float acrossRows = abs(u + d - 2.0 * m), acrossColumns = abs(r + l - 2.0 * m);
+    vec3 beside = ((up + down) * acrossRows + (right + left) * acrossColumns) * (0.5 / max(acrossRows + acrossColumns, 1e-4));
+    fragColor = vec4(mix(middle, beside, amount), 1.0);
 }
 )";
 
@@ -139,7 +145,7 @@ bool SceneTarget::BuildPrograms() {
     if (!smooth_.Build("smooth", kStretchVertexShader, kSmoothFragmentShader, error)) return false;
     stretchPicture_ = stretch_.Uniform("uPicture");
     smoothPicture_ = smooth_.Uniform("uPicture");
-    smoothTexel_ = smooth_.Uniform("uTexel");
+    smoothLast_ = smooth_.Uniform("uLast");
     glGenVertexArrays(1, &emptyVao_);
     return true;
 }
@@ -156,7 +162,7 @@ void SceneTarget::DrawOver(GLuint picture, int pictureWidth, int pictureHeight, 
     if (smoothEdges) {
         smooth_.Use();
         glUniform1i(smoothPicture_, 0);
-        glUniform2f(smoothTexel_, 1.0f / static_cast<float>(pictureWidth), 1.0f / static_cast<float>(pictureHeight));
+        glUniform2i(smoothLast_, pictureWidth - 1, pictureHeight - 1);
     } else {
         stretch_.Use();
         glUniform1i(stretchPicture_, 0);

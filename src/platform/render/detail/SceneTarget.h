@@ -46,7 +46,7 @@ private:
     GLint stretchPicture_ = -1;
     GlProgram smooth_;
     GLint smoothPicture_ = -1;
-    GLint smoothTexel_ = -1;
+    GLint smoothLast_ = -1;
     GLuint emptyVao_ = 0;
 };
 
