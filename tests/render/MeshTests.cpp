@@ -123,6 +123,34 @@ TEST(Primitives, RoundedBoxCornersAreRoundAndFacesFlat) {
     EXPECT_GT(flatTop, 0);
 }
 
+// The midpoint of every triangle edge of a rounded box lies on its surface or, across a facet of the
+// rounding, at most kRoundedCornerSag inside it; a small rounding spends fewer triangles than a large one.
+TEST(Primitives, RoundedCornersTakeTheStepsTheirRadiusNeeds) {
+    int previousTriangles = 0;
+    for (float radius : {0.04f, 0.2f, 0.8f, 2.5f, 9.0f}) {
+        SCOPED_TRACE(radius);
+        const Vec3 half = {10, 10, 10};
+        auto box = Primitives::RoundedBox(half * 2.0f, radius, 8);
+        const Vec3 inner = half - Vec3::One() * radius;
+        const auto& p = box->Positions();
+        const auto& indices = box->Indices();
+        float deepest = 0.0f;
+        for (size_t t = 0; t < indices.size(); t += 3) {
+            for (int k = 0; k < 3; ++k) {
+                const Vec3 mid = (p[indices[t + k]] + p[indices[t + (k + 1) % 3]]) * 0.5f;
+                const Vec3 core = Vec3::Max(Vec3::Min(mid, inner), -inner);
+                deepest = std::fmax(deepest, radius - (mid - core).Magnitude());
+            }
+        }
+        EXPECT_LE(deepest, kRoundedCornerSag + 1e-4f);
+        const int triangles = static_cast<int>(indices.size() / 3);
+        EXPECT_GE(triangles, previousTriangles);
+        previousTriangles = triangles;
+    }
+    EXPECT_LT(Primitives::RoundedBox({20, 20, 20}, 0.2f, 8)->Indices().size(),
+              Primitives::RoundedBox({20, 20, 20}, 9.0f, 8)->Indices().size());
+}
+
 TEST(Primitives, AZeroCornerRadiusGivesAPlainBox) {
     EXPECT_EQ(Primitives::RoundedBox({1, 1, 1}, 0.0f, 4)->VertexCount(), 24);
 }

@@ -131,6 +131,15 @@ std::vector<float> RoundedAxis(float half, float radius, int steps) {
     return values;
 }
 
+// The steps a quarter turn of `radius` needs so that no facet falls more than kRoundedCornerSag inside
+// the curve: a small rounding is a few pixels on screen, and its triangles, each a rasterizer's setup
+// and edge work, would buy nothing.
+int CornerStepsFor(float radius) {
+    if (radius <= kRoundedCornerSag) return 1;
+    const float widestStep = 2.0f * std::acos(1.0f - kRoundedCornerSag / radius);
+    return std::max(1, static_cast<int>(std::ceil(0.5f * Mathf::kPi / widestStep - 1e-4f)));
+}
+
 }  // namespace
 
 std::shared_ptr<Mesh> Primitives::Box(Vec3 size) {
@@ -247,7 +256,7 @@ std::shared_ptr<Mesh> Primitives::RoundedBox(Vec3 size, float cornerRadius, int 
     Vec3 half = size * 0.5f;
     float radius = Mathf::Clamp(cornerRadius, 0.0f, Mathf::Min(half.x, Mathf::Min(half.y, half.z)));
     if (radius <= 1e-5f) return Box(size);
-    int steps = Mathf::Clamp(cornerSegments, 1, kMaxSegments);
+    int steps = std::min(Mathf::Clamp(cornerSegments, 1, kMaxSegments), CornerStepsFor(radius));
     Vec3 inner = half - Vec3::One() * radius;
     MeshBuilder b;
     for (const Face& f : kFaces) {

@@ -21,6 +21,9 @@ enum class PrimitiveKind { None,
 
 /// The finest a procedural shape may be divided (a 256 × 256 sphere is already 66,000 vertices).
 constexpr int kMaxSegments = 256;
+/// How far, in world units, a rounded box's facets may fall inside its true curve: under a pixel in a
+/// room's view on a phone. Its corners get no more steps than that needs.
+constexpr float kRoundedCornerSag = 0.05f;
 
 /// The parameters of a procedural shape. Defaults give a unit box, a sphere of diameter 1,
 /// capsules, cylinders and cones 2 tall and 1 wide along Y, and a 1×1 quad in the XY plane.
@@ -31,7 +34,7 @@ struct PrimitiveShape {
     int segments = 24;          // around the Y axis
     int rings = 12;             // sphere and capsule, pole to pole
     float cornerRadius = 0.1f;  // rounded box
-    int cornerSegments = 4;     // rounded box, per quarter turn
+    int cornerSegments = 4;     // rounded box, per quarter turn at most (a small radius needs fewer)
 
     static void DescribeFields(TypeBuilder<PrimitiveShape>& b);
     bool operator<(const PrimitiveShape& o) const;
@@ -54,7 +57,8 @@ public:
     /// Four vertices in the XY plane facing −Z (its front is seen from −Z), u along +X, v along +Y.
     static std::shared_ptr<Mesh> Quad(Vec2 size);
     /// A box whose edges and corners are rounded with `cornerRadius` (clamped to half the
-    /// smallest side).
+    /// smallest side), in at most `cornerSegments` steps a quarter turn: fewer where kRoundedCornerSag
+    /// allows.
     static std::shared_ptr<Mesh> RoundedBox(Vec3 size, float cornerRadius, int cornerSegments);
 
     /// The shape for a kind and its parameters; null for None.
