@@ -7,6 +7,10 @@
 #include <initializer_list>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "platform/core/Runtime.h"
 #include "platform/device/Device.h"
 #include "platform/device/Log.h"
@@ -41,6 +45,17 @@ struct WindowState {
 }  // namespace detail
 
 namespace {
+
+// A software GL driver takes its working memory for a frame's triangles from the heap and gives it
+// back when the frame is drawn; the C library then hands the top of the heap back to the system and
+// the next frame faults every page of it in again (a tenth of a room's frame on one core, in a
+// benchmark). A heap that keeps what it has reached costs no more than its peak, which it reaches anyway.
+void KeepTheHeapBetweenFrames() {
+#ifdef __GLIBC__
+    constexpr int kKeptBytes = 64 << 20;
+    mallopt(M_TRIM_THRESHOLD, kKeptBytes);
+#endif
+}
 
 struct ContextAttempt {
     bool es;
@@ -117,6 +132,7 @@ Window::~Window() {
 }
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
+    KeepTheHeapBetweenFrames();
     std::unique_ptr<Window> window(new Window());
     detail::WindowState& s = *window->state_;
     // A touch is one pointer, not a touch and a mouse click.
