@@ -66,17 +66,21 @@ detail::MeshUniforms LookUpMeshUniforms(const detail::GlProgram& m) {
     return u;
 }
 
-// One mesh program of `shading`, without and with a texture read; `defines` go before both stages.
+// One mesh program of `shading`, without and with a texture read; `defines` go before both stages
+// (and the texture's before both stages of the textured one).
 bool BuildMeshPair(RendererState& s, int shading, const std::string& defines, const char* vertex,
                    const std::string& fragment, std::string& error) {
     static const char* const kNames[RendererState::kMeshPrograms] = {
         "mesh", "mesh textured", "vertex-lit mesh", "vertex-lit mesh textured", "shadowed vertex-lit mesh",
         "shadowed vertex-lit mesh textured"};
-    const std::string vertexSource = defines + detail::kMeshVertexInputs + vertex;
     for (int textured = 0; textured <= 1; ++textured) {
         const int index = shading + textured * RendererState::kTextured;
-        const std::string source = defines + (textured ? std::string(detail::kTexturedDefine) : std::string()) + fragment;
-        if (!s.meshPrograms[index].Build(kNames[index], vertexSource.c_str(), source.c_str(), error)) return false;
+        const std::string stageDefines = defines + (textured ? std::string(detail::kTexturedDefine) : std::string());
+        const std::string vertexSource = stageDefines + detail::kMeshVertexInputs + vertex;
+        const std::string fragmentSource = stageDefines + fragment;
+        if (!s.meshPrograms[index].Build(kNames[index], vertexSource.c_str(), fragmentSource.c_str(), error)) {
+            return false;
+        }
         s.meshUniforms[index] = LookUpMeshUniforms(s.meshPrograms[index]);
     }
     return true;

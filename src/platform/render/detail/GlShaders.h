@@ -145,29 +145,36 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uCameraPosition;
 uniform vec3 uToEye;  // against the camera's forward axis
+uniform vec3 uFogColor;
 uniform vec3 uFogParams;
 
+#ifdef TEXTURED
 out vec2 vUv;
 out vec3 vAmbient;  // light that no shadow takes away
 out vec3 vDirect;   // light the shadow takes away
 out vec3 vAdd;      // added after the colour: rim and emission ...
 out vec3 vShadowedAdd;  // ... and the part of the rim and sheen that the shadow dims
 out float vFog;
+#else
+// Without a texture the colour is the same over the whole mesh, so it is lit and fogged here too and
+// a pixel only adds what its shadow leaves of the second part.
+out vec3 vUnshadowed;
+out vec3 vShadowed;
+#endif
 #ifdef SHADOWED
-out vec4 vShadowPosition;
+out vec3 vShadowPosition;
 #endif
 
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vUv = aUv * uUvScale;
     // The view direction of the camera's axis, not of each corner: at the corners of a large face
     // the eye is seen at a slant that no pixel between them has, and the rim would spread over it.
     vec3 toEye = uToEye;
     vec3 n = normalize(uNormalMatrix * aNormal);
-    vAmbient = vec3(1.0);
-    vDirect = vec3(0.0);
-    vAdd = uEmissive;
-    vShadowedAdd = vec3(0.0);
+    vec3 ambient = vec3(1.0);
+    vec3 direct = vec3(0.0);
+    vec3 add = uEmissive;
+    vec3 shadowedAdd = vec3(0.0);
     if (uLit > 0.5) {
         // A face seen from behind (double-sided scenery) is lit as its front.
         vec3 lit = dot(n, toEye) < 0.0 ? -n : n;
@@ -176,57 +183,75 @@ void main() {
         float rim = (1.0 - facing) * (1.0 - facing) * uRim;
         vec3 fuzz = uRimColor * mix(uColor.rgb, vec3(1.0), 0.5);
         float sheen = pow(max(dot(lit, normalize(uLightDirection + toEye)), 0.0), 16.0) * uGloss;
-        vAmbient = mix(uAmbientGround, uAmbientSky, lit.y * 0.5 + 0.5);
-        vDirect = uLightColor * wrapped;
-        vAdd += fuzz * rim * 0.6;
-        vShadowedAdd = fuzz * rim * 0.4 + uLightColor * sheen;
+        ambient = mix(uAmbientGround, uAmbientSky, lit.y * 0.5 + 0.5);
+        direct = uLightColor * wrapped;
+        add += fuzz * rim * 0.6;
+        shadowedAdd = fuzz * rim * 0.4 + uLightColor * sheen;
     }
     // Fog by the depth along the view, which the pixels between the corners interpolate exactly (the
     // distance itself does not: the far corners of a wide face would fog all of it).
     float depth = dot(uCameraPosition - world.xyz, uToEye);
-    vFog = clamp((depth - uFogParams.x) * uFogParams.y, 0.0, 1.0) * uFogParams.z;
+    float fog = clamp((depth - uFogParams.x) * uFogParams.y, 0.0, 1.0) * uFogParams.z;
+#ifdef TEXTURED
+    vUv = aUv * uUvScale;
+    vAmbient = ambient;
+    vDirect = direct;
+    vAdd = add;
+    vShadowedAdd = shadowedAdd;
+    vFog = fog;
+#else
+    vUnshadowed = mix(uColor.rgb * ambient + add, uFogColor, fog);
+    vShadowed = (uColor.rgb * direct + shadowedAdd) * (1.0 - fog);
+#endif
 #ifdef SHADOWED
-    vShadowPosition = uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0);
+    // An orthographic light: the position needs no divide.
+    vShadowPosition = (uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0)).xyz;
 #endif
     gl_Position = uViewProjection * world;
 }
 )";
 
 inline constexpr const char* kVertexLitFragmentShader = R"(
+#ifdef TEXTURED
 in vec2 vUv;
 in vec3 vAmbient;
 in vec3 vDirect;
 in vec3 vAdd;
 in vec3 vShadowedAdd;
 in float vFog;
+uniform sampler2D uTexture;
+uniform vec3 uFogColor;
+#else
+in vec3 vUnshadowed;
+in vec3 vShadowed;
+#endif
 #ifdef SHADOWED
-in vec4 vShadowPosition;
+in vec3 vShadowPosition;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
 uniform float uShadowBias;
 #endif
 
 uniform vec4 uColor;
-uniform sampler2D uTexture;
-uniform vec3 uFogColor;
 
 out vec4 fragColor;
 
 void main() {
-#ifdef TEXTURED
-    vec4 base = uColor * texture(uTexture, vUv);
-#else
-    vec4 base = uColor;
-#endif
     float shadow = 1.0;
 #ifdef SHADOWED
-    vec3 p = vShadowPosition.xyz;
-    if (uShadowStrength > 0.0 && p.z < 1.0 && p.x > 0.0 && p.y > 0.0 && p.x < 1.0 && p.y < 1.0) {
-        shadow = mix(1.0, texture(uShadowMap, vec3(p.xy, p.z - uShadowBias)), uShadowStrength);
-    }
+    // Outside the map nothing is shadowed: the clamped compare there reads the border's depth, so the
+    // strength is taken away instead (a software GPU runs both sides of a branch anyway).
+    vec3 p = vShadowPosition;
+    float inside = step(0.0, p.x) * step(p.x, 1.0) * step(0.0, p.y) * step(p.y, 1.0) * step(p.z, 1.0);
+    shadow = 1.0 - uShadowStrength * inside * (1.0 - texture(uShadowMap, vec3(p.xy, p.z - uShadowBias)));
 #endif
+#ifdef TEXTURED
+    vec4 base = uColor * texture(uTexture, vUv);
     vec3 rgb = base.rgb * (vAmbient + vDirect * shadow) + vAdd + vShadowedAdd * shadow;
     fragColor = vec4(mix(rgb, uFogColor, vFog), base.a);
+#else
+    fragColor = vec4(vUnshadowed + vShadowed * shadow, uColor.a);
+#endif
 }
 )";
 
