@@ -1,6 +1,7 @@
 #include "platform/math/Trig.h"
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 namespace Engine::Trig {
@@ -20,32 +21,33 @@ constexpr double kHalfPi3 = 0x1.3198a2e037073p-69;
 constexpr double kLargeAngle = 0x1p20;
 constexpr double kTanEighthPi = 0.41421356237309504880;
 
-/// sin r for |r| a little over π/4: the Taylor series to r^17 (the first term left out is below 1e-19).
-double SinNear(double r) {
-    const double r2 = r * r;
-    double p = 1.0 / 355687428096000.0;
-    p = p * r2 - 1.0 / 1307674368000.0;
-    p = p * r2 + 1.0 / 6227020800.0;
-    p = p * r2 - 1.0 / 39916800.0;
-    p = p * r2 + 1.0 / 362880.0;
-    p = p * r2 - 1.0 / 5040.0;
-    p = p * r2 + 1.0 / 120.0;
-    p = p * r2 - 1.0 / 6.0;
-    return r + r * r2 * p;
+/// c[0]·x^(N−1) + … + c[N−1], by Horner's rule.
+template <size_t N>
+double Polynomial(double x, const double (&c)[N]) {
+    double p = c[0];
+    for (size_t i = 1; i < N; ++i) p = p * x + c[i];
+    return p;
 }
 
-/// cos r for |r| a little over π/4: the Taylor series to r^18.
+// The Taylor series of sin and cos to r^17 and r^18 (for |r| a little over π/4 the first term left
+// out is below 1e-19), past their first terms, in powers of r².
+constexpr double kSinTail[] = {1.0 / 355687428096000.0, -1.0 / 1307674368000.0, 1.0 / 6227020800.0, -1.0 / 39916800.0,
+                               1.0 / 362880.0, -1.0 / 5040.0, 1.0 / 120.0, -1.0 / 6.0};
+constexpr double kCosTail[] = {-1.0 / 6402373705728000.0, 1.0 / 20922789888000.0, -1.0 / 87178291200.0,
+                               1.0 / 479001600.0, -1.0 / 3628800.0, 1.0 / 40320.0,
+                               -1.0 / 720.0, 1.0 / 24.0};
+// The series of atan h past h, to h^25, in powers of h²: (−1)^k / (2k + 1) for k = 12 down to 1.
+constexpr double kAtanTail[] = {1.0 / 25.0, -1.0 / 23.0, 1.0 / 21.0, -1.0 / 19.0, 1.0 / 17.0, -1.0 / 15.0,
+                                1.0 / 13.0, -1.0 / 11.0, 1.0 / 9.0, -1.0 / 7.0, 1.0 / 5.0, -1.0 / 3.0};
+
+double SinNear(double r) {
+    const double r2 = r * r;
+    return r + r * r2 * Polynomial(r2, kSinTail);
+}
+
 double CosNear(double r) {
     const double r2 = r * r;
-    double p = -1.0 / 6402373705728000.0;
-    p = p * r2 + 1.0 / 20922789888000.0;
-    p = p * r2 - 1.0 / 87178291200.0;
-    p = p * r2 + 1.0 / 479001600.0;
-    p = p * r2 - 1.0 / 3628800.0;
-    p = p * r2 + 1.0 / 40320.0;
-    p = p * r2 - 1.0 / 720.0;
-    p = p * r2 + 1.0 / 24.0;
-    return (1.0 - 0.5 * r2) + r2 * r2 * p;
+    return (1.0 - 0.5 * r2) + r2 * r2 * Polynomial(r2, kCosTail);
 }
 
 /// An angle as r + quadrant·π/2 with |r| <= π/4 (and a hair).
@@ -63,7 +65,7 @@ Reduced Reduce(double x) {
     return {r, static_cast<int>(static_cast<long long>(n) & 3)};
 }
 
-/// atan t for 0 <= t <= 1: shifted by π/4 below tan(π/8), halved once more, then the series to t^25.
+/// atan t for 0 <= t <= 1: shifted by π/4 above tan(π/8), halved once more, then the series to h^25.
 double AtanUnit(double t) {
     double base = 0.0;
     if (t > kTanEighthPi) {
@@ -73,19 +75,7 @@ double AtanUnit(double t) {
     // atan t = 2·atan(t / (1 + √(1 + t²))); now |h| <= tan(π/16).
     const double h = t / (1.0 + std::sqrt(1.0 + t * t));
     const double h2 = h * h;
-    double p = 1.0 / 25.0;
-    p = p * h2 - 1.0 / 23.0;
-    p = p * h2 + 1.0 / 21.0;
-    p = p * h2 - 1.0 / 19.0;
-    p = p * h2 + 1.0 / 17.0;
-    p = p * h2 - 1.0 / 15.0;
-    p = p * h2 + 1.0 / 13.0;
-    p = p * h2 - 1.0 / 11.0;
-    p = p * h2 + 1.0 / 9.0;
-    p = p * h2 - 1.0 / 7.0;
-    p = p * h2 + 1.0 / 5.0;
-    p = p * h2 - 1.0 / 3.0;
-    return base + 2.0 * (h + h * h2 * p);
+    return base + 2.0 * (h + h * h2 * Polynomial(h2, kAtanTail));
 }
 
 double NotANumber() { return std::numeric_limits<double>::quiet_NaN(); }
