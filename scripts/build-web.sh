@@ -36,7 +36,7 @@ apt_get() { "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg:
 install_tools() {
   local wanted=(emscripten dpkg-dev gzip python3 tcl cmake ninja-build build-essential
                 pkg-config libvorbis-dev libogg-dev fonttools
-                fonts-dejavu-core fonts-comfortaa fonts-font-awesome)
+                fonts-dejavu-core fonts-comfortaa fonts-font-awesome fonts-symbola)
   local missing=() p
   for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -198,7 +198,8 @@ make_sounds() {
 # The fonts cut down to the characters the game shows (see scripts/web-fonts.py).
 fonts=(/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
        /usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf
-       /usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf)
+       /usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf
+       /usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf)
 make_fonts() {
   rm -rf "$work/fonts"
   # Debian's python (fonttools is its package), not whichever python3 comes first on PATH.
@@ -220,6 +221,13 @@ copy_flags() {
   cp "$flag_pictures"/*.png "$out/flags/"
 }
 
+# The symbols font (emoji, signs) is served beside the page too, fetched the first time a character
+# needs it; the text fonts are packed.
+copy_symbols_font() {
+  mkdir -p "$out/fonts"
+  cp "$work/fonts/Symbola_hint.ttf" "$out/fonts/"
+}
+
 build_game() {
   mkdir -p "$work"
   make_sounds
@@ -239,10 +247,12 @@ build_game() {
   rm -rf "$out" && mkdir -p "$out"
   cp "$root/web/index.html" "$work/jellyarms.js" "$work/jellyarms.wasm" "$work/jellyarms.data" "$out/"
   copy_flags
+  copy_symbols_font
 }
 
-# Prints the page's size, raw and gzip-compressed, and fails above the limits. The flags are
-# printed apart: a player fetches only the ones shown (scripts/test-web.sh measures a leaderboard's).
+# Prints the page's size, raw and gzip-compressed, and fails above the limits. The flags and the
+# symbols font are printed apart: a player fetches only the flags shown (scripts/test-web.sh
+# measures a leaderboard's), and the font only for a character the text fonts lack.
 report_size() {
   local raw=0 gz=0 file size packed flag_raw=0
   for file in "$out"/*; do
@@ -258,6 +268,10 @@ report_size() {
   done
   printf 'build-web:   %-16s %9d bytes (%d files, fetched one by one as shown)\n' "flags/" "$flag_raw" \
     "$(find "$out/flags" -name '*.png' | wc -l)"
+  for file in "$out"/fonts/*; do
+    printf 'build-web:   %-16s %9d bytes  %9d gzip (fetched when a character needs it)\n' "fonts/$(basename "$file")" \
+      "$(stat -c %s "$file")" "$(gzip -9 -c "$file" | wc -c)"
+  done
   awk -v raw="$raw" -v gz="$gz" 'BEGIN {
     printf "build-web: page size %d bytes (%.2f MB), gzip %d bytes (%.2f MB)\n", raw, raw / 1048576, gz, gz / 1048576 }'
   [ "$raw" -le "$max_raw_bytes" ] || die "the page is over 8 MB uncompressed"

@@ -5,7 +5,8 @@ network should get them: about 3 MB instead of 7.
     scripts/serve-web.py [--bind ADDRESS] [PORT]      (default: 127.0.0.1 8000)
 
 A file goes compressed when the browser accepts gzip and it is one of the page's text-like files
-(HTML, JavaScript, WebAssembly, the data package); each is compressed once and kept in memory.
+(HTML, JavaScript, WebAssembly, the data package, the symbols font); each is compressed once and
+kept in memory.
 Pictures (the flags) are compressed already and go as they are.
 """
 import argparse
@@ -15,7 +16,7 @@ import http.server
 import pathlib
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent / "build" / "web"
-COMPRESSED_SUFFIXES = {".html", ".js", ".wasm", ".data"}
+COMPRESSED_SUFFIXES = {".html", ".js", ".wasm", ".data", ".ttf"}
 
 
 @functools.lru_cache(maxsize=None)

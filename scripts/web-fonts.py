@@ -10,8 +10,9 @@ Each FONT is written to OUT_DIR under its own file name, keeping only:
 - the characters a player types into a name field on a phone with a Latin keyboard (ASCII, Latin-1,
   Latin Extended-A and the usual punctuation);
 - for the icon font, the icons the game names (src/platform/ui/IconGlyphs.cpp).
-Characters outside these (emoji in a typed name, say) come from the symbol fallback, which the page
-does not carry.
+- for the symbols font (the fallback for emoji and signs the text fonts lack), the blocks of
+  arrows, signs, shapes, dingbats and emoji: the page does not carry it, but fetches it the first
+  time a character needs it (scripts/build-web.sh serves it in fonts/).
 """
 import json
 import logging
@@ -23,6 +24,12 @@ from fontTools import subset
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 ICON_FONT = "fontawesome-webfont.ttf"
+SYMBOLS_FONT = "Symbola_hint.ttf"
+# Arrows, technical signs, enclosed numbers, shapes, signs and dingbats, more arrows, then the emoji
+# blocks, and the few emoji that live elsewhere.
+SYMBOL_RANGES = [(0x2190, 0x21FF), (0x2300, 0x23FF), (0x2460, 0x24FF), (0x25A0, 0x27BF), (0x2B00, 0x2BFF),
+                 (0x1F000, 0x1FAFF)]
+SYMBOL_SINGLES = [0x203C, 0x2049, 0x2122, 0x2139, 0x3030, 0x303D, 0x3297, 0x3299]
 # What a phone's Latin keyboard types, beyond the game's own texts.
 TYPED_RANGES = [(0x20, 0x7E), (0xA0, 0x17F), (0x2010, 0x2027), (0x2030, 0x203A), (0x20AC, 0x20AC)]
 
@@ -65,6 +72,13 @@ def icon_characters():
     return icons
 
 
+def symbol_characters():
+    chars = set(SYMBOL_SINGLES)
+    for first, last in SYMBOL_RANGES:
+        chars.update(range(first, last + 1))
+    return chars
+
+
 def cut(font_path, out_dir, chars):
     options = subset.Options()
     options.layout_features = ["*"]
@@ -92,7 +106,13 @@ def main():
         path = pathlib.Path(name)
         if not path.is_file():
             sys.exit(f"web-fonts: {path}: no such font (is its package installed?)")
-        out = cut(path, out_dir, icon_characters() if path.name == ICON_FONT else texts)
+        if path.name == ICON_FONT:
+            chars = icon_characters()
+        elif path.name == SYMBOLS_FONT:
+            chars = symbol_characters()
+        else:
+            chars = texts
+        out = cut(path, out_dir, chars)
         print(f"{path.name}: {path.stat().st_size} -> {out.stat().st_size} bytes")
 
 

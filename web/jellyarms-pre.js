@@ -82,6 +82,29 @@ function jellyFetchLeaderboardFlags() {
 Module['postRun'] = Module['postRun'] || [];
 Module['postRun'].push(jellyFetchLeaderboardFlags);
 
+// The symbols font (emoji and signs the text fonts lack, say in a typed name) is not in the page's
+// data either: the game asks for it the first time a character needs it, and it is fetched from the
+// served fonts/ folder to where the game reads it. 0 while on its way, 1 once it is there or could
+// not be fetched (the game then draws boxes, as without the font on a desktop).
+var jellySymbolsFile = '/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf';
+var jellySymbolsState = -1;
+Module['jellyFetchSymbols'] = function () {
+  if (jellySymbolsState >= 0) return jellySymbolsState;
+  jellySymbolsState = 0;
+  fetch('fonts/' + jellySymbolsFile.replace(/.*\//, '')).then(function (response) {
+    if (!response.ok) throw new Error('HTTP ' + response.status);
+    return response.arrayBuffer();
+  }).then(function (bytes) {
+    FS.mkdirTree(jellySymbolsFile.replace(/\/[^/]*$/, ''));
+    FS.writeFile(jellySymbolsFile, new Uint8Array(bytes));
+  }).catch(function (error) {
+    err('jellyarms: the symbols font could not be fetched (' + error + ')');
+  }).then(function () {
+    jellySymbolsState = 1;
+  });
+  return 0;
+};
+
 // Called by the game after each flush. Only one copy runs at a time; one asked for meanwhile
 // follows it, so the last flush always reaches IndexedDB.
 Module['jellyPersist'] = function () {

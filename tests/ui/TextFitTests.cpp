@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "UiTestSupport.h"
@@ -113,5 +115,54 @@ TEST_P(EmojiTest, ANameWithEmojiDrawsEveryCharacterAndNoMissingGlyphBox) {
 
 INSTANTIATE_TEST_SUITE_P(Faces, EmojiTest, ::testing::Values("Fonts/Body", "Fonts/BodyBold", "Fonts/Title"),
                          [](const auto& info) { return std::string(info.param).substr(6); });
+
+// The page fetches the symbols font the first time a character needs it: until it has come that
+// character is a box, and the texts laid out meanwhile are laid out again once it is there.
+class SymbolsOnTheirWayTest : public UiTest::UiFixture {};
+
+TEST_F(SymbolsOnTheirWayTest, ASymbolsFontOnItsWayIsAskedForAgainAndTheTextsGetTheirEmojiWhenItComes) {
+    Resources& resources = runtime.GetResources();
+    Asset<Font> body = resources.Load<Font>("Fonts/Body");
+    Asset<Font> symbols = resources.Load<Font>("Fonts/Symbols");
+    ASSERT_TRUE(body && symbols) << "the text or symbols font is missing";
+    std::string error;
+    std::shared_ptr<Font> face = Font::FromFile(body->File(), body->Atlas(), body->RasterSize(), error);
+    ASSERT_TRUE(face) << error;
+    bool arrived = false;
+    int asked = 0;
+    face->SetFallbackSource([&]() -> std::optional<std::shared_ptr<const Font>> {
+        ++asked;
+        if (!arrived) return std::nullopt;
+        return symbols.Shared();
+    });
+    const uint32_t octopus = 0x1F419;
+    RectTransform& rect = AddBox("Name", nullptr, {0, 0}, {900, 140});
+    Text& label = rect.Node().AddComponent<Text>();
+    label.SetFont(Asset<Font>(face, "Fonts/BodyOnItsWay"));
+    label.SetFontSize(58);
+    label.SetWrap(false);
+    label.SetText("Jo\xF0\x9F\x90\x99");
+
+    const auto octopusAdvance = [&]() {
+        for (const TextGlyph& glyph : label.Layout().Glyphs()) {
+            if (glyph.codepoint == octopus) return glyph.advance;
+        }
+        return -1.0f;
+    };
+    const float boxAdvance = octopusAdvance();
+    EXPECT_FALSE(face->HasGlyph(octopus)) << "no symbols yet";
+    const uint32_t before = face->GlyphsVersion();
+    EXPECT_EQ(face->GlyphsVersion(), before) << "nothing changes while the font is on its way";
+    EXPECT_GT(asked, 1) << "a font on its way is asked for again";
+
+    arrived = true;
+    EXPECT_NE(face->GlyphsVersion(), before);
+    EXPECT_TRUE(face->HasGlyph(octopus));
+    EXPECT_EQ(octopusAdvance(), symbols->Advance(octopus, 58)) << "the text is laid out again with the emoji (a box was " << boxAdvance << ")";
+    const int askedWhenItCame = asked;
+    EXPECT_FALSE(face->HasGlyph(0x10FFFD));
+    face->GlyphsVersion();
+    EXPECT_EQ(asked, askedWhenItCame) << "once it has come, it is not asked for again";
+}
 
 }  // namespace

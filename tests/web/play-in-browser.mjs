@@ -3,7 +3,8 @@
 // as a headless desktop replay of the same scripts at the same size does (outcome, stars, coins,
 // physics hash), then reloads and checks that the progress survived in IndexedDB. Then, in a
 // 412x915 phone: the sky after render tier switches, the leaderboard's flags, a nickname typed
-// through the page's text input, the music, and a start without storage.
+// through the page's text input (its emoji drawn from the symbols font, fetched then), the music,
+// and a start without storage.
 //
 //   node play-in-browser.mjs URL OUT_DIR
 // Needs playwright-core (in the node_modules folder named by $PLAYWRIGHT_MODULES), chromium on
@@ -292,15 +293,25 @@ async function smallPhoneChecks(browser, measured, logs) {
   await page.evaluate(() => Module._jellyarms_step_frames(2, 1 / 60, 0));
   const focused = await page.evaluate(() => document.activeElement && document.activeElement.id);
   if (focused !== 'jelly-text-input') fail(`tapping the name field focuses no text input (focused: ${focused})`);
-  await page.keyboard.type('Zoë 7');
+  // The symbols font is not part of the page: it comes the first time a character needs it, here
+  // the emoji typed into the name.
+  const symbolsFetches = () => page.evaluate(() => performance.getEntriesByType('resource')
+    .filter((r) => /\/fonts\/Symbola_hint\.ttf$/.test(r.name)).map((r) => r.encodedBodySize));
+  if ((await symbolsFetches()).length) fail('the symbols font was fetched before any text needed it');
+  await page.keyboard.type('Zoë🐙7');
   await page.evaluate(() => Module._jellyarms_step_frames(2, 1 / 60, 0));
+  await page.waitForFunction(() => performance.getEntriesByType('resource')
+    .some((r) => /\/fonts\/Symbola_hint\.ttf$/.test(r.name)), null, { timeout: 60000 });
+  await page.waitForTimeout(200);
+  await page.evaluate(() => Module._jellyarms_step_frames(2, 1 / 60, 0));
+  measured.symbolsFont = { bytes: (await symbolsFetches())[0] };
   await page.screenshot({ path: path.join(outDir, 'settings-keyboard.png') });
   await page.keyboard.press('Enter');
   await page.evaluate(() => Module._jellyarms_step_frames(2, 1 / 60, 0));
   const field = (await page.evaluate(() => Module.jellyUi())).canvases.flatMap((c) => c.nodes)
     .find((n) => n.path.endsWith('/NameField/Text'));
   measured.nickname = field && field.text;
-  if (!field || !/Zoë 7$/.test(field.text)) fail(`the name field does not hold the typed name: ${JSON.stringify(field)}`);
+  if (!field || !/Zoë🐙7$/.test(field.text)) fail(`the name field does not hold the typed name: ${JSON.stringify(field)}`);
   if (await page.locator('#jelly-text-input').isVisible()) fail('the text input stays after Enter');
   await context.close();
 

@@ -7,6 +7,9 @@
 #include "platform/device/Log.h"
 #include "platform/reflect/Resources.h"
 #include "platform/reflect/TypeRegistry.h"
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 // The font rasteriser's functions stay private to this file.
 #define STBTT_STATIC
@@ -171,7 +174,14 @@ std::shared_ptr<const Font> Font::Load(Resources& resources, const std::string& 
     if (font) font->UseBakedGlyphs(BakedGlyphs(resources));
     if (font && !IsSymbolFace(LastSegment(path))) {
         const int wanted = font->RasterSize();
-        font->SetFallbackSource([&resources, wanted]() -> std::shared_ptr<const Font> {
+        font->SetFallbackSource([&resources, wanted]() -> std::optional<std::shared_ptr<const Font>> {
+#ifdef __EMSCRIPTEN__
+            // The page carries no symbols font: the first character that needs it has the page fetch
+            // it from beside the page, and until it has come that character draws as a box.
+            if (EM_ASM_INT({ return Module.jellyFetchSymbols ? Module.jellyFetchSymbols() : 1; }) == 0) {
+                return std::nullopt;
+            }
+#endif
             // Without the symbols font (package missing) text still draws; emoji then show as boxes.
             std::string why;
             Asset<Font> symbols = resources.Load<Font>(kSymbolsPath, &why);
@@ -186,19 +196,31 @@ void Font::SetFallback(std::shared_ptr<const Font> fallback) {
     fallbackSource_ = nullptr;
 }
 
-void Font::SetFallbackSource(std::function<std::shared_ptr<const Font>()> source) {
+void Font::SetFallbackSource(FallbackSource source) {
     fallback_.reset();
     fallbackSource_ = std::move(source);
+    fallbackOnItsWay_ = false;
 }
 
 const Font* Font::Fallback() const {
     if (fallbackSource_) {
+        std::optional<std::shared_ptr<const Font>> found = fallbackSource_();
+        if (!found) {
+            fallbackOnItsWay_ = true;
+            return nullptr;
+        }
         // Asked for once: a missing symbols font is not looked for again at every character.
-        std::function<std::shared_ptr<const Font>()> source = std::move(fallbackSource_);
         fallbackSource_ = nullptr;
-        fallback_ = source();
+        fallback_ = std::move(*found);
+        if (fallbackOnItsWay_ && fallback_) ++glyphsVersion_;
+        fallbackOnItsWay_ = false;
     }
     return fallback_.get();
+}
+
+uint32_t Font::GlyphsVersion() const {
+    if (fallbackOnItsWay_) Fallback();
+    return glyphsVersion_;
 }
 
 const Font* Font::FallbackFor(uint32_t codepoint) const {

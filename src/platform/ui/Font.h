@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,11 +78,18 @@ public:
     bool HasGlyph(uint32_t codepoint) const;
     /// The font that draws characters this one lacks; it must share the raster size. Null for none.
     void SetFallback(std::shared_ptr<const Font> fallback);
+    /// What a fallback source gives: the font (null for none), or nothing while the font is still on
+    /// its way (the page fetches the symbols font the first time a character needs it): then the
+    /// source is asked again later.
+    using FallbackSource = std::function<std::optional<std::shared_ptr<const Font>>()>;
     /// The same, loaded by `source` the first time a character this font lacks is asked for, so a
     /// game whose texts need no fallback never reads it.
-    void SetFallbackSource(std::function<std::shared_ptr<const Font>()> source);
+    void SetFallbackSource(FallbackSource source);
     /// The fallback (loaded now if it was waiting), or null.
     const Font* Fallback() const;
+    /// Changes when a fallback that was on its way arrives: texts laid out before it drew boxes for
+    /// the characters it has, and are laid out again.
+    uint32_t GlyphsVersion() const;
 
     /// The distance-field picture of a character, put into the atlas on first use; null for a
     /// character with nothing to draw (a space) or when the atlas is full.
@@ -115,7 +123,9 @@ private:
 
     std::unique_ptr<Impl> impl_;
     mutable std::shared_ptr<const Font> fallback_;
-    mutable std::function<std::shared_ptr<const Font>()> fallbackSource_;
+    mutable FallbackSource fallbackSource_;
+    mutable bool fallbackOnItsWay_ = false;
+    mutable uint32_t glyphsVersion_ = 0;
     std::shared_ptr<UiAtlas> atlas_;
     std::shared_ptr<const GlyphFields> baked_;
     int bakedFace_ = -1;

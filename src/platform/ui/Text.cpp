@@ -70,7 +70,9 @@ const TextLayout& Text::LayoutIn(const UiRect& rect) {
         laidOut_ = false;
         return layout_;
     }
-    if (laidOut_ && face == laidFont_ && rect == laidRect_ && SameSettings(settings, laidSettings_) && text == laidText_) {
+    const uint32_t glyphs = face->GlyphsVersion();
+    if (laidOut_ && face == laidFont_ && glyphs == laidGlyphs_ && rect == laidRect_ && SameSettings(settings, laidSettings_) &&
+        text == laidText_) {
         return layout_;
     }
     shownText_ = text;
@@ -81,6 +83,7 @@ const TextLayout& Text::LayoutIn(const UiRect& rect) {
     settings.fontSize = fontSize;  // the cache compares what was asked for
     laidText_ = text;
     laidFont_ = face;
+    laidGlyphs_ = glyphs;
     laidSettings_ = settings;
     laidRect_ = rect;
     laidOut_ = true;

@@ -90,6 +90,7 @@ private:
     float shownFontSize_ = 40.0f;  // the size drawn at (shrunk when it does not fit)
     std::string laidText_;
     const Font* laidFont_ = nullptr;
+    uint32_t laidGlyphs_ = 0;
     TextLayoutSettings laidSettings_;
     UiRect laidRect_;
     bool laidOut_ = false;
