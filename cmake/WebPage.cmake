@@ -32,7 +32,7 @@ target_link_options(jellyarms PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web -lidbfs.js
-  "-sEXPORTED_FUNCTIONS=_main,_jellyarms_report,_jellyarms_page_hidden,_jellyarms_hold_frames,_jellyarms_step_frames,_jellyarms_saved_text,_jellyarms_ui_json,_jellyarms_pointer,_jellyarms_set_quality,_jellyarms_music_json,_jellyarms_type,_jellyarms_flag_code,_jellyarms_read_pixel"
+  "-sEXPORTED_FUNCTIONS=_main,_jellyarms_report,_jellyarms_page_hidden,_jellyarms_hold_frames,_jellyarms_step_frames,_jellyarms_saved_text,_jellyarms_ui_json,_jellyarms_pointer,_jellyarms_text_field_at,_jellyarms_set_quality,_jellyarms_music_json,_jellyarms_type,_jellyarms_flag_code,_jellyarms_read_pixel"
   "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8"
   # SDL2's audio and timers call library functions emscripten does not see them use.
   "SHELL:--js-library ${jelly_page_library}" -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=jellyarms_sdl_needs

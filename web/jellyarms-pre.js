@@ -177,7 +177,14 @@ function jellySendPointer(kind, e) {
   if (!(rect.width > 0 && rect.height > 0)) return;
   var x = (e.clientX - rect.left) * (canvas.width / rect.width);
   var y = canvas.height - (e.clientY - rect.top) * (canvas.height / rect.height);
-  if (Module['calledRun'] && Module['_jellyarms_pointer']) Module['_jellyarms_pointer'](kind, x, y);
+  if (!Module['calledRun'] || !Module['_jellyarms_pointer']) return;
+  Module['_jellyarms_pointer'](kind, x, y);
+  // A phone opens its keyboard only for an input focused here, inside the touch's own handler:
+  // the game, which starts the edit in its next frame, is asked now whether the finger lifted on
+  // a text field.
+  if (kind === 2 && Module['_jellyarms_text_field_at'] && Module['_jellyarms_text_field_at'](x, y)) {
+    jellyFocusBeforeTheGame(e.clientX, e.clientY);
+  }
 }
 function jellyListenToPointer(canvas) {
   canvas.addEventListener('pointerdown', function (e) {
@@ -244,8 +251,27 @@ function jellyEndTyping() {
   ccall('jellyarms_type', null, ['string', 'number', 'number'], ['', 0, 1]);
   input.blur();
 }
+// The input focused where the finger lifted, before the game has started its edit (which places
+// it over the field); should the game start none after all, it goes again.
+var jellyTypingStarted = false;
+function jellyFocusBeforeTheGame(clientX, clientY) {
+  var input = jellyTypingField();
+  if (input.style.display !== 'none') return;
+  jellyTypingStarted = false;
+  input.style.left = clientX + 'px';
+  input.style.top = clientY + 'px';
+  input.style.width = input.style.height = '1px';
+  input.style.display = 'block';
+  input.focus();
+  setTimeout(function () {
+    if (jellyTypingStarted) return;
+    input.style.display = 'none';
+    input.blur();
+  }, 1000);
+}
 // (x, y, width, height) in the canvas's pixels from its top-left.
 Module['jellyStartTyping'] = function (x, y, width, height, text) {
+  jellyTypingStarted = true;
   var canvas = Module['canvas'];
   var rect = canvas.getBoundingClientRect();
   var sx = rect.width / canvas.width, sy = rect.height / canvas.height;

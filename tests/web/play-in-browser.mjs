@@ -283,13 +283,29 @@ async function smallPhoneChecks(browser, measured, logs) {
   if (shown.length === 0) fail('the leaderboard shows no flag');
   await page.screenshot({ path: path.join(outDir, 'leaderboard.png') });
 
-  // The nickname, typed through the real text input the page puts over the field.
+  // The nickname, typed through the real text input the page puts over the field. A phone opens
+  // its keyboard only for an input focused inside the touch's own handler: the input must be
+  // focused as the finger lifts, before the game's next frame.
+  await page.addInitScript(() => {
+    window.jellyFocusedDuring = [];
+    const focus = HTMLElement.prototype.focus;
+    HTMLElement.prototype.focus = function (...rest) {
+      window.jellyFocusedDuring.push(window.event ? window.event.type : 'no event');
+      return focus.apply(this, rest);
+    };
+  });
   await page.goto(new URL('no-game-here', url).href, { timeout: 120000 });
   await openGame(page, true);
   await page.evaluate(() => Module._jellyarms_step_frames(5, 1 / 60, 0));
   await tapText(page, cdp, 'SettingsButton', smallPhone);
   await page.evaluate(() => Module._jellyarms_step_frames(60, 1 / 60, 0));
   await tapText(page, cdp, 'NameField', smallPhone);
+  const focusedByTheTap = await page.evaluate(() => ({ id: document.activeElement && document.activeElement.id,
+                                                        during: window.jellyFocusedDuring[0] }));
+  measured.nameInputFocusedDuring = focusedByTheTap.during;
+  if (focusedByTheTap.id !== 'jelly-text-input' || focusedByTheTap.during !== 'pointerup') {
+    fail(`the text input is not focused by the tap's own handler: ${JSON.stringify(focusedByTheTap)}`);
+  }
   await page.evaluate(() => Module._jellyarms_step_frames(2, 1 / 60, 0));
   const focused = await page.evaluate(() => document.activeElement && document.activeElement.id);
   if (focused !== 'jelly-text-input') fail(`tapping the name field focuses no text input (focused: ${focused})`);

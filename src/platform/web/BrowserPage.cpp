@@ -14,9 +14,12 @@
 #include "platform/input/Input.h"
 #include "platform/render/Window.h"
 #include "platform/render/WindowedLoop.h"
+#include "platform/scene/SceneNode.h"
 #include "platform/storage/PrefStore.h"
 #include "platform/ui/CountryFlags.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/UiDump.h"
+#include "platform/ui/UiEventSystem.h"
 
 namespace Engine {
 
@@ -155,6 +158,19 @@ EMSCRIPTEN_KEEPALIVE void jellyarms_pointer(int kind, double x, double y) {
     if (kind == 0) input.QueuePointerDown(at);
     if (kind == 1) input.QueuePointerMove(at);
     if (kind == 2) input.QueuePointerUp(at);
+}
+
+/// Whether a touch lifted at (x, y) (as jellyarms_pointer's) lands on a text field the player can
+/// edit. A phone's browser opens its keyboard only for an input focused inside the touch's own
+/// handler, while the game starts the edit in its next frame: so the page asks this as the finger
+/// lifts and focuses its input at once.
+EMSCRIPTEN_KEEPALIVE int jellyarms_text_field_at(double x, double y) {
+    Engine::PageState& page = Engine::Page();
+    if (page.runtime == nullptr) return 0;
+    Engine::UiEventSystem* system = Engine::UiEventSystem::Find(page.runtime->GetScene());
+    Engine::SceneNode* hit = system ? system->Raycast({static_cast<float>(x), static_cast<float>(y)}) : nullptr;
+    const Engine::InputField* field = hit ? hit->GetComponentInParent<Engine::InputField>() : nullptr;
+    return field != nullptr && field->IsInteractable() ? 1 : 0;
 }
 
 /// Draws the scene at `tier` (0 low, 1 medium, 2 high) and `scale` (0: the controller chooses
