@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -15,8 +17,10 @@
 #include "gameplay/FriendManager.h"
 #include "gameplay/LevelManager.h"
 #include "gameplay/StarManager.h"
+#include "HandNoise.h"
 #include "harness/RoomTrial.h"
 #include "platform/core/Runtime.h"
+#include "platform/device/Random.h"
 #include "platform/input/InputScript.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -352,6 +356,61 @@ TEST(RoomSolutions, RoomElevensGuardFallsApartAndLeavesItsKidOnTheNookFloor) {
     EXPECT_NEAR(kid->Position().y, kNookFloorTop, 0.5f) << "on the nook's floor";
     EXPECT_LT(kid->Position().x, -165.0f) << "inside the nook";
     EXPECT_TRUE(scene.FindNode("Room_11/EnemyDip")->ActiveSelf()) << "the enemy in the dip was left alone";
+}
+
+// Where the bricks of room 3's wall lie four seconds past the room's end (the victory screen opens
+// after two) when `script` plays: the nearest one's distance from the friend, centre to centre.
+struct BlastAroundTheFriend {
+    RoomTrialResult result;
+    float nearestBrick = 0.0f;
+};
+
+BlastAroundTheFriend PlayRoomThreesBlast(const InputScript& script) {
+    Runtime runtime(Options());
+    std::string error;
+    auto trial = RoomTrial::Open(runtime, RoomPath(3), error);
+    EXPECT_TRUE(trial) << error;
+    if (!trial) return {};
+    Scene& scene = runtime.GetScene();
+    SceneNode* pieces = scene.FindNode("Room_03/BombWall/Pieces");
+    SceneNode* friendNode = scene.FindNode("Room_03/Friend");
+    EXPECT_NE(pieces, nullptr);
+    EXPECT_NE(friendNode, nullptr);
+    if (!pieces || !friendNode) return {};
+    const std::vector<RigidBody*> bricks = pieces->GetComponentsInChildren<RigidBody>();
+    EXPECT_FALSE(bricks.empty());
+
+    BlastAroundTheFriend blast;
+    blast.result = trial->Play(script, script.LastFrame() + 1200, 60 * 4);
+    blast.nearestBrick = 1e9f;
+    for (const RigidBody* brick : bricks) {
+        blast.nearestBrick = std::min(blast.nearestBrick, Vec3::Distance(brick->Node().Position(), friendNode->Position()));
+    }
+    return blast;
+}
+
+// A brick nearer than this to the friend's centre covers part of it: the friend's cushion is 5.2 across
+// its middle and a brick 4.85 from its centre to its end.
+constexpr float kClearOfTheFriend = 12.0f;
+
+// The tutorial of the mine: the blown wall's bricks must not come to rest on or against the friend the
+// player is swinging to, after the recorded blast nor after most blasts a hand sets off.
+TEST(RoomSolutions, RoomThreesBlastLeavesTheBricksClearOfTheFriend) {
+    const InputScript solution = LoadSolution(3);
+    const BlastAroundTheFriend recorded = PlayRoomThreesBlast(solution);
+    EXPECT_EQ(recorded.result.outcome, RoomOutcome::Won);
+    EXPECT_GE(recorded.nearestBrick, kClearOfTheFriend);
+
+    constexpr int kShaken = 24;
+    constexpr int kMostCovered = 2;  // bricks tumble: a rare blast may still leave one by the friend
+    Solver::HandNoise noise;
+    Random random(1);
+    int covered = 0;
+    for (int t = 0; t < kShaken; ++t) {
+        const BlastAroundTheFriend blast = PlayRoomThreesBlast(Solver::Shake(solution, noise, random));
+        if (blast.nearestBrick < kClearOfTheFriend) ++covered;
+    }
+    EXPECT_LE(covered, kMostCovered) << covered << " of " << kShaken << " shaken blasts left a brick by the friend";
 }
 
 }  // namespace

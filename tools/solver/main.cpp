@@ -29,8 +29,12 @@
 #include "harness/RoomTrial.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/OptionParser.h"
+#include "platform/physics/Collider.h"
 #include "platform/reflect/Resources.h"
 #include "platform/scene/SceneNode.h"
+#include "player/JellyManager.h"
+#include "player/PlayerManager.h"
+#include "player/PointFollower.h"
 
 namespace {
 
@@ -104,7 +108,9 @@ bool Parse(int argc, char** argv, Options& options, std::string& error) {
         .Share("--hand-floor", "X", 0.0f, 1.0f, options.handFloor, "share of them it must win (default 0.6)")
         .Text("--from", "FILE", options.from, "start the search from this script's drags (a solution to improve)")
         .Text("--out", "FILE", options.out, "write the best winning plan there as an input script")
-        .Text("--play", "FILE", options.play, "no search: replay an input script, printing the body's path every 1/6 s")
+        .Text("--play", "FILE", options.play,
+              "no search: replay an input script, printing the body's path every 1/6 s and\n"
+              "each arm's shots and releases")
         .Flag("--difficulty", options.difficulty,
               "no search: play --trials random plans (fixed --seed) in the room, or in\n"
               "every room of the game without --room, and print each room's win rate,\n"
@@ -194,9 +200,32 @@ int PlayScript(const Options& options) {
         return 1;
     }
     constexpr int64_t kEvery = 10;
+    // Each arm's shots and releases: where a shaken line goes wrong is most often an arm that took
+    // another surface than the recorded line's.
+    struct ArmState {
+        const Engine::Collider* held = nullptr;
+        bool flying = false;
+    };
+    const auto& arms = trial->GetPlayer().jellyManagers;
+    std::vector<ArmState> was(arms.size());
+    const auto printShots = [&](int64_t frame) {
+        for (size_t a = 0; a < arms.size(); ++a) {
+            const OrvekGames::Player::JellyManager* arm = arms[a].Get();
+            if (!arm) continue;
+            const ArmState now{arm->ConnectedCollider(), arm->GetFollower() && arm->GetFollower()->IsFlying()};
+            if (now.flying && !was[a].flying) {
+                std::printf("frame %4lld  arm %zu shoots at %s\n", static_cast<long long>(frame), a + 1,
+                            now.held ? now.held->Node().Path().c_str() : "a mine");
+            } else if (!now.held && was[a].held) {
+                std::printf("frame %4lld  arm %zu lets go\n", static_cast<long long>(frame), a + 1);
+            }
+            was[a] = now;
+        }
+    };
     const auto result = trial->Play(script, script.LastFrame() + Solver::RoomRunner::kSettleFrames, 30,
                                     [&](const OrvekGames::GamePlay::RoomTrial& t) {
                                         const auto r = t.Result();
+                                        printShots(r.frames);
                                         if (r.frames % kEvery == 0) {
                                             const Engine::Vec3 at = t.GetBody()->Position();
                                             std::printf("frame %4lld  body %7.1f %7.1f  stars %d  kills %d  health %.1f\n",
