@@ -5,19 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "HandNoise.h"
 #include "config/GameConfig.h"
 #include "core/GamePlayManager.h"
 #include "gameplay/FallZone.h"
 #include "gameplay/FriendManager.h"
 #include "gameplay/LevelManager.h"
 #include "gameplay/StarManager.h"
-#include "HandNoise.h"
 #include "harness/RoomTrial.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Random.h"
@@ -389,12 +388,12 @@ BlastAroundTheFriend PlayRoomThreesBlast(const InputScript& script) {
     return blast;
 }
 
-// A brick nearer than this to the friend's centre covers part of it: the friend's cushion is 5.2 across
-// its middle and a brick 4.85 from its centre to its end.
+// A brick nearer than this to the friend's centre covers part of it: the friend's cushion reaches 5.2
+// from its centre, a brick 4.85 from its centre to its end.
 constexpr float kClearOfTheFriend = 12.0f;
 
 // The tutorial of the mine: the blown wall's bricks must not come to rest on or against the friend the
-// player is swinging to, after the recorded blast nor after most blasts a hand sets off.
+// player is swinging to, neither after the recorded blast nor after most of those a hand sets off.
 TEST(RoomSolutions, RoomThreesBlastLeavesTheBricksClearOfTheFriend) {
     const InputScript solution = LoadSolution(3);
     const BlastAroundTheFriend recorded = PlayRoomThreesBlast(solution);
