@@ -50,30 +50,7 @@ int RoomCount() {
     return config ? config->GetMaxLevels() : 0;
 }
 
-// Rooms the rework for hands has not reached yet: they keep their old recorded lines (which the other
-// room tests still replay), but those are not lines a hand repeats. Each is listed with what a hand
-// makes of it today; take a room off the list when it is reworked.
-struct AwaitingRework {
-    int room;
-    const char* byHand;
-};
-constexpr AwaitingRework kAwaitingRework[] = {
-    {15, "4.5 % won at the hand level; no hand-shaped line with three stars found in the room as it is"},
-};
-
-const AwaitingRework* Awaiting(int room) {
-    for (const AwaitingRework& a : kAwaitingRework) {
-        if (a.room == room) return &a;
-    }
-    return nullptr;
-}
-
-class RoomByHand : public ::testing::TestWithParam<int> {
-protected:
-    void SetUp() override {
-        if (const AwaitingRework* a = Awaiting(GetParam())) GTEST_SKIP() << "awaiting its rework for hands: " << a->byHand;
-    }
-};
+class RoomByHand : public ::testing::TestWithParam<int> {};
 
 TEST_P(RoomByHand, TheSolutionsDragsAreHeldAndSpacedAsAThumbMakesThem) {
     const InputScript script = LoadSolution(GetParam());
