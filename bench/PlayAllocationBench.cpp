@@ -1,7 +1,8 @@
 // Heap allocations while a room is played: room 2's recorded solution (shots, star pickups, the
 // win) headless, counted from the first frame of play to the win, and every room's solution past
-// its win. The budget is zero; the program exits with 1 when a row misses it, so a script can run
-// it as a check.
+// its win. Two counts: operator new, and the blocks the physics library takes through its own
+// allocator (which goes around operator new), each against its budget; the program exits with 1
+// when a row misses one, so a script can run it as a check.
 //
 // JELLY_ALLOC_TRACE=1 prints the call stack of every allocation counted, to find the culprit.
 
@@ -20,14 +21,42 @@
 #include "platform/core/Runtime.h"
 #include "platform/input/InputReplayer.h"
 #include "platform/input/InputScript.h"
+#include "platform/physics/PhysicsHeap.h"
 #include "platform/scene/Scene.h"
 #include "platform/storage/PrefStore.h"
 
 namespace {
 
 constexpr const char* kRoom = "Levels/Room_02";
+// Blocks the physics library may take in the counted frames of each row: what it takes today, as
+// bodies and contacts come and go, so that nothing adds to it.
+constexpr long kRoom2PhysicsBudget = 432;
+constexpr long kGameScenePhysicsBudget[] = {118, 118, 118};  // alone, beside a ghost, beside its line
+constexpr long kEveryRoomPhysicsBudget = 20911;
 
 bool budgetMissed = false;
+
+/// What one stretch of play allocated: operator new, and the physics library's own allocator.
+struct Allocations {
+    long heap = 0;
+    long physics = 0;
+
+    Allocations& operator+=(const Allocations& other) {
+        heap += other.heap;
+        physics += other.physics;
+        return *this;
+    }
+};
+
+/// Counts what `frame` allocates.
+template <class Frame>
+Allocations Counted(Frame&& frame) {
+    const long physicsBefore = Engine::PhysicsHeap::Allocations();
+    BenchSupport::StartCountingAllocations();
+    frame();
+    const long heap = BenchSupport::StopCountingAllocations();
+    return {heap, Engine::PhysicsHeap::Allocations() - physicsBefore};
+}
 
 /// Marks the row failed (and the program's exit status with it).
 void MissBudget(benchmark::State& state, const char* why) {
@@ -52,22 +81,28 @@ Engine::RuntimeOptions SeededOptions() {
     return options;
 }
 
-/// Prints the count beside its budget of 0 and fails the run when a frame allocated or a replay lost.
-void ReportAllocations(benchmark::State& state, const char* what, long allocations, long frames, long wins) {
-    state.counters["allocs"] = static_cast<double>(allocations);
+/// Prints the counts beside their budgets and fails the run when a frame allocated or a replay lost.
+void ReportAllocations(benchmark::State& state, const char* what, Allocations allocations, long physicsBudget,
+                       long frames, long wins, long replays) {
+    state.counters["allocs"] = static_cast<double>(allocations.heap);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations.heap) / static_cast<double>(frames ? frames : 1);
+    state.counters["physics_allocs"] = static_cast<double>(allocations.physics);
     state.counters["frames"] = static_cast<double>(frames);
+    state.counters["wins"] = static_cast<double>(wins);
     state.counters["budget"] = 0;
-    std::printf("%s: %ld over %ld frames (budget 0), %ld of %ld replays won\n", what, allocations, frames, wins,
-                static_cast<long>(state.iterations()));
-    if (wins != static_cast<long>(state.iterations())) MissBudget(state, "the solution did not win room 2");
-    if (allocations != 0) MissBudget(state, "frames of play allocated on the heap");
+    state.counters["physics_budget"] = static_cast<double>(physicsBudget);
+    std::printf("%s: %ld over %ld frames (budget 0), physics library %ld (budget %ld), %ld of %ld replays won\n", what,
+                allocations.heap, frames, allocations.physics, physicsBudget, wins, replays);
+    if (wins != replays) MissBudget(state, "a solution did not win its room");
+    if (allocations.heap != 0) MissBudget(state, "frames of play allocated on the heap");
+    if (allocations.physics > physicsBudget) MissBudget(state, "the physics library allocated past its budget");
 }
 
 void BM_Room2SolutionAllocations(benchmark::State& state) {
     Engine::InputScript script;
     if (!LoadSolution(state, script)) return;
     const int64_t controlFrame = OrvekGames::GamePlay::RoomTrial::FirstRelease(script);
-    long allocations = 0;
+    Allocations allocations;
     long frames = 0;
     long wins = 0;
     for (auto _ : state) {
@@ -85,16 +120,12 @@ void BM_Room2SolutionAllocations(benchmark::State& state) {
         while (trial->Result().endFrame < 0 && trial->Result().frames < script.LastFrame() + 600) {
             if (trial->Result().frames == controlFrame) trial->StartControl();
             replayer.QueueFrame(runtime.GetInput());
-            BenchSupport::StartCountingAllocations();
-            trial->Frame(Engine::InputScript::kDefaultFrameTime);
-            allocations += BenchSupport::StopCountingAllocations();
+            allocations += Counted([&] { trial->Frame(Engine::InputScript::kDefaultFrameTime); });
             ++frames;
         }
         if (trial->Result().outcome == OrvekGames::GamePlay::RoomOutcome::Won) ++wins;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames ? frames : 1);
-    state.counters["wins"] = static_cast<double>(wins);
-    ReportAllocations(state, "play allocations", allocations, frames, wins);
+    ReportAllocations(state, "play allocations", allocations, kRoom2PhysicsBudget, frames, wins, static_cast<long>(state.iterations()));
 }
 BENCHMARK(BM_Room2SolutionAllocations)->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -111,7 +142,7 @@ void PlayRoom2InTheGameScene(benchmark::State& state, Beside beside) {
     Engine::InputScript script;
     if (!LoadSolution(state, script)) return;
     const int64_t startTap = OrvekGames::GamePlay::RoomTrial::FirstRelease(script);
-    long allocations = 0;
+    Allocations allocations;
     long frames = 0;
     long wins = 0;
     long ghostFrames = 0;
@@ -133,9 +164,13 @@ void PlayRoom2InTheGameScene(benchmark::State& state, Beside beside) {
         for (int64_t frame = 0; frame < script.LastFrame() + 600; ++frame) {
             replayer.QueueFrame(runtime.GetInput());
             const bool counted = counting && frame > startTap;
-            if (counted) BenchSupport::StartCountingAllocations();
-            runtime.Frame(Engine::InputScript::kDefaultFrameTime);
-            const long made = counted ? BenchSupport::StopCountingAllocations() : 0;
+            const auto play = [&] { runtime.Frame(Engine::InputScript::kDefaultFrameTime); };
+            Allocations made;
+            if (counted) {
+                made = Counted(play);
+            } else {
+                play();
+            }
             if (referee && referee->IsGameEnded()) break;
             allocations += made;
             frames += counted ? 1 : 0;
@@ -154,7 +189,8 @@ void PlayRoom2InTheGameScene(benchmark::State& state, Beside beside) {
         if (ghostFrames == 0) state.SkipWithError("no ghost was on screen");
     }
     ReportAllocations(state, withGhost ? "game scene play allocations with a ghost" : "game scene play allocations",
-                      allocations, frames, wins);
+                      allocations, kGameScenePhysicsBudget[static_cast<int>(beside)], frames, wins,
+                      static_cast<long>(state.iterations()));
 }
 
 void BM_Room2GameSceneAllocations(benchmark::State& state) { PlayRoom2InTheGameScene(state, Beside::Nothing); }
@@ -172,7 +208,7 @@ BENCHMARK(BM_Room2GameSceneAllocationsBesideItsLine)->Unit(benchmark::kMilliseco
 void BM_EveryRoomSolutionAllocations(benchmark::State& state) {
     constexpr int kRooms = 30;
     constexpr int64_t kPastTheEnd = 60;
-    long allocations = 0;
+    Allocations allocations;
     long frames = 0;
     long wins = 0;
     for (auto _ : state) {
@@ -196,31 +232,27 @@ void BM_EveryRoomSolutionAllocations(benchmark::State& state) {
             Engine::InputReplayer replayer(script);
             replayer.QueueFrame(runtime.GetInput());
             trial->Frame(Engine::InputScript::kDefaultFrameTime);
-            long roomAllocations = 0;
+            Allocations roomAllocations;
+            long roomFrames = 0;
             for (;;) {
                 const auto& result = trial->Result();
                 if (result.endFrame >= 0 && result.frames - result.endFrame >= kPastTheEnd) break;
                 if (result.frames >= script.LastFrame() + 900) break;
                 if (result.frames == controlFrame) trial->StartControl();
                 replayer.QueueFrame(runtime.GetInput());
-                BenchSupport::StartCountingAllocations();
-                trial->Frame(Engine::InputScript::kDefaultFrameTime);
-                roomAllocations += BenchSupport::StopCountingAllocations();
-                ++frames;
+                roomAllocations += Counted([&] { trial->Frame(Engine::InputScript::kDefaultFrameTime); });
+                ++roomFrames;
             }
             if (trial->Result().outcome == OrvekGames::GamePlay::RoomOutcome::Won) ++wins;
-            if (roomAllocations != 0) std::printf("room %d: %ld allocations\n", room, roomAllocations);
+            if (roomAllocations.heap != 0 || roomAllocations.physics != 0) {
+                std::printf("room %d: %ld allocations, physics library %ld, over %ld frames\n", room, roomAllocations.heap,
+                            roomAllocations.physics, roomFrames);
+            }
             allocations += roomAllocations;
+            frames += roomFrames;
         }
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames ? frames : 1);
-    state.counters["wins"] = static_cast<double>(wins);
-    state.counters["allocs"] = static_cast<double>(allocations);
-    state.counters["budget"] = 0;
-    std::printf("every room's play allocations: %ld over %ld frames (budget 0), %ld of %d rooms won\n", allocations,
-                frames, wins, kRooms);
-    if (wins != kRooms) MissBudget(state, "a solution did not win its room");
-    if (allocations != 0) MissBudget(state, "frames of play allocated on the heap");
+    ReportAllocations(state, "every room's play allocations", allocations, kEveryRoomPhysicsBudget, frames, wins, kRooms);
 }
 BENCHMARK(BM_EveryRoomSolutionAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -228,6 +260,7 @@ BENCHMARK(BM_EveryRoomSolutionAllocations)->Unit(benchmark::kMillisecond)->Itera
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    Engine::PhysicsHeap::Watch(BenchSupport::TraceAllocation);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

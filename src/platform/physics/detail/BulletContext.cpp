@@ -1,5 +1,6 @@
 #include "platform/physics/detail/BulletContext.h"
 
+#include "platform/physics/PhysicsHeap.h"
 #include "platform/physics/detail/Proxies.h"
 
 namespace Engine::detail {
@@ -37,6 +38,12 @@ const BodyProxy* RidingOn(const btBroadphaseProxy* proxy) {
     }
 }
 
+// The first thing a world builds: from here on every block the library takes is counted.
+std::unique_ptr<btDefaultCollisionConfiguration> CountedConfiguration() {
+    PhysicsHeap::Install();
+    return std::make_unique<btDefaultCollisionConfiguration>();
+}
+
 }  // namespace
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
@@ -48,7 +55,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
 }
 
 BulletContext::BulletContext()
-    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : configuration_(CountedConfiguration()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
