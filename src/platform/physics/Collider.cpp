@@ -44,6 +44,12 @@ Vec3 Collider::ClosestPoint(Vec3 worldPoint) const {
 
 bool Collider::Contains(Vec3 worldPoint) const { return detail::Contains(detail::WorldShapeOf(*this), worldPoint); }
 
+void Collider::OnInstantiated() {
+    // A collider placed switched off (a mine's blast, a wall's pieces) is switched on in play:
+    // what it will need is made now.
+    if (PhysicsWorld* physics = Services().physics) physics->PrepareCollider(*this);
+}
+
 void Collider::OnEnable() { Services().physics->AddCollider(*this); }
 
 void Collider::OnDisable() { LeaveWorld(); }

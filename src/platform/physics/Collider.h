@@ -54,6 +54,7 @@ public:
 protected:
     Collider() = default;
 
+    void OnInstantiated() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

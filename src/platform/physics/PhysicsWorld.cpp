@@ -216,6 +216,8 @@ void PhysicsWorld::PurgeDead() {
     }
 }
 
+void PhysicsWorld::PrepareCollider(const Collider& collider) { state_->PrepareSpares(collider); }
+
 void PhysicsWorld::AddCollider(Collider& collider) {
     if (collider.proxy_) return;
     collider.proxy_ = &state_->AddCollider(collider);

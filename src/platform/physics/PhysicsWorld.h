@@ -91,6 +91,8 @@ private:
     friend class RigidBody;
     friend class HingeJoint;
 
+    /// Makes what the collider will need in the world ahead, as its room loads.
+    void PrepareCollider(const Collider& collider);
     void AddCollider(Collider& collider);
     void RemoveCollider(Collider& collider);
     void ColliderChanged(Collider& collider);

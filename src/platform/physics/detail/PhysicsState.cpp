@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
@@ -19,6 +20,8 @@ namespace Engine::detail {
 namespace {
 
 constexpr size_t kReservedCollidersPerBody = 8;
+// Spare shapes and objects kept at most; past it a leaving collider's are freed.
+constexpr size_t kMaxSpares = 512;
 
 // Bullet multiplies the two objects' friction; this gives 0.6 for any pair of our colliders.
 constexpr float kFrictionPerObject = 0.7745967f;
@@ -45,13 +48,27 @@ std::unique_ptr<btCollisionShape> MakeBulletShape(const ShapeDims& dims) {
     return nullptr;
 }
 
+bool SameFloat(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// To the bit, zeros' signs included: a spare shape stands in for a new one only if it is the
+// very shape MakeBulletShape would build.
+bool SameDims(const ShapeDims& a, const ShapeDims& b) {
+    return a.kind == b.kind && SameFloat(a.halfExtents.x, b.halfExtents.x) && SameFloat(a.halfExtents.y, b.halfExtents.y) &&
+           SameFloat(a.halfExtents.z, b.halfExtents.z) && SameFloat(a.radius, b.radius) &&
+           SameFloat(a.halfSegment, b.halfSegment) && a.axis == b.axis;
+}
+
 bool SameShape(const ColliderShape& a, const ColliderShape& b) {
     return a.kind == b.kind && SameBits(a.size, b.size) && a.radius == b.radius && a.height == b.height && a.axis == b.axis;
 }
 
 }  // namespace
 
-PhysicsState::PhysicsState() { delivering_.reserve(128); }
+PhysicsState::PhysicsState() {
+    delivering_.reserve(128);
+    spareShapes_.reserve(kMaxSpares);
+    spareObjects_.reserve(kMaxSpares);
+}
 
 PhysicsState::~PhysicsState() {
     btDiscreteDynamicsWorld& world = bullet_.World();
@@ -83,9 +100,22 @@ void PhysicsState::RemoveCollider(ColliderProxy& collider) {
         SetOwner(collider, nullptr);
     }
     DropOwnObject(collider);
+    KeepShape(collider);
     colliders_.erase(std::find_if(colliders_.begin(), colliders_.end(),
                                   [&collider](const auto& p) { return p.get() == &collider; }));
     structureDirty_ = true;
+}
+
+void PhysicsState::PrepareSpares(const Collider& collider) {
+    const SceneNode& node = collider.Node();
+    const ShapeDims dims = ScaleShape(collider.Shape(), node.LossyScale());
+    if (spareShapes_.size() < kMaxSpares) spareShapes_.push_back({dims, MakeBulletShape(dims)});
+    // A body's solid part is a child of its compound and has no object of its own.
+    bool onBody = false;
+    for (const SceneNode* n = &node; n && !onBody; n = n->Parent()) onBody = n->GetComponent<RigidBody>() != nullptr;
+    if ((collider.IsTrigger() || !onBody) && spareObjects_.size() < kMaxSpares) {
+        spareObjects_.push_back(std::make_unique<btCollisionObject>());
+    }
 }
 
 BodyProxy& PhysicsState::AddBody(RigidBody& body) {
@@ -260,25 +290,61 @@ void PhysicsState::TakeOutOfWorld(BodyProxy& body) {
 void PhysicsState::DropOwnObject(ColliderProxy& collider) {
     if (!collider.object) return;
     bullet_.World().removeCollisionObject(collider.object.get());
-    collider.object.reset();
+    if (spareObjects_.size() < kMaxSpares) {
+        spareObjects_.push_back(std::move(collider.object));
+    } else {
+        collider.object.reset();
+    }
+}
+
+std::unique_ptr<btCollisionObject> PhysicsState::TakeObject() {
+    if (spareObjects_.empty()) return std::make_unique<btCollisionObject>();
+    std::unique_ptr<btCollisionObject> object = std::move(spareObjects_.back());
+    spareObjects_.pop_back();
+    // Made new where it lies, so it starts exactly as a new one would.
+    object->~btCollisionObject();
+    new (object.get()) btCollisionObject();
+    return object;
+}
+
+void PhysicsState::KeepShape(ColliderProxy& collider) {
+    if (!collider.bulletShape) return;
+    if (spareShapes_.size() < kMaxSpares) {
+        collider.bulletShape->setUserPointer(nullptr);
+        spareShapes_.push_back({collider.dims, std::move(collider.bulletShape)});
+    } else {
+        collider.bulletShape.reset();
+    }
+}
+
+std::unique_ptr<btCollisionShape> PhysicsState::TakeShape(const ShapeDims& dims) {
+    for (size_t i = spareShapes_.size(); i-- > 0;) {
+        if (!SameDims(spareShapes_[i].dims, dims)) continue;
+        std::unique_ptr<btCollisionShape> shape = std::move(spareShapes_[i].shape);
+        spareShapes_[i] = std::move(spareShapes_.back());
+        spareShapes_.pop_back();
+        return shape;
+    }
+    return MakeBulletShape(dims);
 }
 
 void PhysicsState::RebuildCollider(ColliderProxy& collider) {
     DropOwnObject(collider);
+    KeepShape(collider);
     const Collider& component = *collider.component;
     const SceneNode& node = component.Node();
     collider.shape = component.Shape();
     collider.builtScale = node.LossyScale();
     collider.isTrigger = component.IsTrigger();
     collider.dims = ScaleShape(collider.shape, collider.builtScale);
-    collider.bulletShape = MakeBulletShape(collider.dims);
+    collider.bulletShape = TakeShape(collider.dims);
     collider.bulletShape->setUserPointer(&collider);
     collider.childIndex = -1;
     collider.posed = false;
     collider.dirty = false;
     if (collider.IsSolidPart()) return;  // joins its body's compound when the body is rebuilt
 
-    auto object = std::make_unique<btCollisionObject>();
+    std::unique_ptr<btCollisionObject> object = TakeObject();
     object->setCollisionShape(collider.bulletShape.get());
     object->setUserPointer(&collider);
     object->setUserIndex(kRoleCollider);

@@ -41,6 +41,9 @@ public:
     // --- registration (PhysicsState.cpp)
     ColliderProxy& AddCollider(Collider& collider);
     void RemoveCollider(ColliderProxy& collider);
+    /// Makes a spare shape (and object, where it will need one) for a collider not in the world
+    /// yet, so that joining the world later builds nothing.
+    void PrepareSpares(const Collider& collider);
     BodyProxy& AddBody(RigidBody& body);
     void RemoveBody(BodyProxy& body);
     HingeProxy& AddHinge(HingeJoint& hinge);
@@ -107,6 +110,12 @@ private:
     void RebuildCollider(ColliderProxy& collider);
     void RebuildBody(BodyProxy& body);
     void DropOwnObject(ColliderProxy& collider);
+    /// Keeps the collider's shape for the next collider of the same dimensions.
+    void KeepShape(ColliderProxy& collider);
+    /// A spare shape of exactly these dimensions, or a new one.
+    std::unique_ptr<btCollisionShape> TakeShape(const ShapeDims& dims);
+    /// A collision object as new: a spare one made new in place, or a new one.
+    std::unique_ptr<btCollisionObject> TakeObject();
     void DetachHingesOf(const BodyProxy& body);
     void ComputeCenterOfMass(BodyProxy& body);
     // BodySync.cpp
@@ -128,6 +137,14 @@ private:
     std::unordered_map<const SceneNode*, BodyProxy*> bodyByNode_;  // lookups only, never walked
     size_t secondBodies_ = 0;                                      // bodies on a node that already had one (a content mistake)
     std::vector<BodyProxy*> writeOrder_;
+    // What colliders leaving the world (switched off, rebuilt for a new body) leave behind, for
+    // the next collider that needs one: switching a collider off and on builds nothing.
+    struct SpareShape {
+        ShapeDims dims;
+        std::unique_ptr<btCollisionShape> shape;
+    };
+    std::vector<SpareShape> spareShapes_;
+    std::vector<std::unique_ptr<btCollisionObject>> spareObjects_;
     Vec3 gravity_ = {0, -9.81f, 0};
     uint32_t nextSerial_ = 1;
     bool structureDirty_ = true;
