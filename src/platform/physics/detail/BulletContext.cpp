@@ -44,6 +44,47 @@ std::unique_ptr<btDefaultCollisionConfiguration> CountedConfiguration() {
     return std::make_unique<btDefaultCollisionConfiguration>();
 }
 
+// Room for what a busy room holds at once, made with the world so that the library's working lists
+// do not grow in play as bodies join and contacts begin. Only their capacity changes: the lists
+// fill exactly as they would have.
+constexpr int kRoomObjects = 1024;
+constexpr int kRoomBodies = 256;
+constexpr int kRoomJoints = 128;
+constexpr int kRoomContacts = 512;
+
+class RoomSizedDispatcher : public btCollisionDispatcher {
+public:
+    explicit RoomSizedDispatcher(btCollisionConfiguration* configuration) : btCollisionDispatcher(configuration) {
+        m_manifoldsPtr.reserve(kRoomContacts);
+    }
+};
+
+class RoomSizedSolver : public btSequentialImpulseConstraintSolver {
+public:
+    RoomSizedSolver() {
+        m_tmpSolverBodyPool.reserve(kRoomBodies);
+        m_tmpSolverContactConstraintPool.reserve(kRoomContacts);
+        m_tmpSolverContactFrictionConstraintPool.reserve(kRoomContacts);
+        m_tmpSolverNonContactConstraintPool.reserve(kRoomJoints * 6);
+        m_tmpConstraintSizesPool.reserve(kRoomJoints);
+        m_orderTmpConstraintPool.reserve(kRoomContacts);
+        m_orderNonContactConstraintPool.reserve(kRoomJoints * 6);
+        m_orderFrictionConstraintPool.reserve(kRoomContacts);
+    }
+};
+
+class RoomSizedWorld : public btDiscreteDynamicsWorld {
+public:
+    RoomSizedWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                   btCollisionConfiguration* configuration)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
+        m_collisionObjects.reserve(kRoomObjects);
+        m_nonStaticRigidBodies.reserve(kRoomBodies);
+        m_constraints.reserve(kRoomJoints);
+        m_sortedConstraints.reserve(kRoomJoints);
+    }
+};
+
 }  // namespace
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
@@ -56,11 +97,10 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
 
 BulletContext::BulletContext()
     : configuration_(CountedConfiguration()),
-      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      dispatcher_(std::make_unique<RoomSizedDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
-      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       configuration_.get())) {
+      solver_(std::make_unique<RoomSizedSolver>()),
+      world_(std::make_unique<RoomSizedWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get())) {
     world_->setGravity(btVector3(0, -9.81f, 0));
     // Static colliders and sleeping bodies keep their boxes; whoever moves one refreshes it.
     world_->setForceUpdateAllAabbs(false);
