@@ -30,9 +30,9 @@ namespace {
 constexpr const char* kRoom = "Levels/Room_02";
 // Blocks the physics library may take in the counted frames of each row: what it takes today, as
 // bodies and contacts come and go, so that nothing adds to it.
-constexpr long kRoom2PhysicsBudget = 328;
-constexpr long kGameScenePhysicsBudget[] = {94, 94, 94};  // alone, beside a ghost, beside its line
-constexpr long kEveryRoomPhysicsBudget = 18230;
+constexpr long kRoom2PhysicsBudget = 320;
+constexpr long kGameScenePhysicsBudget[] = {92, 92, 92};  // alone, beside a ghost, beside its line
+constexpr long kEveryRoomPhysicsBudget = 18089;
 
 bool budgetMissed = false;
 

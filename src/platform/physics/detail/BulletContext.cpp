@@ -1,5 +1,7 @@
 #include "platform/physics/detail/BulletContext.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include "platform/physics/PhysicsHeap.h"
 #include "platform/physics/detail/Proxies.h"
 
@@ -51,6 +53,7 @@ constexpr int kRoomObjects = 1024;
 constexpr int kRoomBodies = 256;
 constexpr int kRoomJoints = 128;
 constexpr int kRoomContacts = 512;
+constexpr int kTreeWalkDepth = 256;  // the broadphase trees' walks: rays and pair finding
 
 class RoomSizedDispatcher : public btCollisionDispatcher {
 public:
@@ -105,6 +108,10 @@ BulletContext::BulletContext()
     // Static colliders and sleeping bodies keep their boxes; whoever moves one refreshes it.
     world_->setForceUpdateAllAabbs(false);
     world_->getPairCache()->setOverlapFilterCallback(&filter_);
+    for (btDbvt& tree : broadphase_->m_sets) tree.m_stkStack.reserve(kTreeWalkDepth);
+    for (int i = 0; i < broadphase_->m_rayTestStacks.size(); ++i) broadphase_->m_rayTestStacks[i].reserve(kTreeWalkDepth);
+    // Islands are found every step over every object; their table is sized once here.
+    world_->getSimulationIslandManager()->getUnionFind().allocate(kRoomObjects);
 }
 
 BulletContext::~BulletContext() = default;
