@@ -31,7 +31,7 @@ constexpr const char* kRoom = "Levels/Room_02";
 // Blocks the physics library may take in the counted frames of each row: what it takes today, as
 // bodies and contacts come and go, so that nothing adds to it.
 constexpr long kRoom2PhysicsBudget = 320;
-constexpr long kGameScenePhysicsBudget[] = {92, 92, 92};  // alone, beside a ghost, beside its line
+constexpr long kGameScenePhysicsBudget = 92;  // alone, beside a ghost or beside its line
 constexpr long kEveryRoomPhysicsBudget = 18089;
 
 bool budgetMissed = false;
@@ -189,7 +189,7 @@ void PlayRoom2InTheGameScene(benchmark::State& state, Beside beside) {
         if (ghostFrames == 0) state.SkipWithError("no ghost was on screen");
     }
     ReportAllocations(state, withGhost ? "game scene play allocations with a ghost" : "game scene play allocations",
-                      allocations, kGameScenePhysicsBudget[static_cast<int>(beside)], frames, wins,
+                      allocations, kGameScenePhysicsBudget, frames, wins,
                       static_cast<long>(state.iterations()));
 }
 
