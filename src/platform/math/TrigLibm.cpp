@@ -4,8 +4,8 @@
 // definitions give every program of the game the same ones, Trig's: a function the program defines
 // takes precedence over the shared C library's for every library it loads, and the browser
 // build's linker takes it instead of its C library's. The platform library is linked whole, so no
-// program goes without them. <cmath> is not included: its declarations would differ in their
-// exception specification from one C library to the other.
+// program goes without them. <cmath> is not included: one C library marks its declarations
+// noexcept and the other does not, so one of them would clash with these.
 #include "platform/math/Trig.h"
 
 extern "C" {
